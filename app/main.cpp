@@ -1,0 +1,18 @@
+#include "app/Startup.h"
+#include "ui/MessageBoxes.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Tonvale"));
+    WidgetMessageBoxes boxes;
+    std::optional<Program> program =
+        startProgram(QApplication::arguments(),
+                     DataFolders::fromEnvironment(QApplication::applicationDirPath()), boxes);
+    if (!program)
+        return 1;
+    program->window->show();
+    const int status = QApplication::exec();
+    return finishProgram(*program, boxes) ? status : 1;
+}

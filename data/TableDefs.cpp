@@ -1,0 +1,132 @@
+#include "data/TableDefs.h"
+
+#include "store/Table.h"
+
+namespace tables {
+namespace {
+
+using store::FieldDef;
+using store::FieldType;
+
+FieldDef text(const char* name, int size) {
+    return {QString::fromLatin1(name), FieldType::Text, size};
+}
+FieldDef int16(const char* name) {
+    return {QString::fromLatin1(name), FieldType::Int16, 0};
+}
+FieldDef int32(const char* name) {
+    return {QString::fromLatin1(name), FieldType::Int32, 0};
+}
+FieldDef number(const char* name) {
+    return {QString::fromLatin1(name), FieldType::Float, 0};
+}
+FieldDef boolean(const char* name) {
+    return {QString::fromLatin1(name), FieldType::Boolean, 0};
+}
+
+} // namespace
+
+const std::vector<FieldDef>& salesFields() {
+    static const std::vector<FieldDef> fields{
+        text("StoreID", 6),   text("ZIP", 5),       text("GRADE", 11),
+        text("REFNUM", 15),   text("SHIPPERID", 6), text("STATE", 2),
+        text("FERTYEAR", 4),  text("PERIOD", 2),    text("FERTCODE", 3),
+        text("UNITS", 1),     text("N", 3),         text("P", 3),
+        text("K", 3),         text("QUANTITY", 9),  text("CONTAINER", 1),
+        text("USE", 1),       text("PESTICIDE", 1), text("COUNTY", 3),
+        text("TAXCODE", 1),   text("FIRMNAME", 30), text("FIRMADDRESS", 30),
+        text("FIRMCITY", 20), text("FIRMSTATE", 2), text("FIRMZIPCODE", 9),
+        text("CUSTOMMIX", 1), text("SECONDARY", 1), text("CA", 3),
+        text("MG", 3),        text("S", 3),         text("CL", 3),
+        text("B", 4),         text("CU", 4),        text("FE", 4),
+        text("MN", 4),        text("ZN", 4),        text("MO", 4),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& gradesFields() {
+    static const std::vector<FieldDef> fields{
+        text("StoreID", 6),   text("ITEM", 8),      text("GRADE", 11),    text("FERTCODE", 3),
+        text("N", 3),         text("P", 3),         text("K", 3),         text("CA", 3),
+        text("MG", 3),        text("S", 3),         text("CL", 3),        text("B", 4),
+        text("CU", 4),        text("FE", 4),        text("MN", 4),        text("MO", 4),
+        text("ZN", 4),        text("CONTAINER", 1), text("PESTICIDE", 1), text("CUSTOMMIX", 1),
+        text("SECONDARY", 1),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& firmFields() {
+    static const std::vector<FieldDef> fields{
+        text("StoreID", 6),    int32("FirmType"),       text("FirmID", 10),
+        text("FirmName", 30),  text("FirmAddress", 30), text("FirmCity", 20),
+        text("FirmState", 2),  text("FirmZipCode", 9),  text("FirmPhone", 15),
+        text("FirmeMail", 30), int32("FirmUse"),        text("FirmShipperID", 8),
+        text("FirmCounty", 3),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& reportFields() {
+    static const std::vector<FieldDef> fields{
+        text("StoreID", 6), text("CountyKey", 5), text("Code", 3), text("Grade", 11),
+        number("Total"),    number("Bag"),        number("Bulk"),  number("Liquid"),
+        number("Farm"),     number("NonFarm"),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& statesFields() {
+    static const std::vector<FieldDef> fields{
+        int16("FIPSSTATE"),    text("STATEID", 2),     text("STATENAME", 20),
+        number("TONTAX"),      number("TONFEE"),       number("NTONTAX"),
+        number("PTONTAX"),     number("NTAX"),         number("VALTAX"),
+        number("LIMEFEE"),     int16("ReportBy"),      int16("BegMonth"),
+        boolean("ByCounty"),   text("FirmName", 30),   text("FirmAddress", 30),
+        text("FirmCity", 20),  text("FirmZipCode", 9), text("FirmPhone", 20),
+        text("FirmeMail", 30),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& countiesFields() {
+    static const std::vector<FieldDef> fields{
+        int16("FIPSSTATE"),     int16("FIPSCOUNTY"), text("STATEID", 2),
+        text("COUNTYNAME", 25), int16("COUNTYNUM"),  text("COUNTYKEY", 5),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& zipCodesFields() {
+    static const std::vector<FieldDef> fields{
+        text("ZIP", 5),
+        text("CountyKey", 5),
+        text("ST", 2),
+        text("CITY", 31),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& fertDefFields() {
+    static const std::vector<FieldDef> fields{
+        int16("FERTCODE"), text("FERTNAME", 60), number("FERT_N"), number("FERT_P"),
+        number("FERT_K"),  int16("FORM"),        number("LowN"),   number("HighN"),
+        number("LowP"),    number("HighP"),      number("LowK"),   number("HighK"),
+    };
+    return fields;
+}
+
+const std::vector<FieldDef>& agProductFields() {
+    static const std::vector<FieldDef> fields{
+        text("FERTKEY", 5), int16("FERTCODE"), text("FERTNAME", 70), number("FERT_N"),
+        number("FERT_P"),   number("FERT_K"),  int16("FORM"),        text("GTIN", 14),
+    };
+    return fields;
+}
+
+void addFieldDefs(store::Table& table, const std::vector<FieldDef>& fields) {
+    for (const FieldDef& f : fields)
+        table.addFieldDef(f.name, f.type, f.size);
+}
+
+} // namespace tables

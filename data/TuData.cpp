@@ -1,0 +1,123 @@
+#include "data/TuData.h"
+
+#include "data/TableDefs.h"
+#include "store/Error.h"
+#include "store/FileNames.h"
+#include "store/TableFile.h"
+
+#include <QDir>
+
+TuData::TuData(const DataFolders& folders) {
+    declareSalesTable();
+    Grades.addIndex(tables::gradesIndexName, tables::gradesIndexFields);
+    Grades.setIndexName(tables::gradesIndexName);
+    DataModuleCreate(folders);
+}
+
+TuData::~TuData() {
+    closeAll();
+}
+
+void TuData::declareSalesTable() {
+    UFTRS.addIndex(tables::salesIndexName, tables::salesIndexFields);
+    UFTRS.setIndexName(tables::salesIndexName);
+    const auto add = [this](const char* name,
+                            QString (TuData::*handler)(const store::RowRef&) const) {
+        UFTRS.addDisplayField(QString::fromLatin1(name), [this, handler](const store::RowRef& row) {
+            return (this->*handler)(row);
+        });
+    };
+    add("CountyName", &TuData::UFTRSCountyNameGetText);
+    add("CountyKey", &TuData::UFTRSCountyKeyGetText);
+    add("FertCode2", &TuData::UFTRSFertCode2GetText);
+    add("Tons", &TuData::UFTRSTonsGetText);
+    add("Bag", &TuData::UFTRSBagGetText);
+    add("Bulk", &TuData::UFTRSBulkGetText);
+    add("Liq", &TuData::UFTRSLiqGetText);
+    add("Farm", &TuData::UFTRSFarmGetText);
+    add("NonFarm", &TuData::UFTRSNonFarmGetText);
+}
+
+void TuData::DataModuleCreate(const DataFolders& folders) {
+    FirstTime = false;
+    ExampleData = false;
+    AppPath = folders.appPath;
+    UsrPath = folders.usrPath;
+    // Without the user folder no sale could ever be saved: make it now.
+    if (!QDir().mkpath(UsrPath))
+        throw store::Error(QStringLiteral("Cannot create the folder \"%1\"").arg(UsrPath));
+
+    openReference(States, tables::statesFile);
+    cStates.cloneCursor(States);
+    openReference(Counties, tables::countiesFile);
+    cCounties.cloneCursor(Counties);
+    openReference(ZipCodes, tables::zipCodesFile);
+    States.setIndexFieldNames(QStringLiteral("STATEID"));
+    States.setMasterSource(&ZipCodes, QStringLiteral("ST"), QStringLiteral("STATEID"));
+    Counties.setIndexFieldNames(QStringLiteral("COUNTYKEY"));
+    Counties.setMasterSource(&ZipCodes, QStringLiteral("CountyKey"), QStringLiteral("COUNTYKEY"));
+    openReference(FertDef, tables::fertDefFile);
+    openReference(AgProduct, tables::agProductFile);
+
+    UFTRS.setFileName(UsrPath + tables::salesFile);
+    if (!store::tablefile::isBlank(store::files::resolve(UFTRS.fileName())))
+        UFTRS.open();
+    else
+        CreateUFTRS();
+    ExampleData = store::files::exists(UsrPath + tables::parkedSalesFile);
+
+    Grades.setFileName(UsrPath + tables::gradesFile);
+    if (!store::tablefile::isBlank(store::files::resolve(Grades.fileName())))
+        Grades.open();
+    else
+        CreateGrades();
+
+    Firm.setFileName(UsrPath + tables::firmFile);
+    if (store::tablefile::isBlank(store::files::resolve(Firm.fileName()))) {
+        FirstTime = true;
+        CreateFirm();
+    }
+    Firm.open();
+}
+
+void TuData::openReference(store::Table& table, const QString& file) {
+    table.setFileName(AppPath + file);
+    table.open();
+}
+
+void TuData::createUserTable(store::Table& table, const QString& file,
+                             const std::vector<store::FieldDef>& fields) {
+    table.clearFieldDefs();
+    table.setFileName(UsrPath + file);
+    tables::addFieldDefs(table, fields);
+    table.createDataSet();
+}
+
+void TuData::CreateUFTRS() {
+    createUserTable(UFTRS, tables::salesFile, tables::salesFields());
+}
+
+void TuData::CreateGrades() {
+    createUserTable(Grades, tables::gradesFile, tables::gradesFields());
+}
+
+void TuData::CreateFirm() {
+    createUserTable(Firm, tables::firmFile, tables::firmFields());
+}
+
+void TuData::CreateReport() {
+    createUserTable(Report, tables::reportFile, tables::reportFields());
+}
+
+QStringList TuData::closeAll() {
+    QStringList failures;
+    for (store::Table* table : {&UFTRS, &Grades, &Firm, &Report, &cStates, &States, &cCounties,
+                                &Counties, &ZipCodes, &FertDef, &AgProduct}) {
+        try {
+            table->close();
+        } catch (const store::Error& e) {
+            failures << e.message();
+        }
+    }
+    return failures;
+}

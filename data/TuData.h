@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/DataFolders.h"
+#include "store/Table.h"
+
+#include <QString>
+#include <QStringList>
+
+// The data module: owns every table of the program for the whole run.
+class TuData {
+public:
+    // Runs the start-up sequence (DataModuleCreate). Throws store::Error naming the file when
+    // a reference table cannot be opened, or the user folder cannot be made.
+    explicit TuData(const DataFolders& folders);
+    // Closes every table, writing each one that changed; failures are lost here, so the
+    // program calls closeAll() first to report them.
+    ~TuData();
+    TuData(const TuData&) = delete;
+    TuData& operator=(const TuData&) = delete;
+
+    QString AppPath;
+    QString UsrPath;
+    bool FirstTime = false;
+    bool ExampleData = false;
+
+    store::Table States{QStringLiteral("States")};
+    store::Table cStates{QStringLiteral("cStates")};
+    store::Table Counties{QStringLiteral("Counties")};
+    store::Table cCounties{QStringLiteral("cCounties")};
+    store::Table ZipCodes{QStringLiteral("ZipCodes")};
+    store::Table FertDef{QStringLiteral("FertDef")};
+    store::Table AgProduct{QStringLiteral("AgProduct")};
+    store::Table UFTRS{QStringLiteral("UFTRS")};
+    store::Table Grades{QStringLiteral("Grades")};
+    store::Table Firm{QStringLiteral("Firm")};
+    store::Table Report{QStringLiteral("Report")};
+
+    void CreateUFTRS();
+    void CreateGrades();
+    void CreateFirm();
+    void CreateReport();
+
+    // Closes every table (the dealer's first), writing those that changed. Returns the
+    // message of each write that failed; such a table stays open with its rows.
+    QStringList closeAll();
+
+    // Display text of the sales table's display-only fields.
+    QString UFTRSCountyNameGetText(const store::RowRef& row) const;
+    QString UFTRSCountyKeyGetText(const store::RowRef& row) const;
+    QString UFTRSFertCode2GetText(const store::RowRef& row) const;
+    QString UFTRSTonsGetText(const store::RowRef& row) const;
+    QString UFTRSBagGetText(const store::RowRef& row) const;
+    QString UFTRSBulkGetText(const store::RowRef& row) const;
+    QString UFTRSLiqGetText(const store::RowRef& row) const;
+    QString UFTRSFarmGetText(const store::RowRef& row) const;
+    QString UFTRSNonFarmGetText(const store::RowRef& row) const;
+
+private:
+    void DataModuleCreate(const DataFolders& folders);
+    void declareSalesTable();
+    void openReference(store::Table& table, const QString& file);
+    void createUserTable(store::Table& table, const QString& file,
+                         const std::vector<store::FieldDef>& fields);
+};

@@ -1,0 +1,231 @@
+#pragma once
+
+#include "store/FieldDef.h"
+#include "store/FieldLookup.h"
+#include "store/FieldRef.h"
+#include "store/Filter.h"
+#include "store/RowRef.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace store {
+
+class Record;
+class TableData;
+
+struct LocateOptions {
+    bool partialKey = false; // the value is a prefix of the field's text
+};
+
+// An in-memory table and a cursor over it. Rows live in memory; a table with a file name
+// is loaded whole from its table file on open and written on close when its rows changed
+// (or the file does not exist yet); saveToFile() writes at once. Writes to the table's own
+// file carry only what changed since the file was last read or written.
+//
+// A view of the rows is what the cursor walks: the rows of the master's current row (for a
+// detail table), that pass the filter (when filtering is on), ordered by the active index
+// (ascending, case-sensitive, ties in table order) or else in table order.
+class Table : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using DisplayHandler = std::function<QString(const RowRef&)>;
+
+    explicit Table(const QString& name = {}, QObject* parent = nullptr);
+    ~Table() override;
+
+    QString name() const { return m_name; }
+
+    // Field definitions, used by createDataSet(). A table opened from a file takes the
+    // fields of the file.
+    void clearFieldDefs();
+    void addFieldDef(const QString& name, FieldType type, int size = 0);
+    const std::vector<FieldDef>& fields() const;
+    // A field whose text is computed for each row; it stores nothing.
+    void addDisplayField(const QString& name, DisplayHandler handler);
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    int fieldIndex(QStringView name) const; // -1 when there is no such field
+    int requireField(QStringView name) const;
+    bool isDisplayField(int index) const;
+    const FieldDef& fieldDef(int index) const;
+
+    // Indexes
+    void addIndex(const QString& name, const QString& fields); // fields joined by ";"
+    void setIndexName(const QString& name);
+    void setIndexFieldNames(const QString& fields);
+    QString indexFieldNames() const { return m_indexFieldNames; }
+
+    // Files and lifecycle
+    void setFileName(const QString& path);
+    QString fileName() const { return m_fileName; }
+    void createDataSet();
+    void open();
+    void close();
+    bool active() const { return m_state != State::Inactive; }
+    void saveToFile(const QString& path = {});
+    bool hasChanges() const;
+
+    // Cursor
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const;
+    int recordCount() const;
+    int recNo() const; // 1-based position of the current row in the view; 0 when none
+    void setRecNo(int recNo);
+
+    // Row changes
+    State state() const { return m_state; }
+    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+
+    // Values of the current row
+    FieldRef field(QStringView name);
+    RowRef current() const;
+    RowRef rowAt(int viewIndex) const;
+    QString text(QStringView name) const { return current().text(name); }
+
+    // Search
+    bool locate(const QString& fields, const QStringList& values, LocateOptions options = {});
+    bool locate(const QString& field, const QString& value, LocateOptions options = {});
+    // The text of resultField in the first row of the view whose keyField equals keyValue;
+    // the cursor does not move. Empty when there is none.
+    QString lookup(const QString& keyField, const QString& keyValue,
+                   const QString& resultField) const;
+    void setFilter(const QString& expression); // throws for a malformed expression
+    QString filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    bool findFirst(); // first row of the view that matches the filter expression
+
+    // Links and clones
+    void setMasterSource(Table* master, const QString& masterField, const QString& detailField);
+    void clearMasterSource();
+    void cloneCursor(Table& source);
+
+    // Bound controls
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+    // Used by FieldRef and RowRef.
+    const Record* currentRecord() const;
+    QString displayText(int index, const RowRef& row) const;
+    void writeValue(int index, const QByteArray& canonical);
+
+signals:
+    void viewChanged();    // rows of the view or their values changed
+    void currentChanged(); // the current row moved
+    void stateChanged();   // opened, closed, edit or insert state entered or left
+
+private:
+    friend class TableData;
+    struct DisplayField {
+        QString name;
+        DisplayHandler handler;
+    };
+    struct NamedIndex {
+        QString name;
+        QString fields;
+    };
+
+    // lifecycle
+    void requireActive() const;
+    void activate();
+    void loadFrom(const QString& path);
+    void writeOwnFile(const QString& path);
+    void rebuildLookup();
+    void resolveIndex();
+    bool sortByKeys();
+    void bindFilter();
+
+    // view
+    bool orderLess(const Record* a, const Record* b) const;
+    bool passes(const Record* row) const;
+    void rebuildView();
+    int positionOf(const std::vector<Record*>& rows, const Record* row) const;
+    int insertSorted(std::vector<Record*>& rows, Record* row);
+    int eraseSorted(std::vector<Record*>& rows, const Record* row);
+    void moveTo(int position);
+    void settleAfterChange(Record* keep, int fallback);
+    void checkBrowseMode();
+    void notifyMoved();
+    void notifyViewChanged();
+    void notifyState();
+
+    // shared rows
+    void rowInserted(Record* row);
+    void rowAboutToChange(Record* row);
+    void rowChanged(Record* row);
+    void rowRemoved(Record* row);
+    void rowsReset();
+    void detachData();
+
+    // master-detail
+    void masterMoved(bool force = false);
+    std::optional<QByteArray> masterKey() const;
+
+    // search
+    int findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,
+                     bool partial) const;
+    int findWithCache(int field, const QByteArray& key, bool partial) const;
+
+    QString m_name;
+    std::shared_ptr<TableData> m_data;
+    std::vector<FieldDef> m_pendingDefs;
+    bool m_defsPending = false;
+    std::vector<DisplayField> m_display;
+    FieldLookup m_lookup;
+    QString m_fileName;
+
+    std::vector<NamedIndex> m_indexes;
+    QString m_indexFieldNames;
+    std::vector<int> m_indexFields;
+
+    QString m_filterText;
+    Filter m_filter;
+    bool m_filtered = false;
+
+    Table* m_master = nullptr;
+    QString m_masterField;
+    QString m_detailField;
+    std::optional<QByteArray> m_linkKey;
+    std::vector<Table*> m_details;
+
+    State m_state = State::Inactive;
+    std::vector<Record*> m_ordered; // every row, in view order
+    std::vector<Record*> m_view;
+    Record* m_current = nullptr;
+    int m_pos = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    quint64 m_viewVersion = 0;
+    std::unique_ptr<Record> m_buffer; // the row being edited or inserted
+    Record* m_editTarget = nullptr;
+
+    int m_disabled = 0;
+    bool m_pendingView = false;
+    bool m_pendingMove = false;
+
+    struct LocateCache {
+        int field = -1;
+        quint64 version = 0;
+        std::vector<int> positions; // view positions ordered by the field's text
+    };
+    mutable LocateCache m_cache;
+};
+
+} // namespace store

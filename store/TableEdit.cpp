@@ -1,0 +1,110 @@
+#include "store/Error.h"
+#include "store/Record.h"
+#include "store/Table.h"
+#include "store/TableData.h"
+
+namespace store {
+
+void Table::append() {
+    checkBrowseMode();
+    m_buffer = std::make_unique<Record>(int(m_data->fields.size()));
+    m_editTarget = nullptr;
+    m_state = State::Insert;
+    notifyState();
+    notifyMoved();
+}
+
+void Table::edit() {
+    requireActive();
+    if (editing())
+        return;
+    if (!m_current) {
+        append();
+        return;
+    }
+    m_buffer = std::make_unique<Record>(*m_current);
+    m_editTarget = m_current;
+    m_state = State::Edit;
+    notifyState();
+}
+
+void Table::post() {
+    if (!editing())
+        return;
+    std::unique_ptr<Record> buffer = std::move(m_buffer);
+    Record* target = m_editTarget;
+    const State was = m_state;
+    m_editTarget = nullptr;
+    m_state = State::Browse;
+    if (was == State::Insert) {
+        Record* added = m_data->append(std::move(buffer));
+        // This cursor shows the new row when it passes its view.
+        const std::vector<Table*> cursors = m_data->cursors;
+        for (Table* cursor : cursors) {
+            if (cursor == this && passes(added))
+                m_current = added;
+            cursor->rowInserted(added);
+        }
+    } else if (target) {
+        const std::vector<Table*> cursors = m_data->cursors;
+        for (Table* cursor : cursors)
+            cursor->rowAboutToChange(target);
+        const quint64 seq = target->seq;
+        const qint64 rowId = target->rowId;
+        const bool dirty = target->dirty;
+        *target = *buffer;
+        target->seq = seq;
+        target->rowId = rowId;
+        target->dirty = dirty;
+        m_data->markDirty(target);
+        for (Table* cursor : cursors)
+            cursor->rowChanged(target);
+    }
+    notifyState();
+}
+
+void Table::cancel() {
+    if (!editing())
+        return;
+    m_buffer.reset();
+    m_editTarget = nullptr;
+    m_state = State::Browse;
+    notifyState();
+    notifyMoved();
+}
+
+void Table::remove() {
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    Record* row = m_current;
+    if (!row)
+        throw Error(QStringLiteral("%1: Cannot delete from an empty view").arg(m_name));
+    const std::vector<Table*> cursors = m_data->cursors;
+    for (Table* cursor : cursors)
+        cursor->rowRemoved(row);
+    m_data->take(row);
+}
+
+void Table::writeValue(int index, const QByteArray& canonical) {
+    if (!editing())
+        throw Error(QStringLiteral("%1: Table is not in edit or insert mode").arg(m_name));
+    if (index < 0 || isDisplayField(index))
+        throw Error(
+            QStringLiteral("%1: Field '%2' cannot be modified").arg(m_name, fieldName(index)));
+    m_buffer->setRaw(index, canonical);
+}
+
+} // namespace store
+
+namespace store {
+
+FieldRef Table::field(QStringView name) {
+    return FieldRef(this, requireField(name));
+}
+
+} // namespace store

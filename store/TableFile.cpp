@@ -1,0 +1,237 @@
+#include "store/TableFile.h"
+
+#include "store/Error.h"
+#include "store/Sqlite.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace store::tablefile {
+namespace {
+
+constexpr int applicationId = 0x546f6e76; // "Tonv"
+constexpr int formatVersion = 1;
+int pragmaValue(sql::Database& db, const char* pragma) {
+    sql::Statement st(db, QByteArray("PRAGMA ") + pragma);
+    return st.step() ? int(st.columnInteger(0)) : 0;
+}
+
+int schemaObjects(sql::Database& db) {
+    sql::Statement st(db, "SELECT count(*) FROM sqlite_schema");
+    return st.step() ? int(st.columnInteger(0)) : 0;
+}
+
+[[noreturn]] void notATableFile(const QString& path) {
+    throw Error(QStringLiteral("\"%1\" is not a Tonvale table file").arg(path));
+}
+
+std::vector<FieldDef> readFields(sql::Database& db) {
+    std::vector<FieldDef> fields;
+    sql::Statement st(db, "SELECT name, type, size FROM tonvale_fields ORDER BY position");
+    while (st.step()) {
+        FieldDef f;
+        f.name = QString::fromUtf8(st.columnText(0));
+        try {
+            f.type = typeFromName(QString::fromUtf8(st.columnText(1)));
+        } catch (const Error& e) {
+            throw Error(QStringLiteral("\"%1\": %2").arg(db.path(), e.message()));
+        }
+        f.size = int(st.columnInteger(2));
+        fields.push_back(f);
+    }
+    return fields;
+}
+
+quint64 readGeneration(sql::Database& db) {
+    sql::Statement st(db, "SELECT value FROM tonvale_meta WHERE key = 'generation'");
+    return st.step() ? QString::fromUtf8(st.columnText(0)).toULongLong() : 0;
+}
+
+void writeGeneration(sql::Database& db, quint64 generation) {
+    sql::Statement st(db, "INSERT OR REPLACE INTO tonvale_meta(key, value) "
+                          "VALUES('generation', ?)");
+    const QByteArray text = QByteArray::number(generation);
+    st.bindText(1, text);
+    st.step();
+}
+
+quint64 newGeneration() {
+    quint64 g = 0;
+    while (g == 0)
+        g = QRandomGenerator::system()->generate64();
+    return g;
+}
+
+bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].name != b[i].name || a[i].type != b[i].type || a[i].size != b[i].size)
+            return false;
+    }
+    return true;
+}
+
+void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
+              const std::vector<std::unique_ptr<Record>>& rows, WriteResult& result) {
+    db.exec("DROP TABLE IF EXISTS records");
+    db.exec("DROP TABLE IF EXISTS tonvale_fields");
+    db.exec("CREATE TABLE IF NOT EXISTS tonvale_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    db.exec("CREATE TABLE tonvale_fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+            "type TEXT NOT NULL, size INTEGER NOT NULL)");
+    {
+        sql::Statement st(db, "INSERT INTO tonvale_fields VALUES(?, ?, ?, ?)");
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QByteArray name = fields[i].name.toUtf8();
+            const QByteArray type = typeName(fields[i].type).toUtf8();
+            st.bindInteger(1, qint64(i));
+            st.bindText(2, name);
+            st.bindText(3, type);
+            st.bindInteger(4, fields[i].size);
+            st.step();
+            st.reset();
+        }
+    }
+    db.exec("CREATE TABLE records(__row INTEGER PRIMARY KEY, data BLOB NOT NULL)");
+    sql::Statement insert(db, "INSERT INTO records(__row, data) VALUES(?, ?)");
+    qint64 rowId = 0;
+    for (const auto& row : rows) {
+        insert.bindInteger(1, ++rowId);
+        insert.bindBlob(2, row->packed());
+        insert.step();
+        insert.reset();
+        result.rowIds.emplace_back(row.get(), rowId);
+    }
+    result.full = true;
+}
+
+void writeChanges(sql::Database& db, const Changes& changes, WriteResult& result) {
+    if (!changes.deleted->empty()) {
+        sql::Statement del(db, "DELETE FROM records WHERE __row = ?");
+        for (qint64 id : *changes.deleted) {
+            del.bindInteger(1, id);
+            del.step();
+            del.reset();
+        }
+    }
+    std::vector<Record*> dirty = *changes.dirty;
+    std::sort(dirty.begin(), dirty.end(),
+              [](const Record* a, const Record* b) { return a->seq < b->seq; });
+    std::unique_ptr<sql::Statement> update;
+    std::unique_ptr<sql::Statement> insert;
+    for (Record* row : dirty) {
+        if (row->rowId != 0) {
+            if (!update)
+                update = std::make_unique<sql::Statement>(
+                    db, "UPDATE records SET data = ? WHERE __row = ?");
+            update->bindBlob(1, row->packed());
+            update->bindInteger(2, row->rowId);
+            update->step();
+            update->reset();
+        } else {
+            if (!insert)
+                insert =
+                    std::make_unique<sql::Statement>(db, "INSERT INTO records(data) VALUES(?)");
+            insert->bindBlob(1, row->packed());
+            insert->step();
+            insert->reset();
+            result.rowIds.emplace_back(row, db.lastInsertRowId());
+        }
+    }
+}
+
+} // namespace
+
+Loaded load(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("Cannot open \"%1\": the file does not exist").arg(path));
+    sql::Database db(path, sql::Database::Mode::Read);
+    Loaded loaded;
+    try {
+        sql::Transaction read(db, false);
+        if (pragmaValue(db, "application_id") != applicationId)
+            notATableFile(path);
+        loaded.fields = readFields(db);
+        loaded.generation = readGeneration(db);
+        const int fieldCount = int(loaded.fields.size());
+        sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
+        quint64 seq = 0;
+        while (st.step()) {
+            std::optional<Record> row = Record::fromPacked(st.columnBlob(1), fieldCount);
+            if (!row)
+                throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
+                                .arg(path)
+                                .arg(st.columnInteger(0)));
+            auto kept = std::make_unique<Record>(std::move(*row));
+            kept->rowId = st.columnInteger(0);
+            kept->seq = ++seq;
+            loaded.rows.push_back(std::move(kept));
+        }
+        read.commit();
+    } catch (const Error& e) {
+        if (e.message().contains(path))
+            throw;
+        throw Error(QStringLiteral("Cannot read \"%1\": %2").arg(path, e.message()));
+    }
+    return loaded;
+}
+
+quint64 generation(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return 0;
+    try {
+        sql::Database db(path, sql::Database::Mode::Read);
+        sql::Transaction read(db, false);
+        if (pragmaValue(db, "application_id") != applicationId)
+            return 0;
+        const quint64 g = readGeneration(db);
+        read.commit();
+        return g;
+    } catch (const Error&) {
+        return 0;
+    }
+}
+
+bool isBlank(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return true;
+    try {
+        sql::Database db(path, sql::Database::Mode::Read);
+        sql::Transaction read(db, false); // also rolls back a write cut short
+        const bool blank = schemaObjects(db) == 0;
+        read.commit();
+        return blank;
+    } catch (const Error&) {
+        return false; // unreadable: opening it reports why
+    }
+}
+
+WriteResult write(const QString& path, const std::vector<FieldDef>& fields,
+                  const std::vector<std::unique_ptr<Record>>& rows, const Changes* changes) {
+    sql::Database db(path, sql::Database::Mode::Write);
+    WriteResult result;
+    sql::Transaction tx(db);
+    const bool ours = pragmaValue(db, "application_id") == applicationId;
+    if (!ours && schemaObjects(db) > 0)
+        notATableFile(path);
+    const bool incremental = ours && changes && changes->baseGeneration != 0 &&
+                             readGeneration(db) == changes->baseGeneration &&
+                             sameFields(readFields(db), fields);
+    if (incremental)
+        writeChanges(db, *changes, result);
+    else
+        writeAll(db, fields, rows, result);
+    result.generation = newGeneration();
+    writeGeneration(db, result.generation);
+    if (!ours) {
+        db.exec(
+            QByteArray("PRAGMA application_id = " + QByteArray::number(applicationId)).constData());
+        db.exec(
+            QByteArray("PRAGMA user_version = " + QByteArray::number(formatVersion)).constData());
+    }
+    tx.commit();
+    return result;
+}
+
+} // namespace store::tablefile

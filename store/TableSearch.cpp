@@ -1,0 +1,175 @@
+#include "store/Error.h"
+#include "store/FieldValue.h"
+#include "store/Record.h"
+#include "store/Table.h"
+#include "store/TableData.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+
+namespace store {
+namespace {
+
+// Below this many rows a plain walk is as quick as keeping a sorted copy.
+constexpr size_t cacheThreshold = 256;
+
+std::string_view bytes(QByteArrayView v) {
+    return std::string_view(v.data(), size_t(v.size()));
+}
+
+bool matchesKey(QByteArrayView value, const QByteArray& key, bool partial) {
+    if (partial)
+        return value.startsWith(key);
+    return value == QByteArrayView(key);
+}
+
+} // namespace
+
+// ---- filters
+
+void Table::setFilter(const QString& expression) {
+    Filter parsed = Filter::parse(expression);
+    if (active() && m_filtered && !parsed.isEmpty())
+        parsed.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
+    m_filter = std::move(parsed);
+    m_filterText = expression;
+    if (active() && m_filtered) {
+        checkBrowseMode();
+        rebuildView();
+        moveTo(0);
+        notifyViewChanged();
+    }
+}
+
+void Table::setFiltered(bool on) {
+    if (m_filtered == on)
+        return;
+    if (active()) {
+        checkBrowseMode();
+        if (on) {
+            Filter bound = Filter::parse(m_filterText);
+            bound.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
+            m_filter = std::move(bound);
+        }
+    }
+    m_filtered = on;
+    if (active()) {
+        rebuildView();
+        moveTo(0);
+        notifyViewChanged();
+    }
+}
+
+void Table::bindFilter() {
+    m_filter = Filter::parse(m_filterText);
+    if (m_filtered)
+        m_filter.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
+}
+
+bool Table::findFirst() {
+    checkBrowseMode();
+    Filter filter = Filter::parse(m_filterText);
+    filter.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if (filter.matches(*m_view[i])) {
+            moveTo(int(i));
+            notifyMoved();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- locate
+
+bool Table::locate(const QString& field, const QString& value, LocateOptions options) {
+    return locate(field, QStringList{value}, options);
+}
+
+bool Table::locate(const QString& fields, const QStringList& values, LocateOptions options) {
+    checkBrowseMode();
+    const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
+    if (names.isEmpty() || names.size() != values.size())
+        throw Error(QStringLiteral("%1: locate needs one value for each of the fields \"%2\"")
+                        .arg(m_name, fields));
+    std::vector<int> indexes;
+    std::vector<QByteArray> keys;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int index = requireField(names[i].trimmed());
+        if (isDisplayField(index))
+            throw Error(
+                QStringLiteral("%1: cannot locate on display field '%2'").arg(m_name, names[i]));
+        const auto key = value::searchKey(fieldDef(index), values[i]);
+        if (!key)
+            return false; // a value the field cannot hold matches no row
+        indexes.push_back(index);
+        keys.push_back(*key);
+    }
+    const int pos = findPosition(indexes, keys, options.partialKey);
+    if (pos < 0)
+        return false;
+    moveTo(pos);
+    notifyMoved();
+    return true;
+}
+
+QString Table::lookup(const QString& keyField, const QString& keyValue,
+                      const QString& resultField) const {
+    const int keyIndex = requireField(keyField);
+    const int resultIndex = requireField(resultField);
+    if (!active() || isDisplayField(keyIndex))
+        return {};
+    const auto key = value::searchKey(fieldDef(keyIndex), keyValue);
+    if (!key)
+        return {};
+    const int pos = findPosition({keyIndex}, {*key}, false);
+    return pos < 0 ? QString() : rowAt(pos).text(resultIndex);
+}
+
+int Table::findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,
+                        bool partial) const {
+    if (fields.size() == 1 && m_view.size() > cacheThreshold)
+        return findWithCache(fields.front(), keys.front(), partial);
+    for (size_t pos = 0; pos < m_view.size(); ++pos) {
+        const Record* row = m_view[pos];
+        bool all = true;
+        for (size_t i = 0; i < fields.size() && all; ++i)
+            all = matchesKey(row->raw(fields[i]), keys[i], partial);
+        if (all)
+            return int(pos);
+    }
+    return -1;
+}
+
+// Keeps the view's positions ordered by one field's text, so that an exact or prefix
+// search is two binary searches and a scan for the smallest position among the matches.
+int Table::findWithCache(int field, const QByteArray& key, bool partial) const {
+    if (m_cache.field != field || m_cache.version != m_viewVersion) {
+        m_cache.positions.resize(m_view.size());
+        std::iota(m_cache.positions.begin(), m_cache.positions.end(), 0);
+        std::stable_sort(
+            m_cache.positions.begin(), m_cache.positions.end(), [this, field](int a, int b) {
+                return bytes(m_view[size_t(a)]->raw(field)) < bytes(m_view[size_t(b)]->raw(field));
+            });
+        m_cache.field = field;
+        m_cache.version = m_viewVersion;
+    }
+    const std::string_view k = bytes(key);
+    const auto valueAt = [this, field](int pos) { return bytes(m_view[size_t(pos)]->raw(field)); };
+    const auto& positions = m_cache.positions;
+    auto first = std::lower_bound(positions.begin(), positions.end(), k,
+                                  [&](int pos, std::string_view v) { return valueAt(pos) < v; });
+    if (first == positions.end())
+        return -1;
+    if (!partial)
+        return valueAt(*first) == k ? *first : -1;
+    auto last = std::upper_bound(first, positions.end(), k, [&](std::string_view v, int pos) {
+        return v < valueAt(pos).substr(0, v.size());
+    });
+    if (first == last)
+        return -1;
+    return *std::min_element(first, last);
+}
+
+} // namespace store

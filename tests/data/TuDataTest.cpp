@@ -1,0 +1,135 @@
+#include "data/TableDefs.h"
+#include "store/Error.h"
+#include "tests/data/DataFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class StartUp : public DataFixture {};
+
+TEST_F(StartUp, FirstUseCreatesTheUserFolderAndEmptyTables) {
+    ASSERT_FALSE(QFileInfo::exists(folders().usrPath));
+    auto data = start();
+    EXPECT_TRUE(QFileInfo(folders().usrPath).isDir());
+    EXPECT_TRUE(data->FirstTime);
+    EXPECT_FALSE(data->ExampleData);
+    EXPECT_TRUE(data->AppPath.endsWith(QStringLiteral("/Marrowby/TonvaleMobile/")));
+    EXPECT_TRUE(data->UsrPath.endsWith(QStringLiteral("/Marrowby/TonvaleMobile/")));
+    for (store::Table* table : {&data->UFTRS, &data->Grades, &data->Firm}) {
+        EXPECT_TRUE(table->active()) << table->name().toStdString();
+        EXPECT_TRUE(table->isEmpty()) << table->name().toStdString();
+    }
+    EXPECT_EQ(data->UFTRS.fields().size(), 36u);
+    EXPECT_EQ(data->Firm.fields().size(), 13u);
+    EXPECT_FALSE(data->Report.active());
+    EXPECT_FALSE(QFileInfo::exists(userFile(QStringLiteral("Firm.CDS"))));
+
+    data->Firm.close();
+    data->Firm.open();
+    EXPECT_TRUE(QFileInfo::exists(userFile(QStringLiteral("Firm.CDS"))));
+}
+
+TEST_F(StartUp, AFirmPostedButNeverSavedIsThereAfterARestart) {
+    {
+        auto data = start();
+        data->Firm.append();
+        data->Firm.field(u"FirmName").setText(QStringLiteral("Store 1001 Name"));
+        data->Firm.field(u"FirmType").setInt(3);
+        data->Firm.post();
+        EXPECT_TRUE(data->closeAll().isEmpty());
+    }
+    auto again = start();
+    EXPECT_FALSE(again->FirstTime);
+    ASSERT_EQ(again->Firm.recordCount(), 1);
+    EXPECT_EQ(again->Firm.text(u"FIRMNAME"), QStringLiteral("Store 1001 Name"));
+}
+
+TEST_F(StartUp, ParkedSalesFileMeansExampleDataWhetherOrNotTheLiveOneExists) {
+    { auto data = start(); }
+    ASSERT_TRUE(QFile::rename(userFile(QStringLiteral("UFTRS.CDS")),
+                              userFile(QStringLiteral("uftrs2.cds"))));
+    {
+        auto data = start();
+        EXPECT_TRUE(data->ExampleData);
+        EXPECT_FALSE(data->FirstTime);
+    }
+    ASSERT_TRUE(QFileInfo::exists(userFile(QStringLiteral("UFTRS.CDS"))));
+    auto data = start();
+    EXPECT_TRUE(data->ExampleData);
+}
+
+TEST_F(StartUp, SalesAreOrderedByStoreStateYearPeriodCountyCodeAndGrade) {
+    auto data = start();
+    const auto sale = [&](const char* store, const char* period, const char* county,
+                          const char* ref) {
+        data->UFTRS.append();
+        data->UFTRS.field(u"StoreID").setText(QString::fromLatin1(store));
+        data->UFTRS.field(u"STATE").setText(QStringLiteral("AL"));
+        data->UFTRS.field(u"FERTYEAR").setText(QStringLiteral("1516"));
+        data->UFTRS.field(u"PERIOD").setText(QString::fromLatin1(period));
+        data->UFTRS.field(u"COUNTY").setText(QString::fromLatin1(county));
+        data->UFTRS.field(u"REFNUM").setText(QString::fromLatin1(ref));
+        data->UFTRS.post();
+    };
+    sale("0S1002", "01", "077", "a");
+    sale("0S1001", "02", "001", "b");
+    sale("0S1001", "01", "077", "c");
+    sale("0S1001", "01", "001", "d");
+    QStringList refs;
+    for (int i = 0; i < data->UFTRS.recordCount(); ++i)
+        refs << data->UFTRS.rowAt(i).text(u"REFNUM");
+    EXPECT_EQ(refs, (QStringList{"d", "c", "b", "a"}));
+}
+
+struct BrokenReference {
+    const char* file;
+    bool garbage; // unreadable rather than missing
+    friend void PrintTo(const BrokenReference& c, std::ostream* out) { *out << c.file; }
+};
+
+class MissingReference : public DataFixture,
+                         public ::testing::WithParamInterface<BrokenReference> {};
+
+TEST_P(MissingReference, StopsStartUpWithTheFileNamed) {
+    QTemporaryDir shared;
+    const QString appPath = shared.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
+    ASSERT_TRUE(QDir().mkpath(appPath));
+    const QDir built(QStringLiteral(TONVALE_TEST_SHARE_DIR "/Marrowby/TonvaleMobile"));
+    for (const QString& name : built.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(built.filePath(name), appPath + name));
+    const QString broken = appPath + QString::fromLatin1(GetParam().file);
+    QFile::remove(broken);
+    if (GetParam().garbage) {
+        QFile junk(broken);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("garbage that is not a table");
+    }
+    try {
+        TuData data(DataFolders::under(shared.path(), userParent.path()));
+        FAIL() << "started without " << GetParam().file;
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().contains(broken)) << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachReferenceFile, MissingReference,
+                         ::testing::Values(BrokenReference{"STATES.CDS", false},
+                                           BrokenReference{"COUNTIES.CDS", false},
+                                           BrokenReference{"ZIPCODES.CDS", true},
+                                           BrokenReference{"FertDEf.CDS", false},
+                                           BrokenReference{"AgProduct.CDS", true}));
+
+TEST(DataFoldersTest, EnvironmentChoosesTheParentFolders) {
+    qputenv("TONVALE_SHARED_DOCUMENTS", "/opt/shared");
+    qputenv("TONVALE_USER_DOCUMENTS", "/home/dealer/Docs");
+    const DataFolders env = DataFolders::fromEnvironment(QStringLiteral("/usr/bin"));
+    EXPECT_EQ(env.appPath, QStringLiteral("/opt/shared/Marrowby/TonvaleMobile/"));
+    EXPECT_EQ(env.usrPath, QStringLiteral("/home/dealer/Docs/Marrowby/TonvaleMobile/"));
+    qunsetenv("TONVALE_SHARED_DOCUMENTS");
+    qunsetenv("TONVALE_USER_DOCUMENTS");
+    const DataFolders installed = DataFolders::fromEnvironment(QStringLiteral("/opt/tonvale/bin"));
+    EXPECT_EQ(installed.appPath, QStringLiteral("/opt/tonvale/share/Marrowby/TonvaleMobile/"));
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message the program shows goes through this, so tests can record them instead of
+// waiting for a click.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual void inform(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    virtual bool confirm(const QString& text) = 0;
+};
+
+class WidgetMessageBoxes : public MessageBoxes {
+public:
+    explicit WidgetMessageBoxes(QWidget* parent = nullptr) : m_parent(parent) {}
+    void inform(const QString& text) override;
+    void error(const QString& text) override;
+    bool confirm(const QString& text) override;
+
+private:
+    QWidget* m_parent;
+};
