@@ -92,6 +92,11 @@ public:
     void cancel();
     void remove();
 
+    // Many rows at once (an import): rows posted between these two calls join the views
+    // only at the end, in one step, and the cursor stays where it was. Calls may nest.
+    void beginBulkAppend();
+    void endBulkAppend();
+
     // Values of the current row
     FieldRef field(QStringView name);
     RowRef current() const;
@@ -172,6 +177,7 @@ private:
     void rowChanged(Record* row);
     void rowRemoved(Record* row);
     void rowsReset();
+    void rowsAppendedInBulk();
     void detachData();
 
     // master-detail
@@ -226,6 +232,18 @@ private:
         std::vector<int> positions; // view positions ordered by the field's text
     };
     mutable LocateCache m_cache;
+};
+
+// Appends in bulk for as long as it lives.
+class BulkAppend {
+public:
+    explicit BulkAppend(Table& table) : m_table(table) { m_table.beginBulkAppend(); }
+    ~BulkAppend() { m_table.endBulkAppend(); }
+    BulkAppend(const BulkAppend&) = delete;
+    BulkAppend& operator=(const BulkAppend&) = delete;
+
+private:
+    Table& m_table;
 };
 
 } // namespace store

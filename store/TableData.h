@@ -27,6 +27,7 @@ public:
     bool structureChanged = false;
 
     std::vector<Table*> cursors;
+    int bulkDepth = 0; // rows appended while above 0 join the views when it returns to 0
 
     bool hasChanges() const;
     void replace(std::vector<FieldDef> newFields, std::vector<std::unique_ptr<Record>> newRows);

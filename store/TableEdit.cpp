@@ -36,7 +36,9 @@ void Table::post() {
     const State was = m_state;
     m_editTarget = nullptr;
     m_state = State::Browse;
-    if (was == State::Insert) {
+    if (was == State::Insert && m_data->bulkDepth > 0) {
+        m_data->append(std::move(buffer));
+    } else if (was == State::Insert) {
         Record* added = m_data->append(std::move(buffer));
         // This cursor shows the new row when it passes its view.
         const std::vector<Table*> cursors = m_data->cursors;
@@ -61,6 +63,18 @@ void Table::post() {
             cursor->rowChanged(target);
     }
     notifyState();
+}
+
+void Table::beginBulkAppend() {
+    ++m_data->bulkDepth;
+}
+
+void Table::endBulkAppend() {
+    if (m_data->bulkDepth == 0 || --m_data->bulkDepth > 0)
+        return;
+    const std::vector<Table*> cursors = m_data->cursors;
+    for (Table* cursor : cursors)
+        cursor->rowsAppendedInBulk();
 }
 
 void Table::cancel() {

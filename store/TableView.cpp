@@ -274,6 +274,16 @@ void Table::rowsReset() {
     notifyViewChanged();
 }
 
+void Table::rowsAppendedInBulk() {
+    if (!active())
+        return;
+    // One sort of the whole table costs less than placing many rows one by one.
+    resolveIndex();
+    rebuildView();
+    settleAfterChange(m_current, m_pos);
+    notifyViewChanged();
+}
+
 // ---- master-detail
 
 void Table::setMasterSource(Table* master, const QString& masterField, const QString& detailField) {

@@ -335,3 +335,21 @@ TEST(ClosedTable, RefusesWorkAndReopensOnTheFirstRow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IndexedTable, BulkAppendJoinsTheViewsAtTheEndInIndexOrder) {
+    sale("0S1001", "GA", "1", "kept current");
+    table.first();
+    {
+        store::BulkAppend bulk(table);
+        sale("0S1001", "AL", "2", "b");
+        sale("0S1000", "AL", "3", "a");
+        EXPECT_EQ(table.recordCount(), 1) << "bulk rows show only when the bulk ends";
+    }
+    EXPECT_EQ(column(table, QStringLiteral("REFNUM")), (QStringList{"a", "b", "kept current"}));
+    EXPECT_EQ(table.text(u"REFNUM"), QStringLiteral("kept current"));
+    EXPECT_TRUE(table.hasChanges());
+}
+
+} // namespace
