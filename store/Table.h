@@ -172,9 +172,8 @@ private:
     void notifyState();
 
     // shared rows
-    void rowInserted(Record* row);
+    void placeRow(Record* row);
     void rowAboutToChange(Record* row);
-    void rowChanged(Record* row);
     void rowRemoved(Record* row);
     void rowsReset();
     void rowsAppendedInBulk();

@@ -45,7 +45,7 @@ void Table::post() {
         for (Table* cursor : cursors) {
             if (cursor == this && passes(added))
                 m_current = added;
-            cursor->rowInserted(added);
+            cursor->placeRow(added);
         }
     } else if (target) {
         const std::vector<Table*> cursors = m_data->cursors;
@@ -60,7 +60,7 @@ void Table::post() {
         target->dirty = dirty;
         m_data->markDirty(target);
         for (Table* cursor : cursors)
-            cursor->rowChanged(target);
+            cursor->placeRow(target);
     }
     notifyState();
 }

@@ -207,7 +207,9 @@ void Table::settleAfterChange(Record* keep, int fallback) {
 
 // ---- changes made through any cursor over the same rows
 
-void Table::rowInserted(Record* row) {
+// A row added, or changed after rowAboutToChange() took it out, takes its place in the order,
+// and in the view when it passes.
+void Table::placeRow(Record* row) {
     if (!active())
         return;
     insertSorted(m_ordered, row);
@@ -226,17 +228,6 @@ void Table::rowAboutToChange(Record* row) {
     if (pos >= 0 && pos < m_pos)
         --m_pos;
     ++m_viewVersion;
-}
-
-void Table::rowChanged(Record* row) {
-    if (!active())
-        return;
-    insertSorted(m_ordered, row);
-    if (passes(row))
-        insertSorted(m_view, row);
-    ++m_viewVersion;
-    settleAfterChange(m_current, m_pos);
-    notifyViewChanged();
 }
 
 void Table::rowRemoved(Record* row) {

@@ -69,11 +69,7 @@ TEST_F(ReferenceTables, StatesCarryTheirDefaultFeesAndReportingFrequency) {
 
 TEST_F(ReferenceTables, AStateChangedThroughTheFreeCursorIsWrittenAtExit) {
     QTemporaryDir shared;
-    const QString appPath = shared.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
-    ASSERT_TRUE(QDir().mkpath(appPath));
-    const QDir built(QStringLiteral(TONVALE_TEST_SHARE_DIR "/Marrowby/TonvaleMobile"));
-    for (const QString& name : built.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(built.filePath(name), appPath + name));
+    copyReferenceTables(shared.path());
     const DataFolders own = DataFolders::under(shared.path(), userParent.path());
     {
         TuData session(own);

@@ -93,13 +93,8 @@ class MissingReference : public DataFixture,
 
 TEST_P(MissingReference, StopsStartUpWithTheFileNamed) {
     QTemporaryDir shared;
-    const QString appPath = shared.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
-    ASSERT_TRUE(QDir().mkpath(appPath));
-    const QDir built(QStringLiteral(TONVALE_TEST_SHARE_DIR "/Marrowby/TonvaleMobile"));
-    for (const QString& name : built.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(built.filePath(name), appPath + name));
-    const QString broken = appPath + QString::fromLatin1(GetParam().file);
-    QFile::remove(broken);
+    const QString file = QString::fromLatin1(GetParam().file);
+    const QString broken = copyReferenceTables(shared.path(), file) + file;
     if (GetParam().garbage) {
         QFile junk(broken);
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
