@@ -13,9 +13,9 @@ std::optional<Program> startProgram(const QStringList& arguments, const DataFold
         return std::nullopt;
     }
     if (wantsPadLayout(arguments))
-        program.window = std::make_unique<TPadForm>(*program.data);
+        program.window = std::make_unique<TPadForm>(*program.data, boxes);
     else
-        program.window = std::make_unique<TPhoneForm>(*program.data);
+        program.window = std::make_unique<TPhoneForm>(*program.data, boxes);
     return program;
 }
 

@@ -1,54 +1,182 @@
 #include "ui/MainForm.h"
 
 #include "data/TuData.h"
+#include "ui/BackupPage.h"
+#include "ui/CataloguePanel.h"
+#include "ui/FirmsPage.h"
+#include "ui/OrdersPage.h"
+#include "ui/ProductPage.h"
+#include "ui/StartPage.h"
+#include "ui/StatePage.h"
 
 #include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TMainForm::TMainForm(TuData& dataModule, Arrangement arrangement, QWidget* parent)
-    : QMainWindow(parent), m_data(dataModule), m_arrangement(arrangement) {
+namespace {
+
+constexpr int splitterWidth = 2;
+
+QWidget* scrolled(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+} // namespace
+
+TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
+                     QWidget* parent)
+    : QMainWindow(parent), m_data(dataModule), m_messages(messages), m_arrangement(arrangement) {
     setWindowTitle(QStringLiteral("Tonvale Beta 1.7"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
     m_tabs->setTabPosition(QTabWidget::South);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setElideMode(Qt::ElideNone);
     setCentralWidget(m_tabs);
-    const QStringList captions =
-        arrangement == Arrangement::Phone
-            ? QStringList{QStringLiteral("Start"),  QStringLiteral("Product"),
-                          QStringLiteral("Orders"), QStringLiteral("Backup"),
-                          QStringLiteral("Firms"),  QStringLiteral("State")}
-            : QStringList{QStringLiteral("Start"), QStringLiteral("Orders"),
-                          QStringLiteral("Report"), QStringLiteral("Firms")};
-    for (const QString& caption : captions)
-        m_tabs->addTab(placeholderPage(caption), caption);
+    setContentsMargins(0, 30, 0, 0);
+
+    m_start = new StartPage(*this);
+    m_product = new ProductPage(*this);
+    m_catalogue = new CataloguePanel(*this);
+    m_orders = new OrdersPage(*this);
+    m_backup = new BackupPage(*this);
+    m_firms = new FirmsPage(*this);
+    m_statePage = new StatePage(*this);
+
     if (arrangement == Arrangement::Phone)
-        resize(342, 600);
+        arrangePhone();
     else
-        resize(1024, 680);
+        arrangePad();
 }
 
-QWidget* TMainForm::placeholderPage(const QString& caption) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(QStringLiteral("%1\n\n%2 sales, %3 ZIP codes, %4 states")
-                                 .arg(caption)
-                                 .arg(m_data.UFTRS.recordCount())
-                                 .arg(m_data.ZipCodes.recordCount())
-                                 .arg(m_data.cStates.recordCount()));
+void TMainForm::arrangePhone() {
+    m_product->panels->addWidget(m_catalogue);
+    const struct {
+        QWidget* page;
+        const char* name;
+        const char* caption;
+        QStyle::StandardPixmap icon;
+    } tabs[] = {
+        {scrolled(m_start), "StartTab", "Start", QStyle::SP_DirHomeIcon},
+        {scrolled(m_product), "ProduceTab", "Product", QStyle::SP_FileDialogDetailedView},
+        {m_orders, "TabItem4", "Orders", QStyle::SP_FileDialogListView},
+        {m_backup, "TabItem5", "Backup", QStyle::SP_DialogSaveButton},
+        {scrolled(m_firms), "TabItem3", "Firms", QStyle::SP_DirIcon},
+        {scrolled(m_statePage), "TabItem6", "State", QStyle::SP_ComputerIcon},
+    };
+    for (const auto& t : tabs) {
+        t.page->setObjectName(QString::fromLatin1(t.name));
+        m_tabs->addTab(t.page, style()->standardIcon(t.icon), QString::fromLatin1(t.caption));
+    }
+    resize(342, 600);
+}
+
+void TMainForm::arrangePad() {
+    m_startSplitter = new QSplitter(Qt::Horizontal);
+    m_startSplitter->setHandleWidth(splitterWidth);
+    m_startSplitter->addWidget(titled(QStringLiteral("Customer Information"), scrolled(m_start)));
+    m_startSplitter->addWidget(titled(QStringLiteral("Product Information"), scrolled(m_product)));
+    m_startStack = new QStackedWidget;
+    m_startStack->setObjectName(QStringLiteral("TabItem1"));
+    m_startStack->addWidget(m_startSplitter);
+    m_startStack->addWidget(m_catalogue);
+
+    m_firmsSplitter = new QSplitter(Qt::Horizontal);
+    m_firmsSplitter->setObjectName(QStringLiteral("TabItem5"));
+    m_firmsSplitter->setHandleWidth(splitterWidth);
+    m_firmsSplitter->addWidget(scrolled(m_firms));
+    m_firmsSplitter->addWidget(scrolled(m_statePage));
+    showStateSetup(false);
+
+    m_orders->setObjectName(QStringLiteral("TabItem2"));
+    m_backup->setObjectName(QStringLiteral("TabItem4"));
+    m_tabs->addTab(m_startStack, style()->standardIcon(QStyle::SP_DirHomeIcon),
+                   QStringLiteral("Start"));
+    m_tabs->addTab(m_orders, style()->standardIcon(QStyle::SP_FileDialogListView),
+                   QStringLiteral("Orders"));
+    m_tabs->addTab(m_backup, style()->standardIcon(QStyle::SP_DialogSaveButton),
+                   QStringLiteral("Report"));
+    m_tabs->addTab(m_firmsSplitter, style()->standardIcon(QStyle::SP_DirIcon),
+                   QStringLiteral("Firms"));
+    resize(1024, 680);
+}
+
+QWidget* TMainForm::titled(const QString& title, QWidget* content) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(title, box);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
     layout->addWidget(label);
-    return page;
+    layout->addWidget(content, 1);
+    return box;
 }
 
-TPhoneForm::TPhoneForm(TuData& dataModule, QWidget* parent)
-    : TMainForm(dataModule, Arrangement::Phone, parent) {
+void TMainForm::showStartTab() {
+    m_tabs->setCurrentIndex(0);
+}
+
+void TMainForm::showProductTab() {
+    if (m_arrangement == Arrangement::Phone)
+        m_tabs->setCurrentIndex(1);
+    else
+        m_tabs->setCurrentIndex(0);
+}
+
+void TMainForm::showFirmsTab() {
+    m_tabs->setCurrentIndex(m_arrangement == Arrangement::Phone ? 4 : 3);
+}
+
+void TMainForm::showStateSetup(bool visible) {
+    if (m_arrangement == Arrangement::Pad)
+        m_firmsSplitter->widget(1)->setVisible(visible);
+}
+
+void TMainForm::showCataloguePanel(bool visible) {
+    if (m_arrangement == Arrangement::Phone) {
+        m_product->panels->setCurrentWidget(visible ? static_cast<QWidget*>(m_catalogue)
+                                                    : m_product->ScaledLayout2);
+        return;
+    }
+    m_startStack->setCurrentIndex(visible ? 1 : 0);
+    if (!visible)
+        m_product->panels->setCurrentWidget(m_product->ScaledLayout2);
+}
+
+void TMainForm::FormResize() {
+    if (m_arrangement != Arrangement::Pad)
+        return;
+    const int half = width() / 2 - splitterWidth;
+    m_startSplitter->setSizes({half, width() - half - splitterWidth});
+    m_firmsSplitter->setSizes({half, width() - half - splitterWidth});
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+TPhoneForm::TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent)
+    : TMainForm(dataModule, messages, Arrangement::Phone, parent) {
     setObjectName(QStringLiteral("PhoneForm"));
 }
 
-TPadForm::TPadForm(TuData& dataModule, QWidget* parent)
-    : TMainForm(dataModule, Arrangement::Pad, parent) {
+TPadForm::TPadForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent)
+    : TMainForm(dataModule, messages, Arrangement::Pad, parent) {
     setObjectName(QStringLiteral("PadForm"));
 }
 

@@ -1,39 +1,92 @@
 #pragma once
 
+#include "ui/WindowState.h"
+
 #include <QMainWindow>
 
+class BackupPage;
+class CataloguePanel;
+class FirmsPage;
+class MessageBoxes;
+class OrdersPage;
+class ProductPage;
+class QSplitter;
+class QStackedWidget;
 class QTabWidget;
+class StartPage;
+class StatePage;
 class TuData;
 
-// The main window, in the phone arrangement (six narrow pages) or the tablet arrangement
-// (four wide pages).
+// The main window. It owns the pages and places them in the phone arrangement (six narrow
+// pages) or the tablet arrangement (four wide pages, two panels side by side); the pages
+// behave the same in both.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     enum class Arrangement { Phone, Pad };
 
-    TMainForm(TuData& dataModule, Arrangement arrangement, QWidget* parent = nullptr);
+    TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
+              QWidget* parent = nullptr);
+
     Arrangement arrangement() const { return m_arrangement; }
+    TuData& data() const { return m_data; }
+    MessageBoxes& messages() const { return m_messages; }
+    WindowState& state() { return m_state; }
+
+    StartPage* start() const { return m_start; }
+    ProductPage* product() const { return m_product; }
+    CataloguePanel* catalogue() const { return m_catalogue; }
+    OrdersPage* orders() const { return m_orders; }
+    BackupPage* backup() const { return m_backup; }
+    FirmsPage* firms() const { return m_firms; }
+    StatePage* statePage() const { return m_statePage; }
+    QTabWidget* tabs() const { return m_tabs; }
+
+    // Page switching that handlers use.
+    void showStartTab();
+    void showProductTab(); // the tablet shows the product panel on its Start page
+    void showFirmsTab();
+    void showStateSetup(bool visible); // the tablet's state panel beside the firm editor
+    void showCataloguePanel(bool visible);
+
+    void FormResize();
 
 protected:
-    TuData& m_data;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* placeholderPage(const QString& caption);
+    void arrangePhone();
+    void arrangePad();
+    QWidget* titled(const QString& title, QWidget* content);
+
+    TuData& m_data;
+    MessageBoxes& m_messages;
     Arrangement m_arrangement;
+    WindowState m_state;
+
     QTabWidget* m_tabs = nullptr;
+    StartPage* m_start = nullptr;
+    ProductPage* m_product = nullptr;
+    CataloguePanel* m_catalogue = nullptr;
+    OrdersPage* m_orders = nullptr;
+    BackupPage* m_backup = nullptr;
+    FirmsPage* m_firms = nullptr;
+    StatePage* m_statePage = nullptr;
+    QStackedWidget* m_startStack = nullptr; // tablet: the Start page or the catalogue over it
+    QSplitter* m_startSplitter = nullptr;
+    QSplitter* m_firmsSplitter = nullptr;
 };
 
 class TPhoneForm : public TMainForm {
     Q_OBJECT
 public:
-    explicit TPhoneForm(TuData& dataModule, QWidget* parent = nullptr);
+    TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent = nullptr);
 };
 
 class TPadForm : public TMainForm {
     Q_OBJECT
 public:
-    explicit TPadForm(TuData& dataModule, QWidget* parent = nullptr);
+    TPadForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent = nullptr);
 };
 
 // "Pad" as the first argument (exactly so) chooses the tablet arrangement.

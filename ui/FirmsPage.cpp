@@ -1,0 +1,134 @@
+#include "ui/FirmsPage.h"
+
+#include "data/TuData.h"
+#include "ui/Navigator.h"
+#include "ui/Switch.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout")) {
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+
+    auto* views = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    for (auto [radio, name, text] :
+         {std::tuple{&C1, "C1", "State"}, std::tuple{&C2, "C2", "Retail"},
+          std::tuple{&C3, "C3", "Wholesale"}, std::tuple{&C4, "C4", "Stores"},
+          std::tuple{&C5, "C5", "All"}}) {
+        *radio = named(new QRadioButton(QString::fromLatin1(text), this), name);
+        group->addButton(*radio);
+        views->addWidget(*radio);
+    }
+    if (isPad())
+        C4->setChecked(true);
+    grid->addLayout(views, row++, 0, 1, 3);
+
+    ReturnToStart = named(new QPushButton(QStringLiteral("Done"), this), "ReturnToStart");
+    ReturnToProduct = named(new QPushButton(QStringLiteral("Done"), this), "ReturnToProduct");
+    ReturnToStart->setVisible(false);
+    ReturnToProduct->setVisible(false);
+
+    const auto labelled = [&](const QString& text, QWidget* control, QWidget* extra = nullptr) {
+        auto* label = caption(text);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1, 1, extra ? 1 : 2);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        ++row;
+        return QList<QWidget*>{label, control};
+    };
+
+    FirmID = lineEdit("FirmID");
+    ComboBoxType = named(new QComboBox(this), "ComboBoxType");
+    ComboBoxType->addItems({QStringLiteral("License"), QStringLiteral("Retail"),
+                            QStringLiteral("Wholesale"), QStringLiteral("Stores"),
+                            QStringLiteral("Show All")});
+    labelled(QStringLiteral("ID"), FirmID, ComboBoxType);
+    auto* done = new QHBoxLayout;
+    done->addStretch();
+    done->addWidget(ReturnToStart);
+    done->addWidget(ReturnToProduct);
+    grid->addLayout(done, row++, 0, 1, 3);
+
+    FirmName = lineEdit("FirmName");
+    labelled(QStringLiteral("Name"), FirmName);
+    FirmAddress = lineEdit("FirmAddress");
+    labelled(QStringLiteral("Address"), FirmAddress);
+    FirmCity = lineEdit("FirmCity");
+    labelled(QStringLiteral("City"), FirmCity);
+    FirmState = lineEdit("FirmState");
+    SetStore = named(new QPushButton(QStringLiteral("Set Store ID"), this), "SetStore");
+    labelled(QStringLiteral("State"), FirmState, SetStore);
+    FirmZipCode = lineEdit("FirmZipCode");
+    FirmZipCode->setInputMethodHints(Qt::ImhDigitsOnly);
+    FirmZipSearch = FirmZipCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                           QLineEdit::TrailingPosition);
+    labelled(QStringLiteral("Zip Code"), FirmZipCode);
+    FirmPhone = lineEdit("FirmPhone");
+    labelled(QStringLiteral("Phone"), FirmPhone);
+    FirmeMail = lineEdit("FirmeMail");
+    FirmType = lineEdit("FirmType", false);
+    FirmType->setMaximumWidth(40);
+    FirmType->setVisible(!isPad());
+    labelled(QStringLiteral("eMail"), FirmeMail, FirmType);
+
+    cbFirmUse = named(new QComboBox(this), "cbFirmUse");
+    cbFirmUse->addItems({QStringLiteral("Farm"), QStringLiteral("N-Farm Residential Lawn/Turf"),
+                         QStringLiteral("N-Farm Golf, Athletic Field"),
+                         QStringLiteral("N-Farm Garden/Landscape"),
+                         QStringLiteral("N-Farm Potting/Planting Soil"),
+                         QStringLiteral("N-Farm Nursery/GreenHouse"), QString()});
+    useRow = labelled(QStringLiteral("Firm Use"), cbFirmUse);
+    FirmShipperID = lineEdit("FirmShipperID");
+    shipperRow = labelled(QStringLiteral("Shipper ID"), FirmShipperID);
+    StoreID = lineEdit("StoreID");
+    labelled(QStringLiteral("Store ID"), StoreID);
+    FirmCounty = lineEdit("FirmCounty");
+    FirmCounty->setMaximumWidth(60);
+    FirmCountyName = lineEdit("FirmCountyName", false);
+    FirmCountyName->setReadOnly(true);
+    countyRow = labelled(QStringLiteral("County"), FirmCounty, FirmCountyName);
+    countyRow << FirmCountyName;
+
+    using A = Navigator::Action;
+    BindNavigator1 = new Navigator(
+        data().Firm, messages(),
+        {A::First, A::Prior, A::Next, A::Last, A::Insert, A::Delete, A::Edit, A::Post, A::Cancel},
+        this);
+    BindNavigator1->setObjectName(QStringLiteral("BindNavigator1"));
+    grid->addWidget(BindNavigator1, row++, 0, 1, 3);
+
+    LicenseLayout = named(new QWidget(this), "LicenseLayout");
+    auto* license = new QHBoxLayout(LicenseLayout);
+    AllStatesLicense = named(new QComboBox(LicenseLayout), "AllStatesLicense");
+    AllStatesLicense->setMaxVisibleItems(20);
+    EditLicense = named(new QLineEdit(LicenseLayout), "EditLicense");
+    license->addWidget(AllStatesLicense);
+    license->addWidget(new QLabel(QStringLiteral("License"), LicenseLayout));
+    license->addWidget(EditLicense);
+    LicenseLayout->setVisible(false);
+    grid->addWidget(LicenseLayout, row++, 0, 1, 3);
+
+    CreateExampleData =
+        named(new QPushButton(QStringLiteral("Create Example - This Resets All Data"), this),
+              "CreateExampleData");
+    RestoreExampleData = named(new QPushButton(QStringLiteral("Restore from Example Data"), this),
+                               "RestoreExampleData");
+    grid->addWidget(CreateExampleData, row++, 0, 1, 3);
+    grid->addWidget(RestoreExampleData, row++, 0, 1, 3);
+    swSetupStateInfo =
+        named(new Switch(QStringLiteral("Setup State Information"), this), "swSetupStateInfo");
+    swSetupStateInfo->setVisible(isPad());
+    grid->addWidget(swSetupStateInfo, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+}

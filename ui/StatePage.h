@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/Page.h"
+
+class Navigator;
+class QComboBox;
+class QPushButton;
+class Switch;
+
+// "State Reporting and Tax Information": the selected state's rates, reporting period,
+// beginning month and county switch.
+class StatePage : public Page {
+    Q_OBJECT
+public:
+    explicit StatePage(TMainForm& form);
+
+    QComboBox* AllStatesTax;
+    QLabel* lblStateID;
+    QComboBox* ReportBy;
+    QComboBox* cbBegMonth;
+    Switch* swByCounty;
+    QLineEdit *TonTax, *TonFee, *NTonTax, *PTonTax, *NTax, *LimeFee, *ValueTax;
+    Navigator* BindNavigatorStates;
+    QPushButton* SaveStateInformation;
+};
