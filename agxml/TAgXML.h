@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <utility>
+#include <vector>
+
+// An AgXML fertilizer tonnage report document (Chem eStandards 5.3, elements prefixed
+// "ns1"). One instance serves one export or one import.
+//
+// Writing: set the report values; DoAgXML once; DoFees for each fee; DoPartners once; for
+// every product line set the detail values and call Details; SaveXML.
+// Reading: LoadXML; then while !EndOfDetail(): DoDetail, use the detail values, NextDetail.
+//
+// Every failure throws store::Error with a message for the user; a file's failure names the
+// file and, for a report the reader cannot use, the element it lacks.
+class TAgXML {
+public:
+    // userFolder: the dealer's data folder, ending with a separator; SaveXML writes there.
+    explicit TAgXML(QString userFolder);
+    TAgXML(const TAgXML&) = delete;
+    TAgXML& operator=(const TAgXML&) = delete;
+
+    // Report values.
+    QString DocumentIdentifier;
+    QString DateTime;
+    QString ShipperID;
+    QString FromName;
+    QString ToName;
+    QString ToState;
+    QString Period;
+    QString FertYear;
+    QString ReportingYear;
+    QString FromYearMonth;
+    QString ThruYearMonth;
+    QString SubmissionDateTime;
+
+    // Detail values: one product line.
+    QString FertCode;
+    QString FertName;
+    QString N, P, K;
+    QString Ca, Mg, S, Cl, B, Cu, Fe, Mn, Zn, Mo;
+    QString Container;
+    QString Farm;
+    QString NonFarm;
+    QString Lime;
+    QString County;
+
+    // Kept for callers; never written to or read from a document.
+    QString FromID, FromAddress, FromCity, FromState, FromZip, FromeMail;
+    QString ToAddress, ToPOBox, ToCity, ToZip, ToCountry, ToeMail;
+    QString FeeType, MonetaryAmount, CurrencyCode;
+
+    // Writing.
+    void DoAgXML();
+    // Adds one fee. An amount of 0 or less is written as 0; an empty currency as "USD".
+    void DoFees(const QString& FeeName, double Value, const QString& Currency);
+    // The amount as text, written as handed; it must read as a number ("12.50").
+    void DoFees(const QString& FeeName, const QString& Value, const QString& Currency);
+    void DoPartners();
+    void Details();
+    // Writes <user folder><XMLName>.xml, replacing an existing file. A document without a
+    // fee gets a "Tonnage Tax" of 0 USD in the file, since a report must carry one fee.
+    void SaveXML(const QString& XMLName) const;
+    QString fileNameOf(const QString& XMLName) const;
+
+    // Reading.
+    void LoadXML(const QString& XMLName); // the full file name
+    bool EndOfDetail() const;
+    void DoDetail();
+    void NextDetail();
+    // Quantities a report may carry but the program does not write.
+    const QString& Peat() const { return m_peat; }
+    const QString& SoilAmendments() const { return m_soilAmendments; }
+
+private:
+    struct ReportValues;
+
+    void appendPartner(QDomElement parent, const QString& name, const QString& nameMeaning);
+    void AddMeasurement(QDomElement parent, const QString& value, const QString& unit);
+    void appendFee(const QString& feeName, const QString& amount, const QString& currency);
+    void requireSkeleton(const char* operation) const;
+    ReportValues readReport(const QDomDocument& document, const QString& fileName) const;
+    void readUses(const QDomElement& fertilizerType);
+
+    QString m_userFolder;
+    QDomDocument m_document;
+    QDomElement m_properties;
+    QDomElement m_fees;
+    QDomElement m_partners;
+    QDomElement m_details;
+    // Elements whose text a valid report must not leave empty, with what they hold.
+    std::vector<std::pair<QDomElement, QString>> m_requiredTexts;
+
+    QDomElement m_detail; // the current detail while reading
+    QString m_peat;
+    QString m_soilAmendments;
+};

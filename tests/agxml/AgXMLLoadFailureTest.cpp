@@ -1,0 +1,67 @@
+#include "tests/agxml/ReportFixture.h"
+
+#include <QFile>
+
+namespace {
+
+struct FailureCase {
+    const char* file;
+    const char* reason; // a part of the message
+};
+
+class LoadFailure : public ReportFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+// The import appends a sales record per detail, so a refused file must give none.
+TEST_P(LoadFailure, NamesTheFileAndGivesNoDetail) {
+    const QString path = dataFile(QString::fromLatin1(GetParam().file));
+    TAgXML read(userFolder());
+    read.LoadXML(dataFile(QStringLiteral("details_walk.xml")));
+    ASSERT_FALSE(read.EndOfDetail());
+
+    const QString message = errorOf([&] { read.LoadXML(path); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The AgXML file \"%1\" ").arg(path)))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromLatin1(GetParam().reason))) << message.toStdString();
+    EXPECT_TRUE(read.EndOfDetail());
+    EXPECT_EQ(read.FertCode, QStringLiteral("1")) << "values of the earlier file stay";
+    EXPECT_EQ(read.FromYearMonth, QStringLiteral("2016-01"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFailure,
+    ::testing::Values(
+        FailureCase{"no_such_file.xml", "does not exist"},
+        FailureCase{"not_xml.xml",
+                    "is not well-formed XML at line 1, column 1: Start tag expected."},
+        FailureCase{"truncated.xml", "is not well-formed XML at line 17, column 18: Premature end"},
+        FailureCase{"doctype_entities.xml", "document type declaration (DOCTYPE)"},
+        FailureCase{"doctype_external.xml", "document type declaration (DOCTYPE)"},
+        FailureCase{"missing_header.xml",
+                    "lacks the element \"ns1:Header\" in \"ns1:FertilizerTonnageReport\""},
+        FailureCase{"missing_body.xml", "lacks the element \"ns1:FertilizerTonnageReportBody\""},
+        FailureCase{"missing_details.xml",
+                    "lacks the element \"ns1:FertilizerTonnageReportDetails\" in "
+                    "\"ns1:FertilizerTonnageReportBody\""},
+        FailureCase{"missing_detail.xml",
+                    "lacks the element \"ns1:FertilizerTonnageReportDetail\" in "
+                    "\"ns1:FertilizerTonnageReportDetails\""},
+        FailureCase{"wrong_prefix.xml", "lacks the element \"ns1:Header\" in \"agx:"},
+        FailureCase{"missing_recipient.xml", "lacks the element \"ns1:To\" in \"ns1:Header\""},
+        FailureCase{"missing_from_year_month.xml",
+                    "lacks the element \"ns1:FromYearMonth\" in \"ns1:ReportingPeriod\""},
+        FailureCase{"bad_from_year_month.xml",
+                    "gives no year and month in \"ns1:FromYearMonth\": \"April 2016\""}));
+
+TEST(LoadEmptyFile, IsNotWellFormed) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("empty.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    TAgXML read(folder.path() + u'/');
+    EXPECT_TRUE(errorOf([&] { read.LoadXML(path); }).contains(QStringLiteral("not well-formed")));
+    EXPECT_TRUE(read.EndOfDetail());
+}
+
+} // namespace
