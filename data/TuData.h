@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataFolders.h"
+#include "data/FirmRoutines.h"
 #include "store/Table.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ public:
     store::Table Grades{QStringLiteral("Grades")};
     store::Table Firm{QStringLiteral("Firm")};
     store::Table Report{QStringLiteral("Report")};
+
+    // The current store, the current firm view and the routines that work on firms.
+    FirmRoutines firms{*this};
 
     void CreateUFTRS();
     void CreateGrades();

@@ -1,0 +1,247 @@
+#include "data/FirmRoutines.h"
+
+#include "data/TuData.h"
+#include "store/Filter.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace {
+
+const QString placeholderPhone = QStringLiteral("(###)###-####");
+const QString placeholderEmail = QStringLiteral("info@example.com");
+// A licence whose state office has no e-mail address gets "<state>@" and this domain.
+const QString placeholderLicenseDomain = QStringLiteral("example.gov");
+const QString storeIDPrefix = QStringLiteral("0S");
+
+QString storeFilter(const QString& storeID) {
+    return QStringLiteral("[StoreID] = ") + store::Filter::quoted(storeID);
+}
+
+// Filters are changed by closing the table and opening it again, which writes its changes.
+void refilter(store::Table& table, const QString& filter, bool on) {
+    table.close();
+    table.setFilter(filter);
+    table.setFiltered(on);
+    table.open();
+}
+
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(store::Table& table) : m_table(table) { m_table.disableControls(); }
+    ~ControlsDisabled() { m_table.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    store::Table& m_table;
+};
+
+void removeWholeView(store::Table& table) {
+    const ControlsDisabled quiet(table);
+    while (!table.isEmpty())
+        table.remove();
+}
+
+} // namespace
+
+QString FirmRoutines::SelectedStateID() const {
+    return m_data.cStates.text(u"STATEID");
+}
+
+void FirmRoutines::SelectState(const QString& stateID) {
+    m_data.cStates.locate(QStringLiteral("STATEID"), stateID);
+}
+
+void FirmRoutines::FilterFirms(int firmType) {
+    CurrentFirmType = firmType;
+    QString filter;
+    if (firmType >= LicenseFirm && firmType <= WholesaleFirm) {
+        filter = QStringLiteral("[FirmType] = %1").arg(firmType);
+        if (!CurrentStoreID.isEmpty())
+            filter = storeFilter(CurrentStoreID) + QStringLiteral(" and ") + filter;
+    } else if (firmType == StoreFirm) {
+        filter = QStringLiteral("[FirmType] = 3");
+    }
+    refilter(m_data.Firm, filter, firmType >= LicenseFirm && firmType <= StoreFirm);
+}
+
+void FirmRoutines::UseStore() {
+    CurrentStoreID = m_data.Firm.text(u"StoreID");
+    filterToStore(CurrentStoreID);
+}
+
+void FirmRoutines::filterToStore(const QString& storeID) {
+    const QString filter = storeFilter(storeID);
+    refilter(m_data.Firm, filter, true);
+    refilter(m_data.UFTRS, filter, true);
+    // Favourites are shown unfiltered while there are none at all.
+    store::Table& grades = m_data.Grades;
+    refilter(grades, filter, false);
+    grades.setFiltered(!grades.isEmpty());
+}
+
+void FirmRoutines::ClearStoreFilters() {
+    for (store::Table* table : {&m_data.Firm, &m_data.UFTRS, &m_data.Grades}) {
+        table->setFiltered(false);
+        table->setFilter({});
+    }
+}
+
+QString FirmRoutines::NextFirmNumber() const {
+    const store::Table& firm = m_data.Firm;
+    const int counted = firm.isEmpty() ? 0 : firm.recordCount() - firm.recNo() + 1;
+    return QString::number(counted + 1001);
+}
+
+QString FirmRoutines::RandomShipperID() {
+    return QString::number(QRandomGenerator::global()->bounded(10000))
+        .rightJustified(6, QLatin1Char('0'));
+}
+
+ZipAndCity FirmRoutines::NthZipOfState(const QString& stateID, int n) {
+    store::Table& zips = m_data.ZipCodes;
+    refilter(zips, QStringLiteral("[St] = ") + store::Filter::quoted(stateID), true);
+    ZipAndCity result;
+    if (!zips.isEmpty()) {
+        zips.setRecNo(1 + std::min(std::max(n, 0), zips.recordCount() - 1));
+        result = {zips.text(u"Zip"), zips.text(u"City")};
+    }
+    zips.setFiltered(false);
+    return result;
+}
+
+QString FirmRoutines::FirstZipOfState() {
+    if (!m_data.ZipCodes.locate(QStringLiteral("St"), SelectedStateID()))
+        return {};
+    return m_data.ZipCodes.text(u"Zip");
+}
+
+QString FirmRoutines::FirstCountyOfState() {
+    if (!m_data.ZipCodes.locate(QStringLiteral("St"), SelectedStateID()))
+        return {};
+    return m_data.ZipCodes.text(u"CountyKey").mid(2, 3);
+}
+
+void FirmRoutines::AddLicenseFirm(const QString& shipperID) {
+    const QString shipper = shipperID.isEmpty() || shipperID == QStringLiteral("000000")
+                                ? RandomShipperID()
+                                : shipperID;
+    const QString county = FirstCountyOfState();
+    const store::RowRef state = m_data.cStates.current();
+    const QString stateID = state.text(u"STATEID");
+    QString email = state.text(u"FirmeMail");
+    if (email.isEmpty())
+        email = stateID + QLatin1Char('@') + placeholderLicenseDomain;
+
+    store::Table& firm = m_data.Firm;
+    firm.append();
+    firm.field(u"StoreID").setText(CurrentStoreID);
+    firm.field(u"FirmType").setInt(LicenseFirm);
+    firm.field(u"FirmID").setText(stateID);
+    firm.field(u"FirmState").setText(stateID);
+    firm.field(u"FirmUse").setInt(0);
+    firm.field(u"FirmShipperID").setText(shipper);
+    firm.field(u"FirmCounty").setText(county);
+    for (const char16_t* name :
+         {u"FirmName", u"FirmAddress", u"FirmCity", u"FirmZipCode", u"FirmPhone"})
+        firm.field(name).setText(state.text(name));
+    firm.field(u"FirmeMail").setText(email);
+    firm.post();
+}
+
+void FirmRoutines::AddRetailFirm(int zipIndex) {
+    addCustomer(RetailFirm, zipIndex);
+}
+
+void FirmRoutines::AddWholesaleFirm(int zipIndex) {
+    addCustomer(WholesaleFirm, zipIndex);
+}
+
+void FirmRoutines::addCustomer(int firmType, int zipIndex) {
+    const QString stateID = SelectedStateID();
+    FilterFirms(firmType);
+    const QString k = NextFirmNumber();
+    const ZipAndCity place = NthZipOfState(stateID, zipIndex);
+    const QString county = FirstCountyOfState();
+    const bool retail = firmType == RetailFirm;
+    const QString name =
+        retail ? stateID + QStringLiteral(" Retail ") + k : QStringLiteral("Wholesale ") + k;
+
+    store::Table& firm = m_data.Firm;
+    firm.append();
+    firm.field(u"StoreID").setText(CurrentStoreID);
+    firm.field(u"FirmType").setInt(firmType);
+    firm.field(u"FirmID").setText((retail ? QStringLiteral("R") : QStringLiteral("W")) + k);
+    firm.field(u"FirmName").setText(name + QStringLiteral(" Name"));
+    firm.field(u"FirmAddress").setText(name + QStringLiteral(" Address"));
+    firm.field(u"FirmState").setText(stateID);
+    firm.field(u"FirmZipCode").setText(place.zip);
+    firm.field(u"FirmCity").setText(place.city);
+    firm.field(u"FirmPhone").setText(placeholderPhone);
+    firm.field(u"FirmeMail").setText(placeholderEmail);
+    firm.field(u"FirmUse").setInt(0);
+    firm.field(u"FirmShipperID").setText(RandomShipperID());
+    firm.field(u"FirmCounty").setText(county);
+    firm.post();
+}
+
+// The count of stores plus 1001, made larger while a store already has that number: after a
+// store is deleted the count alone would repeat the ID of a store that still exists, and the
+// two stores' firms and sales would become one.
+QString FirmRoutines::unusedStoreNumber() const {
+    int k = NextFirmNumber().toInt();
+    const store::Table& stores = m_data.Firm;
+    while (!stores
+                .lookup(QStringLiteral("StoreID"), storeIDPrefix + QString::number(k),
+                        QStringLiteral("StoreID"))
+                .isEmpty())
+        ++k;
+    return QString::number(k);
+}
+
+void FirmRoutines::AddStore(const QString& zipCode) {
+    const QString stateID = SelectedStateID();
+    FilterFirms(StoreFirm);
+    const QString k = unusedStoreNumber();
+    CurrentStoreID = storeIDPrefix + k;
+    const QString zip = zipCode.isEmpty() ? FirstZipOfState() : zipCode;
+    const QString county = FirstCountyOfState();
+    const QString name = QStringLiteral("Store ") + k;
+
+    store::Table& firm = m_data.Firm;
+    firm.append();
+    firm.field(u"StoreID").setText(CurrentStoreID);
+    firm.field(u"FirmID").setText(CurrentStoreID);
+    firm.field(u"FirmType").setInt(StoreFirm);
+    firm.field(u"FirmName").setText(name + QStringLiteral(" Name"));
+    firm.field(u"FirmAddress").setText(name + QStringLiteral(" Address"));
+    firm.field(u"FirmCity").setText(name + QStringLiteral(" City"));
+    firm.field(u"FirmState").setText(stateID);
+    firm.field(u"FirmZipCode").setText(zip);
+    firm.field(u"FirmPhone").setText(placeholderPhone);
+    firm.field(u"FirmeMail").setText(placeholderEmail);
+    firm.field(u"FirmUse").setInt(0);
+    firm.field(u"FirmShipperID").setText(RandomShipperID());
+    firm.field(u"FirmCounty").setText(county);
+    firm.post();
+}
+
+void FirmRoutines::DeleteStore(const QString& storeID) {
+    // Each table is filtered to the store whatever it showed before, so that exactly the
+    // store's rows go, its store row included.
+    const QString filter = storeFilter(storeID);
+    for (store::Table* table : {&m_data.Firm, &m_data.UFTRS, &m_data.Grades}) {
+        refilter(*table, filter, true);
+        removeWholeView(*table);
+    }
+
+    FilterFirms(StoreFirm);
+    if (!m_data.Firm.isEmpty()) {
+        m_data.Firm.first();
+        UseStore();
+    } else {
+        ClearStoreFilters();
+        CurrentStoreID.clear();
+    }
+}
