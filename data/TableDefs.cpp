@@ -69,9 +69,10 @@ const std::vector<FieldDef>& firmFields() {
 
 const std::vector<FieldDef>& reportFields() {
     static const std::vector<FieldDef> fields{
-        text("StoreID", 6), text("CountyKey", 5), text("Code", 3), text("Grade", 11),
-        number("Total"),    number("Bag"),        number("Bulk"),  number("Liquid"),
-        number("Farm"),     number("NonFarm"),
+        text("StoreID", 6), text("CountyKey", 5), text("Code", 3),
+        text("Grade", 14), // room for a grade of decimal nutrients, "12.5-12.5-12.5"
+        number("Total"),    number("Bag"),        number("Bulk"),
+        number("Liquid"),   number("Farm"),       number("NonFarm"),
     };
     return fields;
 }

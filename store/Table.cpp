@@ -1,5 +1,6 @@
 #include "store/Table.h"
 
+#include "store/EditBuffer.h"
 #include "store/Error.h"
 #include "store/FileNames.h"
 #include "store/Record.h"

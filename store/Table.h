@@ -15,6 +15,7 @@
 
 namespace store {
 
+class EditBuffer;
 class Record;
 class TableData;
 
@@ -218,7 +219,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     quint64 m_viewVersion = 0;
-    std::unique_ptr<Record> m_buffer; // the row being edited or inserted
+    std::unique_ptr<EditBuffer> m_buffer; // the row being edited or inserted
     Record* m_editTarget = nullptr;
 
     int m_disabled = 0;

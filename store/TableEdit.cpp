@@ -1,3 +1,4 @@
+#include "store/EditBuffer.h"
 #include "store/Error.h"
 #include "store/Record.h"
 #include "store/Table.h"
@@ -7,7 +8,7 @@ namespace store {
 
 void Table::append() {
     checkBrowseMode();
-    m_buffer = std::make_unique<Record>(int(m_data->fields.size()));
+    m_buffer = std::make_unique<EditBuffer>(int(m_data->fields.size()));
     m_editTarget = nullptr;
     m_state = State::Insert;
     notifyState();
@@ -22,7 +23,7 @@ void Table::edit() {
         append();
         return;
     }
-    m_buffer = std::make_unique<Record>(*m_current);
+    m_buffer = std::make_unique<EditBuffer>(*m_current);
     m_editTarget = m_current;
     m_state = State::Edit;
     notifyState();
@@ -31,15 +32,15 @@ void Table::edit() {
 void Table::post() {
     if (!editing())
         return;
-    std::unique_ptr<Record> buffer = std::move(m_buffer);
+    std::unique_ptr<EditBuffer> buffer = std::move(m_buffer);
     Record* target = m_editTarget;
     const State was = m_state;
     m_editTarget = nullptr;
     m_state = State::Browse;
     if (was == State::Insert && m_data->bulkDepth > 0) {
-        m_data->append(std::move(buffer));
+        m_data->append(std::make_unique<Record>(buffer->record()));
     } else if (was == State::Insert) {
-        Record* added = m_data->append(std::move(buffer));
+        Record* added = m_data->append(std::make_unique<Record>(buffer->record()));
         // This cursor shows the new row when it passes its view.
         const std::vector<Table*> cursors = m_data->cursors;
         for (Table* cursor : cursors) {
@@ -54,7 +55,7 @@ void Table::post() {
         const quint64 seq = target->seq;
         const qint64 rowId = target->rowId;
         const bool dirty = target->dirty;
-        *target = *buffer;
+        *target = buffer->record();
         target->seq = seq;
         target->rowId = rowId;
         target->dirty = dirty;
@@ -110,7 +111,7 @@ void Table::writeValue(int index, const QByteArray& canonical) {
     if (index < 0 || isDisplayField(index))
         throw Error(
             QStringLiteral("%1: Field '%2' cannot be modified").arg(m_name, fieldName(index)));
-    m_buffer->setRaw(index, canonical);
+    m_buffer->set(index, canonical);
 }
 
 } // namespace store

@@ -148,10 +148,12 @@ int Table::findWithCache(int field, const QByteArray& key, bool partial) const {
     if (m_cache.field != field || m_cache.version != m_viewVersion) {
         m_cache.positions.resize(m_view.size());
         std::iota(m_cache.positions.begin(), m_cache.positions.end(), 0);
-        std::stable_sort(
-            m_cache.positions.begin(), m_cache.positions.end(), [this, field](int a, int b) {
-                return bytes(m_view[size_t(a)]->raw(field)) < bytes(m_view[size_t(b)]->raw(field));
-            });
+        const auto less = [this, field](int a, int b) {
+            return bytes(m_view[size_t(a)]->raw(field)) < bytes(m_view[size_t(b)]->raw(field));
+        };
+        // A view already in the field's order (the ZIP codes are stored ascending) needs no sort.
+        if (!std::is_sorted(m_cache.positions.begin(), m_cache.positions.end(), less))
+            std::stable_sort(m_cache.positions.begin(), m_cache.positions.end(), less);
         m_cache.field = field;
         m_cache.version = m_viewVersion;
     }

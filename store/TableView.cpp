@@ -1,3 +1,4 @@
+#include "store/EditBuffer.h"
 #include "store/Error.h"
 #include "store/FieldValue.h"
 #include "store/Record.h"
@@ -185,7 +186,7 @@ void Table::setRecNo(int recNo) {
 
 const Record* Table::currentRecord() const {
     if (m_buffer)
-        return m_buffer.get();
+        return &m_buffer->record();
     return m_current;
 }
 
