@@ -1,0 +1,235 @@
+#include "rules/CsvReader.h"
+
+#include "rules/NumberText.h"
+#include "rules/SalesRecord.h"
+#include "store/Error.h"
+
+#include <array>
+
+namespace {
+
+using F = SalesField;
+
+enum class Kind { Ignored, Number, Text };
+
+// How a column of the long layout is stored; the short layout is its columns 5 to 18.
+struct Column {
+    Kind kind = Kind::Ignored;
+    F field = F::GRADE;
+    int width = 0;
+    int decimals = 0;
+    const char* fallback = ""; // the value of an empty column
+    bool fallbackFromFileName = false;
+};
+
+constexpr int longColumnCount = 35;
+constexpr int shortLayoutOffset = 4;
+constexpr int nColumn = 8;
+constexpr int pColumn = 10;
+constexpr int kColumn = 12;
+
+Column number(F field, int width, int decimals, const char* fallback = "") {
+    return {Kind::Number, field, width, decimals, fallback};
+}
+Column fromFileName(F field, int width) {
+    return {Kind::Number, field, width, 0, "", true};
+}
+Column text(F field, int width) {
+    return {Kind::Text, field, width, 0, ""};
+}
+
+const std::array<Column, longColumnCount>& longColumns() {
+    static const std::array<Column, longColumnCount> columns{
+        fromFileName(F::SHIPPERID, 6),
+        fromFileName(F::STATE, 2),
+        fromFileName(F::FERTYEAR, 4),
+        fromFileName(F::PERIOD, 2),
+        number(F::FERTCODE, 3, 0, "000"),
+        number(F::UNITS, 1, 0, "1"),
+        Column{},
+        number(F::N, 3, 1, "0"),
+        Column{},
+        number(F::P, 3, 1, "0"),
+        Column{},
+        number(F::K, 3, 1, "0"),
+        number(F::QUANTITY, 9, 3),
+        number(F::CONTAINER, 1, 0, "2"),
+        number(F::USE, 1, 0, "1"),
+        number(F::PESTICIDE, 1, 0, "1"),
+        number(F::COUNTY, 3, 0, "000"),
+        number(F::TAXCODE, 1, 0, "1"),
+        text(F::FIRMNAME, 30),
+        text(F::FIRMADDRESS, 30),
+        text(F::FIRMCITY, 20),
+        text(F::FIRMSTATE, 2),
+        text(F::FIRMZIPCODE, 9),
+        number(F::CUSTOMMIX, 1, 0),
+        number(F::SECONDARY, 1, 0),
+        number(F::CA, 3, 1),
+        number(F::MG, 3, 1),
+        number(F::S, 3, 1),
+        number(F::CL, 3, 1),
+        number(F::B, 4, 2),
+        number(F::CU, 4, 2),
+        number(F::FE, 4, 2),
+        number(F::MN, 4, 2),
+        number(F::ZN, 4, 2),
+        number(F::MO, 4, 3),
+    };
+    return columns;
+}
+
+// What the base name of the file says about every record in it.
+struct FilePeriod {
+    QString state;
+    QString period;
+    QString fertYear;
+    QString shipper;
+
+    explicit FilePeriod(const QString& baseName)
+        : state(baseName.left(2)), period(baseName.mid(2, 2)), shipper(baseName.mid(6, 6)) {
+        const QString yyText = baseName.mid(4, 2);
+        bool isNumber = false;
+        int yy = yyText.toInt(&isNumber);
+        if (!isNumber)
+            yy = 100;
+        const int firstYear = yy - 1 < 0 ? yy - 1 + 100 : yy - 1;
+        fertYear = QStringLiteral("%1").arg(firstYear, 2, 10, QLatin1Char('0')) + yyText;
+    }
+
+    QString fallbackOf(F field) const {
+        switch (field) {
+        case F::SHIPPERID:
+            return shipper;
+        case F::STATE:
+            return state;
+        case F::FERTYEAR:
+            return fertYear;
+        case F::PERIOD:
+            return period;
+        default:
+            return {};
+        }
+    }
+};
+
+void storeValue(SalesRecord& record, const Column& column, const QString& value,
+                const FilePeriod& file) {
+    QString given = value;
+    if (IsBlankText(given))
+        given = column.fallbackFromFileName ? file.fallbackOf(column.field)
+                                            : QString::fromLatin1(column.fallback);
+    if (column.kind == Kind::Text)
+        record[column.field] = TrimmedText(given).left(column.width);
+    else
+        record[column.field] = ZeroFill(given, column.width, column.decimals);
+}
+
+void completeShortRecord(SalesRecord& record, const FilePeriod& file) {
+    record.SHIPPERID = ZeroFill(file.shipper, 6, 0);
+    record.STATE = ZeroFill(file.state, 2, 0);
+    record.FERTYEAR = ZeroFill(file.fertYear, 4, 0);
+    record.PERIOD = ZeroFill(file.period, 2, 0);
+    // A custom mix is a product with the code "000", however the file wrote the code.
+    record.CUSTOMMIX =
+        record.FERTCODE == QLatin1String("000") ? QStringLiteral("2") : QStringLiteral("1");
+    record.SECONDARY = QStringLiteral("1");
+    for (F field : {F::CA, F::MG, F::S, F::CL})
+        record[field] = QStringLiteral("000");
+    for (F field : {F::B, F::CU, F::FE, F::MN, F::ZN, F::MO})
+        record[field] = QStringLiteral("0000");
+}
+
+SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod& file,
+                         const QString& storeId) {
+    SalesRecord record;
+    record.STATE = file.state;
+    record.SHIPPERID = file.shipper;
+    record.PERIOD = file.period;
+    record.FERTYEAR = file.fertYear;
+
+    const QStringList values = CsvValuesOf(line);
+    const int offset = longLayout ? 0 : shortLayoutOffset;
+    QStringList gradeParts;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const int column = int(i) + 1 + offset;
+        if (column > longColumnCount)
+            break;
+        if (column == nColumn || column == pColumn || column == kColumn)
+            gradeParts.append(values[i]);
+        const Column& c = longColumns()[size_t(column - 1)];
+        if (c.kind == Kind::Ignored)
+            continue;
+        try {
+            storeValue(record, c, values[i], file);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("value %1 (%2): %3")
+                                   .arg(i + 1)
+                                   .arg(SalesFieldName(c.field), e.message()));
+        }
+    }
+    record.GRADE = gradeParts.join(u'-');
+    if (!longLayout)
+        completeShortRecord(record, file);
+    record.REFNUM.clear();
+    record.StoreID = storeId;
+    return record;
+}
+
+} // namespace
+
+QStringList CsvValuesOf(QStringView line) {
+    QStringList values;
+    QString value;
+    bool quoted = false;
+    qsizetype afterLastComma = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u',' && !quoted) {
+            values.append(value);
+            value.clear();
+            afterLastComma = i + 1;
+        } else {
+            value.append(c);
+        }
+    }
+    if (afterLastComma < line.size())
+        values.append(value);
+    return values;
+}
+
+void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
+                   const QString& storeId) {
+    qsizetype first = 0;
+    while (first < lines.size() && IsBlankText(lines[first]))
+        ++first;
+    if (first == lines.size())
+        throw store::Error(QStringLiteral("The file holds no lines"));
+
+    const QString heading = TrimmedText(lines[first]);
+    const bool shortHeader = heading.startsWith(QLatin1String("Code"));
+    const bool longHeader = heading.startsWith(QLatin1String("Shipper"));
+    const bool longLayout = !shortHeader;
+    if (shortHeader || longHeader)
+        ++first;
+
+    // Every line is converted before the first is appended: an import is all or nothing.
+    const FilePeriod file(baseName);
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        if (IsBlankText(lines[i]))
+            continue;
+        try {
+            recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
+        }
+    }
+    SalesImport import(sales);
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        if (!IsBlankText(lines[i]))
+            import.append(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId));
+    }
+    import.save();
+}

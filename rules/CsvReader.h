@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace store {
+class Table;
+}
+
+// The values of a comma-separated line: split at every comma outside double quotes, with
+// the double quotes removed. The text after the last comma is one more value when it is not
+// empty, so a line with or without its final comma gives the same values.
+QStringList CsvValuesOf(QStringView line);
+
+// Imports the lines of a comma-separated report file into the sales table for the store.
+// The base name of the file ("AL0116123456": state, period, two-digit year, shipper) gives
+// the state, period, fertilizer year ("1516") and shipper of every record. A first line
+// beginning with "Code" is the short layout's header, one beginning with "Shipper" the long
+// layout's; a file without a header is in the long layout. Every value is stored zero-filled
+// to its field (an empty value takes its column's default); `GRADE` is the N, P and K values
+// joined by "-" as written ("10-5-12.5"). Short-layout records take the shipper, state, year
+// and period from the base name and are custom mixes exactly when their code is "000".
+//
+// Blank lines are skipped. All or nothing: when a value fails to convert, nothing is
+// appended and store::Error names the line (counted from 1) and the reason; otherwise every
+// record is appended and the sales table is saved once. A file without any line is refused.
+void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
+                   const QString& storeId);

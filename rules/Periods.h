@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+// Fertilizer years and reporting periods.
+//
+// A state's reporting year starts in the month after its `BegMonth` (0 = January ... 11 =
+// December; 6, July, is the usual value) and runs twelve months. Its fertilizer year text is
+// the last two digits of the calendar year of its first month followed by those of its last
+// month ("1516" for July 2015 to June 2016). Period codes are two digits: "01" to "12" for
+// the months of the year in order (monthly), "13" to "16" for its quarters, "17" and "18" for
+// its halves, "19" for the whole year (annual), and "20" for a state whose frequency is
+// unknown. Every rule here counts the months from the state's first month.
+
+// The two settings of a state that decide its periods (columns `ReportBy` and `BegMonth` of
+// the states table).
+struct ReportingRules {
+    enum Frequency { Monthly = 0, Quarterly = 1, SemiAnnual = 2, Annual = 3 };
+    int reportBy = Monthly; // any other value: the state has no periods (code "20")
+    int begMonth = 6;       // month index of the month before the first: 6 starts in July
+};
+
+// The fertilizer year text of a date.
+QString FertYearOfDate(const QDate& date, int begMonth = 6);
+
+// The period code of a month (1 to 12) for a state.
+QString PeriodOfMonth(const ReportingRules& rules, int month);
+
+// The period code of a date for a state.
+QString PeriodOfDate(const ReportingRules& rules, const QDate& date);
+
+// The 26-character date-range text of a period of a fertilizer year, as
+// "Jul 1, 2015 - Sep 30, 2015" (February always ends on the 28th). Empty for a code that
+// names no months.
+QString PeriodRangeText(const ReportingRules& rules, int period, QStringView fertYear);
+
+// The fertilizer year text of a period whose first day lies in the two-digit year yy. Empty
+// for a code that names no months.
+QString FertYearOfPeriod(const ReportingRules& rules, int period, int yy);
+
+// The month number of "Jan" ... "Dec" (exact letter case), else 0.
+int MonthOfAbbrev(QStringView text);
+
+// The four-digit calendar year of the first month of a period of a fertilizer year, as
+// "2015"; the year of the AgXML month texts of the period.
+QString ReportYearOf(const ReportingRules& rules, QStringView fertYear, int period);
+
+// The year and month of the first or last month of a period as "2015-07", given the year
+// of its first month (ReportYearOf). Empty when the code is not one of the state's
+// frequency (monthly 1-12, quarterly 13-16, semi-annual 17-18, annual 19).
+QString FromMonthOf(const ReportingRules& rules, QStringView year, int period);
+QString ThruMonthOf(const ReportingRules& rules, QStringView year, int period);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Report files (".txt", ".csv") are single-byte text: ISO-8859-1, a character outside it
+// written as "?", and a carriage return and line feed after every line, the last included.
+
+// The bytes of a report file of these lines.
+QByteArray ReportFileBytes(const QStringList& lines);
+
+// Writes the lines as a report file, replacing a file of that name only once the new one is
+// complete. Throws store::Error with the file system's reason when it cannot be written.
+void WriteReportFile(const QString& path, const QStringList& lines);
+
+// The lines of a report file (line ends CR LF, LF or CR; a final line end makes no empty
+// line). Throws store::Error with the file system's reason when it cannot be read.
+QStringList ReadReportFileLines(const QString& path);

@@ -1,0 +1,112 @@
+#include "rules/ReportRun.h"
+
+#include "data/TableDefs.h"
+#include "data/TuData.h"
+#include "rules/CsvFormat.h"
+#include "rules/SalesRecord.h"
+#include "rules/StdRecord.h"
+#include "rules/TonnageReport.h"
+#include "rules/ViewWalk.h"
+#include "store/Error.h"
+#include "store/FieldValue.h"
+#include "store/FileNames.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// The number of a stored text as the table engine reads it (its error when it is none);
+// plain digits are read directly, as they are in every row the system writes.
+double numberOf(QByteArrayView raw) {
+    if (!raw.isEmpty() && raw.size() <= 15) {
+        qint64 whole = 0;
+        bool digits = true;
+        for (char c : raw) {
+            digits = digits && c >= '0' && c <= '9';
+            whole = whole * 10 + (c - '0');
+        }
+        if (digits)
+            return double(whole);
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    if (!raw.isEmpty() && ec == std::errc() && end == raw.data() + raw.size() &&
+        std::isfinite(value))
+        return value;
+    return store::value::toNumber({}, raw);
+}
+
+int integerOf(QByteArrayView raw) {
+    if (raw.size() == 1 && raw[0] >= '0' && raw[0] <= '9')
+        return raw[0] - '0';
+    return int(store::value::toInteger({}, raw));
+}
+
+void addSale(TonnageSums& sums, const store::RowRef& row, const SalesFieldIndexes& at) {
+    const double tons = numberOf(row.raw(at[SalesField::QUANTITY])) / 1000;
+    const int container = integerOf(row.raw(at[SalesField::CONTAINER]));
+    const int use = integerOf(row.raw(at[SalesField::USE]));
+    sums.AddToReport(row.raw(at[SalesField::STATE]), use, container, tons,
+                     row.raw(at[SalesField::K]), row.raw(at[SalesField::P]),
+                     row.raw(at[SalesField::N]), row.raw(at[SalesField::FERTCODE]),
+                     row.raw(at[SalesField::COUNTY]));
+}
+
+} // namespace
+
+TonnageSums SumTonnage(const store::Table& sales) {
+    const SalesFieldIndexes at(sales);
+    TonnageSums sums;
+    ForEachViewRow(sales, [&](const store::RowRef& row) { addSale(sums, row, at); });
+    return sums;
+}
+
+namespace {
+
+void makeReportTableAnew(TuData& data) {
+    const QString file = data.UsrPath + tables::reportFile;
+    if (store::files::exists(file)) {
+        data.Report.close();
+        QString reason;
+        if (!store::files::remove(file, &reason))
+            throw store::Error(QStringLiteral("Cannot delete \"%1\": %2").arg(file, reason));
+    }
+    data.CreateReport();
+}
+
+} // namespace
+
+TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
+                                      RecordFileFormat format, bool withOptional) {
+    makeReportTableAnew(data);
+    const store::Table& sales = data.UFTRS;
+    const SalesFieldIndexes at(sales);
+
+    TonnageReportOutput output;
+    if (sales.recordCount() > 0) {
+        const store::RowRef first = sales.rowAt(0);
+        output.first = {first.text(at[SalesField::SHIPPERID]), first.text(at[SalesField::StoreID]),
+                        first.text(at[SalesField::STATE]), first.text(at[SalesField::PERIOD]),
+                        first.text(at[SalesField::FERTYEAR])};
+    }
+    // One walk over the sales gives both the sums and the file's lines.
+    TonnageSums sums;
+    QStringList& lines = output.fileLines;
+    lines.reserve(sales.recordCount() + 1);
+    if (format == RecordFileFormat::CommaSeparated)
+        lines.append(CsvHeaderLine(false));
+    ForEachViewRow(sales, [&](const store::RowRef& row) {
+        addSale(sums, row, at);
+        lines.append(format == RecordFileFormat::FixedWidth ? StdRecordLine(row, at, withOptional)
+                                                            : CsvLine(row, at, false));
+    });
+    sums.WriteTo(data.Report);
+    output.reportLines = PrintReport(data.Report, stateName, data.cCounties);
+    data.Report.close();
+    return output;
+}
+
+QString RecordFileBaseName(const ReportPeriodFields& first) {
+    return first.state + first.period + first.fertYear.mid(2, 2) + first.shipperId;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "rules/TonnageReport.h"
+
+#include <QString>
+#include <QStringList>
+
+class TuData;
+
+// Making the tonnage report of the sales the sales table currently shows (the selected report
+// period, or every sale when none is selected), with the lines of its record file.
+
+enum class RecordFileFormat {
+    FixedWidth,     // the standard file (".txt"): one record line per sale
+    CommaSeparated, // ".csv": the short header and one short line per sale
+};
+
+// The period fields of the first sale shown, which name the report files.
+struct ReportPeriodFields {
+    QString shipperId;
+    QString storeId;
+    QString state;
+    QString period;
+    QString fertYear;
+};
+
+struct TonnageReportOutput {
+    QStringList reportLines; // the printed report
+    QStringList fileLines;   // the record file's lines
+    ReportPeriodFields first;
+};
+
+// The sums of every sale of the current view of the sales table (AddToReport with the sale's
+// state, use, container, tons, K, P, N, code and county). The cursor does not move. Throws
+// store::Error when a sale's `QUANTITY`, `CONTAINER` or `USE` is not a number.
+TonnageSums SumTonnage(const store::Table& sales);
+
+// Makes the report table anew (deleting "Report.CDS" in the user folder first), sums every
+// shown sale into it, prints it under the state's name (the selected state's `STATENAME`)
+// with county names from data.cCounties, makes the file lines (fixed-width lines with the
+// optional part when withOptional) and closes the report table, which writes "Report.CDS".
+// The sales table's cursor does not move. Throws store::Error when a sale's `QUANTITY`,
+// `CONTAINER` or `USE` is not a number; the report table then stays open and empty.
+TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
+                                      RecordFileFormat format, bool withOptional);
+
+// The base name of a report file from the first sale's fields: state, period, the last two
+// digits of the fertilizer year and shipper ID ("AL0116123456").
+QString RecordFileBaseName(const ReportPeriodFields& first);

@@ -1,0 +1,168 @@
+#include "rules/ReportSelection.h"
+
+#include "data/TuData.h"
+#include "rules/Periods.h"
+#include "rules/StateRules.h"
+#include "store/Filter.h"
+
+namespace {
+
+// Filters are changed by closing the table and opening it again.
+void refilter(store::Table& table, const QString& filter, bool on) {
+    table.close();
+    table.setFilter(filter);
+    table.setFiltered(on);
+    table.open();
+}
+
+QString reportKeyOf(const store::RowRef& sale) {
+    return sale.text(u"STATE") + sale.text(u"PERIOD") + sale.text(u"FERTYEAR").right(2) +
+           sale.text(u"StoreID");
+}
+
+bool readNumber(const QString& text, int& number) {
+    bool ok = false;
+    number = text.toInt(&ok);
+    return ok;
+}
+
+QString twoDigits(int number) {
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString ReportLabel(TuData& data, const QString& key) {
+    QString party = key.mid(6, 6);
+    if (data.Firm.active()) {
+        const QString store =
+            data.Firm.lookup(QStringLiteral("FirmShipperID"), party, QStringLiteral("StoreID"));
+        if (!store.isEmpty())
+            party = store;
+    }
+    const QString state = key.left(2);
+    if (!SelectState(data.cStates, state))
+        return key;
+    int period = 0;
+    int year = 0;
+    if (!readNumber(key.mid(2, 2), period) || !readNumber(key.mid(4, 2), year))
+        return key;
+    // "16" is the fertilizer year that ends in 2016: "1516"; "00" is "9900".
+    const QString fertYear = twoDigits((year + 99) % 100) + key.mid(4, 2);
+    return party + QStringLiteral(" in ") + state + QStringLiteral("  ") +
+           PeriodRangeText(ReportingRulesOf(data.cStates.current()), period, fertYear);
+}
+
+QString ReportKeyOfSale(const TuData& data) {
+    return reportKeyOf(data.UFTRS.current());
+}
+
+QStringList ReportHistory(TuData& data) {
+    store::Table& sales = data.UFTRS;
+    if (!sales.active())
+        sales.open();
+    QStringList history;
+    sales.disableControls();
+    try {
+        refilter(sales, sales.filter(), false);
+        QString lastKey;
+        for (int i = 0; i < sales.recordCount(); ++i) {
+            const QString key = reportKeyOf(sales.rowAt(i));
+            if (i == 0 || key != lastKey)
+                history.append(ReportLabel(data, key));
+            lastKey = key;
+        }
+        // As before the walk: filtered by the last selection when there are sales.
+        refilter(sales, sales.filter(), !history.isEmpty());
+        sales.first();
+    } catch (...) {
+        sales.enableControls();
+        throw;
+    }
+    sales.enableControls();
+    return history;
+}
+
+ReportSelection SelectReport(TuData& data, const QString& historyText) {
+    ReportSelection selection;
+    selection.baseName = historyText;
+    const QString text = historyText.rightJustified(40, QLatin1Char(' '));
+    const QString storeId = text.left(6).trimmed();
+    if (storeId.isEmpty())
+        return selection;
+    const QString state = text.mid(10, 2);
+    if (!SelectState(data.cStates, state))
+        return selection;
+    int firstYear = 0;
+    int lastYear = 0;
+    if (!readNumber(text.mid(23, 2), firstYear) || !readNumber(text.mid(38, 2), lastYear))
+        return selection;
+    const int month = MonthOfAbbrev(QStringView(text).mid(14, 3));
+    if (month == 0)
+        return selection;
+    const ReportingRules rules = ReportingRulesOf(data.cStates.current());
+    const QString period = PeriodOfMonth(rules, month).rightJustified(2, QLatin1Char('0'));
+    const QString fertYear = FertYearOfPeriod(rules, period.toInt(), firstYear);
+
+    data.firms.CurrentStoreID = storeId;
+    using store::Filter;
+    refilter(data.UFTRS,
+             QStringLiteral("StoreID=%1 and State=%2 and Period=%3 and FertYear=%4")
+                 .arg(Filter::quoted(storeId), Filter::quoted(state), Filter::quoted(period),
+                      Filter::quoted(fertYear)),
+             true);
+    data.UFTRS.first();
+
+    selection.selected = true;
+    selection.storeId = storeId;
+    selection.state = state;
+    selection.period = period;
+    selection.fertYear = fertYear;
+    selection.baseName = ReportFileBaseName(data, storeId, state, period, fertYear);
+    return selection;
+}
+
+QString ShipperIDOf(TuData& data, const QString& storeId, const QString& /*state*/) {
+    // The store's own record decides; a licence in the report's state does not.
+    FirmRoutines& firms = data.firms;
+    firms.FilterFirms(StoreFirm);
+    QString shipper;
+    if (data.Firm.locate(QStringLiteral("StoreID"), storeId))
+        shipper = data.Firm.text(u"FirmShipperID");
+    firms.FilterFirms(AllFirms);
+    return shipper.rightJustified(6, QLatin1Char('0'));
+}
+
+QString ReportFileBaseName(TuData& data, const QString& storeId, const QString& state,
+                           const QString& period, const QString& fertYear) {
+    const QString year = fertYear.trimmed().rightJustified(4, QLatin1Char('0')).mid(2, 2);
+    return SafeReportBaseName(state + period + year + ShipperIDOf(data, storeId, state));
+}
+
+QString SafeReportBaseName(const QString& baseName) {
+    QString safe = baseName;
+    for (QChar& c : safe) {
+        const char16_t u = c.unicode();
+        const bool letterOrDigit =
+            (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        if (!letterOrDigit)
+            c = QLatin1Char('_');
+    }
+    return safe;
+}
+
+QString ReportFileExtension(ReportFileKind kind) {
+    switch (kind) {
+    case ReportFileKind::Std:
+        return QStringLiteral(".txt");
+    case ReportFileKind::Csv:
+        return QStringLiteral(".csv");
+    case ReportFileKind::AgXml:
+        break;
+    }
+    return QStringLiteral(".xml");
+}
+
+QString ReportFilePath(const TuData& data, const QString& baseName, ReportFileKind kind) {
+    return data.UsrPath + SafeReportBaseName(baseName) + ReportFileExtension(kind);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TuData;
+
+// Choosing a report period: the sales of one store, state, fertilizer year and period.
+//
+// A report key is 12 characters: state (2), period (2), the last two digits of the
+// fertilizer year (2) and a party (6): the store ID of a sale ("AL01160S1001") or the shipper
+// ID of a report file's name ("AL0116123456"). A history text is the 40-character label of a
+// period: "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015".
+
+// The texts of the history list when there is no sale.
+inline const QString noHistorySelected = QStringLiteral("No History Selected");
+
+// The history text of a report key, or the key itself when it cannot be read (unknown state,
+// period or year not a number). A party that is the FirmShipperID of a firm the firm table
+// shows is replaced by that firm's StoreID. Moves cStates to the key's state when it exists.
+QString ReportLabel(TuData& data, const QString& key);
+
+// The report key of the current row of the sales table.
+QString ReportKeyOfSale(const TuData& data);
+
+// The history texts of every stored report period, one per run of equal report keys in the
+// sales table's order ("Get History"). The sales table is walked unfiltered and afterwards
+// shows again what it showed before; its cursor is on its first row. Empty without sales.
+QStringList ReportHistory(TuData& data);
+
+// What SelectReport read from a history text.
+struct ReportSelection {
+    bool selected = false; // false: the text was not a report period and nothing changed
+    QString baseName;      // the report file base name, or the text itself when not selected
+    QString storeId;
+    QString state;
+    QString period;
+    QString fertYear;
+};
+
+// Selects the period of a history text: the current store becomes its store, cStates its
+// state, and the sales table shows only the period's sales (filter "StoreID='0S1001' and
+// State='AL' and Period='01' and FertYear='1516'"), cursor on the first. A text that cannot
+// be read changes nothing. Leaves the firm table showing every firm of every type.
+ReportSelection SelectReport(TuData& data, const QString& historyText);
+
+// The six-digit shipper ID of a store: its store record's FirmShipperID with "0" in front
+// ("4711" gives "004711"; no store record gives "000000"). Leaves the firm table showing every
+// firm of every type.
+QString ShipperIDOf(TuData& data, const QString& storeId, const QString& state);
+
+// The report file base name of a period of a store: state, period, the last two digits of
+// the fertilizer year and ShipperIDOf the store ("AL0116004711"), made a safe file name.
+QString ReportFileBaseName(TuData& data, const QString& storeId, const QString& state,
+                           const QString& period, const QString& fertYear);
+
+// A report file base name made from record fields, with every character other than an ASCII
+// letter or digit replaced by "_", so that no value can lead a file elsewhere or hide it.
+QString SafeReportBaseName(const QString& baseName);
+
+// The kinds of report file and their extensions.
+enum class ReportFileKind { Std = 0, Csv = 1, AgXml = 2 };
+QString ReportFileExtension(ReportFileKind kind); // ".txt", ".csv", ".xml"
+
+// The path of a report file in the user folder: UsrPath, the safe base name, the extension.
+QString ReportFilePath(const TuData& data, const QString& baseName, ReportFileKind kind);

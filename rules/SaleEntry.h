@@ -1,0 +1,46 @@
+#pragma once
+
+#include "rules/SalesRecord.h"
+
+#include <QString>
+
+namespace store {
+class Table;
+}
+
+// The firm that pays the tonnage tax of a sale the dealer does not pay it for.
+struct TaxPayerFirm {
+    enum class Lookup { NotChosen, Found, NotFound };
+    Lookup lookup = Lookup::NotChosen;
+    QString name, address, city, state, zipCode;
+};
+
+// Finds the chosen tax payer (a FirmID, empty when none was chosen) among the firms the firm
+// table shows; the firm table's cursor moves to it.
+TaxPayerFirm LookUpTaxPayer(store::Table& firms, const QString& firmID);
+
+// What the sale entry holds when the dealer saves a sale: the texts as typed or shown, and
+// the positions chosen in the lists.
+struct SaleEntry {
+    QString storeID; // the current store
+    QString reference;
+    QString shipperID;
+    QString countyKey;                    // as shown under "FIPS": state and county number, "AL077"
+    QString fertYear;                     // as shown under "FertYY"
+    QString period;                       // as shown under "Period"
+    QString code = QStringLiteral("000"); // material code, "000" for a custom mix
+    QString n, p, k;
+    QString quantity;  // tons
+    int container = 1; // position in the container list: 0 bag, 1 bulk, 2 liquid
+    int use = 0;       // position in the use list: 0 farm, 1 to 5 the non-farm uses
+    bool pesticide = false;
+    bool taxable = true; // the dealer pays the tax
+    TaxPayerFirm taxPayer;
+    bool secMicro = false; // secondary and micro nutrients given
+    QString ca, mg, s, cl, b, cu, fe, mn, zn, mo;
+};
+
+// The sales record of a sale, field by field. Throws store::Error naming the field when a
+// number text cannot be converted ("N: '1a' is not a valid integer value"); nothing is
+// built then, so no half-made row can be stored.
+SalesRecord BuildSalesRecord(const SaleEntry& entry);

@@ -1,0 +1,102 @@
+#include "rules/SalesRecord.h"
+
+#include "store/Table.h"
+
+namespace {
+
+using Member = QString SalesRecord::*;
+
+constexpr std::array<Member, salesFieldCount> members{
+    &SalesRecord::StoreID,   &SalesRecord::ZIP,       &SalesRecord::GRADE,
+    &SalesRecord::REFNUM,    &SalesRecord::SHIPPERID, &SalesRecord::STATE,
+    &SalesRecord::FERTYEAR,  &SalesRecord::PERIOD,    &SalesRecord::FERTCODE,
+    &SalesRecord::UNITS,     &SalesRecord::N,         &SalesRecord::P,
+    &SalesRecord::K,         &SalesRecord::QUANTITY,  &SalesRecord::CONTAINER,
+    &SalesRecord::USE,       &SalesRecord::PESTICIDE, &SalesRecord::COUNTY,
+    &SalesRecord::TAXCODE,   &SalesRecord::FIRMNAME,  &SalesRecord::FIRMADDRESS,
+    &SalesRecord::FIRMCITY,  &SalesRecord::FIRMSTATE, &SalesRecord::FIRMZIPCODE,
+    &SalesRecord::CUSTOMMIX, &SalesRecord::SECONDARY, &SalesRecord::CA,
+    &SalesRecord::MG,        &SalesRecord::S,         &SalesRecord::CL,
+    &SalesRecord::B,         &SalesRecord::CU,        &SalesRecord::FE,
+    &SalesRecord::MN,        &SalesRecord::ZN,        &SalesRecord::MO,
+};
+
+constexpr std::array<const char*, salesFieldCount> names{
+    "StoreID",   "ZIP",       "GRADE",       "REFNUM",   "SHIPPERID", "STATE",
+    "FERTYEAR",  "PERIOD",    "FERTCODE",    "UNITS",    "N",         "P",
+    "K",         "QUANTITY",  "CONTAINER",   "USE",      "PESTICIDE", "COUNTY",
+    "TAXCODE",   "FIRMNAME",  "FIRMADDRESS", "FIRMCITY", "FIRMSTATE", "FIRMZIPCODE",
+    "CUSTOMMIX", "SECONDARY", "CA",          "MG",       "S",         "CL",
+    "B",         "CU",        "FE",          "MN",       "ZN",        "MO",
+};
+
+void appendRow(store::Table& sales, const SalesFieldIndexes& indexes, const SalesRecord& record) {
+    sales.append();
+    // A new row starts with every field empty: only the fields with text are written.
+    for (int i = 0; i < salesFieldCount; ++i) {
+        const QString& value = record.*members[size_t(i)];
+        if (!value.isEmpty())
+            store::FieldRef(&sales, indexes[SalesField(i)]).setText(value);
+    }
+    sales.post();
+}
+
+store::Table& opened(store::Table& sales) {
+    if (!sales.active())
+        sales.open();
+    return sales;
+}
+
+} // namespace
+
+QString SalesFieldName(SalesField field) {
+    return QString::fromLatin1(names[size_t(field)]);
+}
+
+QString& SalesRecord::operator[](SalesField field) {
+    return this->*members[size_t(field)];
+}
+
+const QString& SalesRecord::operator[](SalesField field) const {
+    return this->*members[size_t(field)];
+}
+
+SalesFieldIndexes::SalesFieldIndexes(const store::Table& sales) {
+    for (int i = 0; i < salesFieldCount; ++i)
+        m_index[size_t(i)] = sales.requireField(SalesFieldName(SalesField(i)));
+}
+
+void AppendSalesRecord(store::Table& sales, const SalesRecord& record) {
+    if (!sales.active())
+        sales.open();
+    appendRow(sales, SalesFieldIndexes(sales), record);
+}
+
+SalesImport::SalesImport(store::Table& sales)
+    : m_sales(opened(sales)), m_indexes(sales), m_bulk(std::in_place, sales) {}
+
+SalesImport::~SalesImport() = default;
+
+void SalesImport::append(const SalesRecord& record) {
+    appendRow(m_sales, m_indexes, record);
+}
+
+void SalesImport::save() {
+    m_bulk.reset();
+    m_sales.saveToFile();
+}
+
+void AppendSalesRecords(store::Table& sales, const std::vector<SalesRecord>& records) {
+    SalesImport import(sales);
+    for (const SalesRecord& record : records)
+        import.append(record);
+    import.save();
+}
+
+SalesRecord SalesRecordOf(const store::RowRef& row) {
+    const SalesFieldIndexes indexes(*row.table());
+    SalesRecord record;
+    for (int i = 0; i < salesFieldCount; ++i)
+        record.*members[size_t(i)] = row.text(indexes[SalesField(i)]);
+    return record;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "store/Table.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+// The stored fields of the sales table, in the table's order.
+enum class SalesField {
+    StoreID,
+    ZIP,
+    GRADE,
+    REFNUM,
+    SHIPPERID,
+    STATE,
+    FERTYEAR,
+    PERIOD,
+    FERTCODE,
+    UNITS,
+    N,
+    P,
+    K,
+    QUANTITY,
+    CONTAINER,
+    USE,
+    PESTICIDE,
+    COUNTY,
+    TAXCODE,
+    FIRMNAME,
+    FIRMADDRESS,
+    FIRMCITY,
+    FIRMSTATE,
+    FIRMZIPCODE,
+    CUSTOMMIX,
+    SECONDARY,
+    CA,
+    MG,
+    S,
+    CL,
+    B,
+    CU,
+    FE,
+    MN,
+    ZN,
+    MO,
+};
+inline constexpr int salesFieldCount = 36;
+
+// The field's name in the sales table ("StoreID", "QUANTITY", ...).
+QString SalesFieldName(SalesField field);
+
+// One sale as the sales table stores it: every value is text, numbers zero-filled with
+// implied decimals (see rules/NumberText.h). Every writer of sales rows (the sale entry and
+// the readers of report files) builds one of these and appends it with AppendSalesRecord(s),
+// so every row is filled the same way.
+struct SalesRecord {
+    QString StoreID;
+    QString ZIP;
+    QString GRADE;
+    QString REFNUM;
+    QString SHIPPERID;
+    QString STATE;
+    QString FERTYEAR;
+    QString PERIOD;
+    QString FERTCODE;
+    QString UNITS;
+    QString N;
+    QString P;
+    QString K;
+    QString QUANTITY;
+    QString CONTAINER;
+    QString USE;
+    QString PESTICIDE;
+    QString COUNTY;
+    QString TAXCODE;
+    QString FIRMNAME;
+    QString FIRMADDRESS;
+    QString FIRMCITY;
+    QString FIRMSTATE;
+    QString FIRMZIPCODE;
+    QString CUSTOMMIX;
+    QString SECONDARY;
+    QString CA;
+    QString MG;
+    QString S;
+    QString CL;
+    QString B;
+    QString CU;
+    QString FE;
+    QString MN;
+    QString ZN;
+    QString MO;
+
+    QString& operator[](SalesField field);
+    const QString& operator[](SalesField field) const;
+    bool operator==(const SalesRecord&) const = default;
+};
+
+// The positions of the stored fields in a sales table (found by name, so a table file whose
+// fields lie in another order still reads right). Throws store::Error when one is missing.
+class SalesFieldIndexes {
+public:
+    explicit SalesFieldIndexes(const store::Table& sales);
+    int operator[](SalesField field) const { return m_index[size_t(field)]; }
+
+private:
+    std::array<int, salesFieldCount> m_index{};
+};
+
+// Appends one row holding every field of the record and posts it. The table is opened first
+// when it is closed. The caller saves the table.
+void AppendSalesRecord(store::Table& sales, const SalesRecord& record);
+
+// An import of many records: the rows appended through it join the table's views in one step
+// (when save() is called or it ends), and save() writes the sales table to its file once.
+// The table is opened first when it is closed.
+class SalesImport {
+public:
+    explicit SalesImport(store::Table& sales);
+    ~SalesImport();
+    SalesImport(const SalesImport&) = delete;
+    SalesImport& operator=(const SalesImport&) = delete;
+
+    void append(const SalesRecord& record);
+    void save();
+
+private:
+    store::Table& m_sales;
+    SalesFieldIndexes m_indexes;
+    std::optional<store::BulkAppend> m_bulk;
+};
+
+// Appends every record as one import and saves the sales table once.
+void AppendSalesRecords(store::Table& sales, const std::vector<SalesRecord>& records);
+
+// The stored fields of a row of the sales table.
+SalesRecord SalesRecordOf(const store::RowRef& row);

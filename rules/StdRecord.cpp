@@ -1,0 +1,179 @@
+#include "rules/StdRecord.h"
+
+#include "rules/NumberText.h"
+#include "rules/TextLine.h"
+#include "rules/ViewWalk.h"
+#include "store/Error.h"
+#include "store/Table.h"
+
+#include <vector>
+
+namespace {
+
+struct Column {
+    SalesField field;
+    int start; // 1-based
+    int width;
+    bool numeric;     // only digits allowed when read
+    bool blankBefore; // a blank column stands before it
+    bool padded;      // written trimmed and blank-filled to its width
+};
+
+using F = SalesField;
+
+const std::vector<Column>& requiredColumns() {
+    static const std::vector<Column> columns{
+        {F::SHIPPERID, 1, 6, false, false, false}, {F::STATE, 7, 2, false, false, false},
+        {F::FERTYEAR, 9, 4, true, false, false},   {F::PERIOD, 13, 2, true, false, false},
+        {F::FERTCODE, 15, 3, true, false, false},  {F::UNITS, 18, 1, true, false, false},
+        {F::N, 20, 3, true, true, false},          {F::P, 24, 3, true, true, false},
+        {F::K, 28, 3, true, true, false},          {F::QUANTITY, 31, 9, true, false, false},
+        {F::CONTAINER, 40, 1, true, false, false}, {F::USE, 41, 1, true, false, false},
+        {F::PESTICIDE, 42, 1, true, false, false}, {F::COUNTY, 43, 3, true, false, false},
+        {F::TAXCODE, 46, 1, true, false, false},
+    };
+    return columns;
+}
+
+const std::vector<Column>& optionalColumns() {
+    static const std::vector<Column> columns{
+        {F::FIRMNAME, 47, 30, false, false, true},    {F::FIRMADDRESS, 77, 30, false, false, true},
+        {F::FIRMCITY, 107, 20, false, false, true},   {F::FIRMSTATE, 127, 2, false, false, true},
+        {F::FIRMZIPCODE, 129, 9, false, false, true}, {F::CUSTOMMIX, 138, 1, false, false, false},
+        {F::SECONDARY, 139, 1, false, false, false},  {F::CA, 140, 3, false, false, false},
+        {F::MG, 143, 3, false, false, false},         {F::S, 146, 3, false, false, false},
+        {F::CL, 149, 3, false, false, false},         {F::B, 152, 4, false, false, false},
+        {F::CU, 156, 4, false, false, false},         {F::FE, 160, 4, false, false, false},
+        {F::MN, 164, 4, false, false, false},         {F::ZN, 168, 4, false, false, false},
+        {F::MO, 172, 4, false, false, false},
+    };
+    return columns;
+}
+
+void appendColumns(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+                   const std::vector<Column>& columns) {
+    for (const Column& c : columns) {
+        if (c.blankBefore)
+            line.append(u' ');
+        const QByteArrayView stored = row.raw(indexes[c.field]);
+        if (c.padded) {
+            line.append(PadText(QString::fromUtf8(stored), c.width));
+        } else {
+            const qsizetype before = line.size();
+            line.appendUtf8(stored);
+            // An optional field left empty (a record read from a required-only line) still
+            // takes its columns, so that the line keeps its length and reads back.
+            const qsizetype written = line.size() - before;
+            if (c.start > stdRequiredLength && written < c.width)
+                line.appendBlanks(c.width - written);
+        }
+    }
+}
+
+bool allDigits(QStringView text) {
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// The whole part of a nutrient of three characters with one implied decimal.
+QStringView wholeNutrient(QStringView stored) {
+    const QStringView whole = stored.left(2);
+    return whole.startsWith(u'0') ? whole.mid(1) : whole;
+}
+
+enum class Copy { Own, Borrow };
+
+// With Borrow the texts share the line's memory: the record must not outlive the line.
+void readColumns(SalesRecord& record, QStringView line, const std::vector<Column>& columns,
+                 Copy copy) {
+    for (const Column& c : columns) {
+        const QStringView text = line.mid(c.start - 1, c.width);
+        record[c.field] = copy == Copy::Own ? text.toString()
+                                            : QString::fromRawData(text.constData(), text.size());
+    }
+}
+
+// Throws store::Error with the reason when the line is not a record.
+void checkLine(QStringView line) {
+    if (line.size() != stdRequiredLength && line.size() != stdFullLength)
+        throw store::Error(QStringLiteral("a record is %1 or %2 characters long, this line has %3")
+                               .arg(stdRequiredLength)
+                               .arg(stdFullLength)
+                               .arg(line.size()));
+    for (const Column& c : requiredColumns()) {
+        const QStringView text = line.mid(c.start - 1, c.width);
+        if (c.numeric && !allDigits(text))
+            throw store::Error(QStringLiteral("columns %1-%2 (%3) hold \"%4\", not digits")
+                                   .arg(c.start)
+                                   .arg(c.start + c.width - 1)
+                                   .arg(SalesFieldName(c.field), text));
+    }
+}
+
+// The record of a line that passed checkLine.
+SalesRecord recordOfCheckedLine(QStringView line, const QString& storeId, Copy copy) {
+    SalesRecord record;
+    readColumns(record, line, requiredColumns(), copy);
+    if (line.size() == stdFullLength)
+        readColumns(record, line, optionalColumns(), copy);
+    record.GRADE.reserve(11);
+    record.GRADE.append(wholeNutrient(record.N));
+    record.GRADE.append(u'-');
+    record.GRADE.append(wholeNutrient(record.P));
+    record.GRADE.append(u'-');
+    record.GRADE.append(wholeNutrient(record.K));
+    record.StoreID = storeId;
+    return record;
+}
+
+} // namespace
+
+QString StdRecordLine(const store::RowRef& row, const SalesFieldIndexes& indexes,
+                      bool withOptional) {
+    TextLine line;
+    appendColumns(line, row, indexes, requiredColumns());
+    if (withOptional)
+        appendColumns(line, row, indexes, optionalColumns());
+    return line.text();
+}
+
+QString StdRecordLine(const store::RowRef& row, bool withOptional) {
+    return StdRecordLine(row, SalesFieldIndexes(*row.table()), withOptional);
+}
+
+QStringList StdRecordLines(const store::Table& sales, bool withOptional) {
+    const SalesFieldIndexes indexes(sales);
+    QStringList lines;
+    lines.reserve(sales.recordCount());
+    ForEachViewRow(sales, [&](const store::RowRef& row) {
+        lines.append(StdRecordLine(row, indexes, withOptional));
+    });
+    return lines;
+}
+
+SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
+    checkLine(line);
+    return recordOfCheckedLine(line, storeId, Copy::Own);
+}
+
+void ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId) {
+    // Every line is checked before the first is appended: an import is all or nothing.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (IsBlankText(lines[i]))
+            continue;
+        try {
+            checkLine(lines[i]);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
+        }
+    }
+    SalesImport import(sales);
+    for (const QString& line : lines) {
+        if (!IsBlankText(line))
+            import.append(recordOfCheckedLine(line, storeId, Copy::Borrow));
+    }
+    import.save();
+}

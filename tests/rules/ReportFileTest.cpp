@@ -1,0 +1,59 @@
+#include "rules/ReportFile.h"
+
+#include "store/Error.h"
+#include "tests/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReportFileBytes, AreLatinOneWithACarriageReturnAndLineFeedAfterEveryLine) {
+    EXPECT_EQ(ReportFileBytes({QStringLiteral("AB"), QString(), QStringLiteral("C")}),
+              QByteArray("AB\r\n\r\nC\r\n"));
+    EXPECT_EQ(ReportFileBytes({}), QByteArray());
+}
+
+TEST(ReportFileBytes, WriteAQuestionMarkForACharacterOutsideLatinOne) {
+    EXPECT_EQ(ReportFileBytes({QStringLiteral("Müller € 🌾!")}), QByteArray("M\xFCller ? ?!\r\n"));
+}
+
+class ReportFileTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportFileTest, AWrittenFileReadsBackLineByLine) {
+    const QStringList lines{QStringLiteral("Code,Units"), QStringLiteral("Müller,1,")};
+    WriteReportFile(path("AL0116123456.csv"), lines);
+    QFile file(path("AL0116123456.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Code,Units\r\nM\xFCller,1,\r\n"));
+    EXPECT_EQ(ReadReportFileLines(path("AL0116123456.csv")), lines);
+}
+
+TEST_F(ReportFileTest, WritingReplacesAnOlderFile) {
+    WriteReportFile(path("a.txt"), {QStringLiteral("old"), QStringLiteral("lines")});
+    WriteReportFile(path("a.txt"), {QStringLiteral("new")});
+    EXPECT_EQ(ReadReportFileLines(path("a.txt")), QStringList{QStringLiteral("new")});
+}
+
+TEST_F(ReportFileTest, ReadingKnowsEveryKindOfLineEnd) {
+    QFile file(path("mixed.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("one\r\ntwo\nthree\rfour\r\n\r\nsix");
+    file.close();
+    EXPECT_EQ(ReadReportFileLines(path("mixed.txt")),
+              QStringList({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                           QStringLiteral("four"), QString(), QStringLiteral("six")}));
+}
+
+TEST_F(ReportFileTest, AFileThatCannotBeWrittenOrReadFails) {
+    EXPECT_THROW(WriteReportFile(path("missing/folder/a.txt"), {QStringLiteral("x")}),
+                 store::Error);
+    EXPECT_THROW(ReadReportFileLines(path("absent.txt")), store::Error);
+}
+
+} // namespace

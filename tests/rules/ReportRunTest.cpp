@@ -1,0 +1,97 @@
+#include "rules/ReportRun.h"
+
+#include "rules/CsvReader.h"
+#include "rules/SalesRecord.h"
+#include "rules/StdRecord.h"
+#include "store/Error.h"
+#include "tests/rules/RulesFixture.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportRunTest : public RulesFixture {
+protected:
+    void importPeriod() {
+        ReadStdRecords(sales(), testDataLines("AL0116123456.txt"), QStringLiteral("0S1001"));
+    }
+    QString reportFile() const { return userFile(QStringLiteral("Report.CDS")); }
+};
+
+TEST_F(ReportRunTest, ReportsThePeriodAndGivesItsFixedWidthLines) {
+    importPeriod();
+    const TonnageReportOutput output =
+        MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
+    EXPECT_EQ(output.reportLines, testDataLines("AL0116123456.report.txt"));
+    EXPECT_EQ(output.fileLines, testDataLines("AL0116123456.txt"));
+    EXPECT_EQ(RecordFileBaseName(output.first), QStringLiteral("AL0116123456"));
+    EXPECT_EQ(output.first.storeId, QStringLiteral("0S1001"));
+}
+
+TEST_F(ReportRunTest, TheReportTableIsWrittenAndMadeAnewEachTime) {
+    importPeriod();
+    MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
+    EXPECT_FALSE(data->Report.active());
+    ASSERT_TRUE(QFileInfo::exists(reportFile()));
+    data->Report.open();
+    EXPECT_EQ(data->Report.recordCount(), 4);
+    EXPECT_EQ(data->Report.rowAt(2).text(u"Grade"), QStringLiteral("  0-46-0"));
+    EXPECT_EQ(data->Report.rowAt(2).toDouble(u"Total"), 123456.7);
+
+    sales().setFilter(QStringLiteral("COUNTY=") + store::Filter::quoted(QStringLiteral("077")));
+    sales().setFiltered(true);
+    MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
+    data->Report.open();
+    EXPECT_EQ(data->Report.recordCount(), 2);
+}
+
+TEST_F(ReportRunTest, TheOptionalViewWritesFullLines) {
+    importPeriod();
+    const TonnageReportOutput output =
+        MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, true);
+    ASSERT_EQ(output.fileLines.size(), 5);
+    for (const QString& line : output.fileLines)
+        EXPECT_EQ(line.size(), stdFullLength);
+}
+
+TEST_F(ReportRunTest, TheCommaSeparatedFileHasTheShortHeaderAndLines) {
+    importPeriod();
+    const TonnageReportOutput output = MakeTonnageReport(*data, QStringLiteral("Alabama"),
+                                                         RecordFileFormat::CommaSeparated, false);
+    EXPECT_EQ(output.reportLines, testDataLines("AL0116123456.report.txt"));
+    EXPECT_EQ(output.fileLines, testDataLines("AL0116123456.csv"));
+}
+
+TEST_F(ReportRunTest, StoredGradeTextsDoNotSplitARow) {
+    SalesRecord sale = StdRecordOf(testDataLines("AL0116123456.txt")[1], {});
+    AppendSalesRecord(sales(), sale);
+    sale.GRADE = QStringLiteral("10-10-10 X");
+    AppendSalesRecord(sales(), sale);
+    const TonnageReportOutput output =
+        MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
+    ASSERT_EQ(output.reportLines.size(), 6);
+    EXPECT_EQ(output.reportLines[3].mid(17, 9), QStringLiteral("    25.00"));
+}
+
+TEST_F(ReportRunTest, AnEmptySelectionGivesTheTotalsAndNoLines) {
+    const TonnageReportOutput output =
+        MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
+    EXPECT_EQ(output.reportLines.size(), 2);
+    EXPECT_TRUE(output.fileLines.isEmpty());
+    EXPECT_EQ(RecordFileBaseName(output.first), QString());
+}
+
+TEST_F(ReportRunTest, AQuantityThatIsNotANumberStopsTheReport) {
+    SalesRecord sale = StdRecordOf(testDataLines("AL0116123456.txt")[0], {});
+    sale.QUANTITY = QStringLiteral("1a5");
+    AppendSalesRecord(sales(), sale);
+    try {
+        MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
+        FAIL() << "no failure";
+    } catch (const store::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'1a5' is not a valid floating point value"));
+    }
+}
+
+} // namespace
