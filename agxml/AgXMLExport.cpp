@@ -1,0 +1,128 @@
+#include "agxml/AgXMLExport.h"
+
+#include "agxml/AgXMLValues.h"
+#include "agxml/TAgXML.h"
+#include "data/FirmRoutines.h"
+#include "data/TuData.h"
+#include "rules/Periods.h"
+#include "rules/ReportSelection.h"
+#include "rules/SalesRecord.h"
+#include "rules/StateRules.h"
+#include "rules/Taxes.h"
+#include "store/Error.h"
+
+namespace {
+
+struct Recipient {
+    QString name;
+    QString shipperId;
+};
+
+// The current store's licence in the state among the firms the firm table shows.
+Recipient licenceOf(const TuData& data, const QString& state) {
+    const store::Table& firms = data.Firm;
+    if (firms.active()) {
+        for (int i = 0; i < firms.recordCount(); ++i) {
+            const store::RowRef row = firms.rowAt(i);
+            if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"FirmID") == state &&
+                row.text(u"StoreID") == data.firms.CurrentStoreID)
+                return {row.text(u"FirmName"), row.text(u"FirmShipperID")};
+        }
+    }
+    return {};
+}
+
+QString senderNameOf(const TuData& data, const QString& saleStoreId) {
+    const QString storeId =
+        data.firms.CurrentStoreID.isEmpty() ? saleStoreId : data.firms.CurrentStoreID;
+    QString name;
+    if (data.Firm.active())
+        name = data.Firm.lookup(QStringLiteral("FirmID"), storeId, QStringLiteral("FirmName"));
+    return name.trimmed().isEmpty() ? storeId : name;
+}
+
+void addFees(TAgXML& report, const PeriodTaxes& taxes) {
+    const std::pair<const char*, double> fees[] = {
+        {"Tonnage Tax", taxes.tonTax}, {"Inspection Fee", taxes.tonFee},
+        {"Nitrogen Fee", taxes.nTax},  {"Phosphate Fee", taxes.pTax},
+        {"Lime Fee", taxes.limeFee},
+    };
+    for (const auto& [name, total] : fees) {
+        if (total > 0)
+            report.DoFees(QString::fromLatin1(name), total, QStringLiteral("USD"));
+    }
+}
+
+void setDetail(TAgXML& report, const SalesRecord& sale) {
+    report.N = AgXMLDecimal(sale.N, 1);
+    report.P = AgXMLDecimal(sale.P, 1);
+    report.K = AgXMLDecimal(sale.K, 1);
+    report.Ca = AgXMLDecimal(sale.CA, 1);
+    report.Mg = AgXMLDecimal(sale.MG, 1);
+    report.S = AgXMLDecimal(sale.S, 1);
+    report.Cl = AgXMLDecimal(sale.CL, 1);
+    report.B = AgXMLDecimal(sale.B, 2);
+    report.Cu = AgXMLDecimal(sale.CU, 2);
+    report.Fe = AgXMLDecimal(sale.FE, 2);
+    report.Mn = AgXMLDecimal(sale.MN, 2);
+    report.Zn = AgXMLDecimal(sale.ZN, 2);
+    report.Mo = AgXMLDecimal(sale.MO, 3);
+    report.FertCode = sale.FERTCODE;
+    report.FertName = sale.GRADE;
+    report.Container = sale.CONTAINER;
+    const bool farm = sale.USE.trimmed().toInt() == 1;
+    const QString tons = AgXMLDecimal(sale.QUANTITY, 3);
+    report.Farm = farm ? tons : QStringLiteral("0");
+    report.NonFarm = farm ? QStringLiteral("0") : tons;
+    report.Lime = QStringLiteral("0");
+    report.County = sale.COUNTY;
+}
+
+} // namespace
+
+AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback) {
+    const store::Table& sales = data.UFTRS;
+    if (!sales.active() || sales.recordCount() == 0)
+        throw store::Error(QStringLiteral("The report period holds no sale to export."));
+    const SalesRecord first = SalesRecordOf(sales.rowAt(0));
+    bool periodRead = false;
+    const int period = first.PERIOD.trimmed().toInt(&periodRead);
+    if (!periodRead)
+        throw store::Error(
+            QStringLiteral("'%1' is not a valid integer value (PERIOD).").arg(first.PERIOD));
+
+    SelectState(data.cStates, first.STATE);
+    const store::RowRef stateRow = data.cStates.current();
+    const ReportingRules rules = ReportingRulesOf(stateRow);
+
+    TAgXML report(data.UsrPath);
+    report.SubmissionDateTime = AgXMLNow();
+    report.ReportingYear = ReportYearOf(rules, first.FERTYEAR, period);
+    report.FromYearMonth = FromMonthOf(rules, report.ReportingYear, period);
+    report.ThruYearMonth = ThruMonthOf(rules, report.ReportingYear, period);
+    report.FromName = senderNameOf(data, first.StoreID);
+    const Recipient licence = licenceOf(data, first.STATE);
+    report.ToName = licence.name.trimmed().isEmpty()
+                        ? first.STATE + QStringLiteral(" Department of Ag")
+                        : licence.name;
+    report.ShipperID = licence.shipperId.trimmed();
+    if (report.ShipperID.isEmpty())
+        report.ShipperID = shipperIdFallback.trimmed();
+    if (report.ShipperID.isEmpty())
+        report.ShipperID = QStringLiteral("000000");
+
+    const QString baseName =
+        SafeReportBaseName(first.STATE + QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0')) +
+                           first.FERTYEAR.mid(2, 2) + first.SHIPPERID);
+    report.DocumentIdentifier = baseName;
+
+    report.DoAgXML();
+    addFees(report, SumPeriodTaxes(sales, TaxRatesOf(stateRow)));
+    report.DoPartners();
+    for (int i = 0; i < sales.recordCount(); ++i) {
+        setDetail(report, SalesRecordOf(sales.rowAt(i)));
+        report.Details();
+    }
+    report.SaveXML(baseName);
+    return {baseName, report.fileNameOf(baseName)};
+}

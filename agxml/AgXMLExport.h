@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class TuData;
+
+// The AgXML export of a report period ("Rpt XML"): the sales the sales table shows, written
+// as an AgXML tonnage report in the user folder.
+struct AgXMLExportResult {
+    QString baseName; // the file's name without folder and extension, also the document's ID
+    QString filePath;
+};
+
+// Writes the report of the sales the sales table shows (the selected period), named by the
+// first sale: state, period, the last two digits of the fertilizer year and its SHIPPERID
+// ("AL0316123456", every character but ASCII letters and digits made "_"). The report carries
+// the period's months, the state's five taxes and fees that are above zero (rates of the
+// sale's state) and one detail per sale, in the view's order.
+//
+// The sender is the current store's record in the firm table's view (its FirmName, else the
+// store ID); the recipient is the current store's licence for the state (its FirmName, else
+// the state and " Department of Ag"; its FirmShipperID, else shipperIdFallback, else
+// "000000"). A file of the same name is replaced. Throws store::Error when no sale is shown,
+// when the first sale's PERIOD is not a whole number or the file cannot be written.
+AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback);

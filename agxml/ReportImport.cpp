@@ -1,0 +1,190 @@
+#include "agxml/ReportImport.h"
+
+#include "agxml/TAgXML.h"
+#include "data/TuData.h"
+#include "rules/CsvReader.h"
+#include "rules/NumberText.h"
+#include "rules/Periods.h"
+#include "rules/ReportFile.h"
+#include "rules/SalesRecord.h"
+#include "rules/StateRules.h"
+#include "rules/StdRecord.h"
+#include "store/Error.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <vector>
+
+namespace {
+
+void showAllSales(store::Table& sales) {
+    sales.close();
+    sales.setFiltered(false);
+    sales.open();
+}
+
+struct ReportParty {
+    QString state;
+    QString shipper;
+};
+
+ReportParty resolveParty(TuData& data, const TAgXML& report, const QString& name,
+                         const QString& fallbackState) {
+    const auto known = [&data](const QString& state) { return SelectState(data.cStates, state); };
+    ReportParty party{report.ToState, report.ShipperID};
+    if (known(party.state))
+        return party;
+    const QString identifier = report.DocumentIdentifier.toUpper();
+    if (identifier.size() == 12)
+        party = {identifier.left(2), identifier.mid(6, 6)};
+    else if (name.size() == 12)
+        party = {name.left(2), name.mid(6, 6)};
+    else if (party.shipper.isEmpty())
+        party.shipper = data.firms.CurrentStoreID;
+    if (known(party.state))
+        return party;
+    party.state = name.left(2).toUpper();
+    if (known(party.state))
+        return party;
+    party.state = fallbackState.left(2);
+    return party;
+}
+
+// A use quantity of the document; empty counts as nothing.
+double tonsOf(const QString& text, const QString& what) {
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const double tons = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        throw store::Error(QStringLiteral("%1: '%2' is not a valid number").arg(what, text));
+    return tons;
+}
+
+SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const ReportParty& party,
+                         const QString& period) {
+    SalesRecord r;
+    const auto fill = [](const char* field, const QString& text, int width, int decimals) {
+        try {
+            return ZeroFill(text, width, decimals);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("%1: %2").arg(QLatin1String(field), e.message()));
+        }
+    };
+    r.StoreID = storeId;
+    r.REFNUM = MakeRefNum();
+    r.SHIPPERID = party.shipper;
+    r.STATE = party.state;
+    r.FERTYEAR = report.FertYear;
+    r.PERIOD = period;
+    r.FERTCODE = fill("FertCode", report.FertCode, 3, 0);
+    r.UNITS = QStringLiteral("1");
+    r.N = fill("N", report.N, 3, 1);
+    r.P = fill("P", report.P, 3, 1);
+    r.K = fill("K", report.K, 3, 1);
+    r.GRADE = report.N + QLatin1Char('-') + report.P + QLatin1Char('-') + report.K;
+    const double nonFarm = tonsOf(report.NonFarm, QStringLiteral("NonFarm"));
+    const double tons = tonsOf(report.Farm, QStringLiteral("Farm")) + nonFarm;
+    r.QUANTITY = fill("Quantity", QString::number(tons, 'g', 15), 9, 3);
+    r.CONTAINER = report.Container;
+    r.USE = nonFarm > 0 ? QStringLiteral("2") : QStringLiteral("1");
+    r.PESTICIDE = QStringLiteral("1");
+    r.COUNTY = fill("County", report.County, 3, 0);
+    r.TAXCODE = QStringLiteral("1");
+    r.CUSTOMMIX = r.FERTCODE == u"000" ? QStringLiteral("2") : QStringLiteral("1");
+    r.SECONDARY = QStringLiteral("2");
+    r.CA = fill("Ca", report.Ca, 3, 1);
+    r.MG = fill("Mg", report.Mg, 3, 1);
+    r.S = fill("S", report.S, 3, 1);
+    r.CL = fill("Cl", report.Cl, 3, 1);
+    r.B = fill("B", report.B, 4, 2);
+    r.CU = fill("Cu", report.Cu, 4, 2);
+    r.FE = fill("Fe", report.Fe, 4, 2);
+    r.MN = fill("Mn", report.Mn, 4, 2);
+    r.ZN = fill("Zn", report.Zn, 4, 2);
+    r.MO = fill("Mo", report.Mo, 4, 3);
+    return r;
+}
+
+} // namespace
+
+QString MakeRefNum(const QDateTime& moment) {
+    const qulonglong stamp = moment.toString(QStringLiteral("MMddHHmmss")).toULongLong();
+    return QString::number(stamp, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+}
+
+QString XMLFileKey(const QString& name, const QString& currentStoreId) {
+    if (name.size() < 6)
+        return name;
+    bool ok = false;
+    name.mid(4, 2).toInt(&ok);
+    return ok ? name.left(6) + currentStoreId : name;
+}
+
+std::optional<ReportFileKind> ReportFileKindOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"txt")
+        return ReportFileKind::Std;
+    if (suffix == u"csv")
+        return ReportFileKind::Csv;
+    if (suffix == u"xml")
+        return ReportFileKind::AgXml;
+    return std::nullopt;
+}
+
+int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState) {
+    TAgXML report(data.UsrPath);
+    report.LoadXML(filePath);
+    const QString name = QFileInfo(filePath).completeBaseName();
+    const ReportParty party = resolveParty(data, report, name, fallbackState);
+
+    bool monthRead = false;
+    const int month = report.FromYearMonth.mid(5, 2).toInt(&monthRead);
+    if (!monthRead)
+        throw store::Error(QStringLiteral("The AgXML file \"%1\" gives no month: \"%2\".")
+                               .arg(filePath, report.FromYearMonth));
+    const QString period =
+        ZeroFill(PeriodOfMonth(ReportingRulesOf(data.cStates.current()), month), 2, 0);
+
+    std::vector<SalesRecord> sales;
+    while (!report.EndOfDetail()) {
+        report.DoDetail();
+        try {
+            sales.push_back(saleOfDetail(report, data.firms.CurrentStoreID, party, period));
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("The AgXML file \"%1\", detail %2: %3")
+                                   .arg(filePath, QString::number(sales.size() + 1), e.message()));
+        }
+        report.NextDetail();
+    }
+    showAllSales(data.UFTRS);
+    AppendSalesRecords(data.UFTRS, sales);
+    return int(sales.size());
+}
+
+int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
+                     const QString& fallbackState) {
+    store::Table& sales = data.UFTRS;
+    showAllSales(sales);
+    const int before = sales.recordCount();
+    const QString storeId = data.firms.CurrentStoreID;
+    try {
+        switch (kind) {
+        case ReportFileKind::Std:
+            ReadStdRecords(sales, ReadReportFileLines(filePath), storeId);
+            break;
+        case ReportFileKind::Csv:
+            ReadCsvReport(sales, QFileInfo(filePath).completeBaseName(),
+                          ReadReportFileLines(filePath), storeId);
+            break;
+        case ReportFileKind::AgXml:
+            ImportAgXML(data, filePath, fallbackState);
+            break;
+        }
+    } catch (...) {
+        showAllSales(sales);
+        throw;
+    }
+    showAllSales(sales);
+    return sales.recordCount() - before;
+}

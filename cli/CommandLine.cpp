@@ -1,0 +1,33 @@
+#include "cli/CommandLine.h"
+
+CommandArguments::CommandArguments(const QStringList& arguments, const QSet<QString>& valueOptions,
+                                   const QSet<QString>& switches) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            m_positional.append(argument);
+            continue;
+        }
+        const QString name = argument.mid(2);
+        if (switches.contains(name)) {
+            m_switches.insert(name);
+        } else if (valueOptions.contains(name)) {
+            if (i + 1 >= arguments.size())
+                throw UsageError(QStringLiteral("The option %1 needs a value.").arg(argument));
+            m_values.insert(name, arguments[++i]);
+        } else {
+            throw UsageError(QStringLiteral("This command has no option %1.").arg(argument));
+        }
+    }
+}
+
+QString CommandArguments::required(const QString& option) const {
+    if (!m_values.contains(option))
+        throw UsageError(QStringLiteral("The option --%1 is required.").arg(option));
+    return m_values.value(option);
+}
+
+void CommandArguments::allowPositional(int count) const {
+    if (m_positional.size() > count)
+        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(m_positional[count]));
+}

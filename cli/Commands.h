@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+class Session;
+
+// The commands of tonvale-cli. Each reads its arguments (after the command's name), works on
+// the session's data through the system's routines and prints its result to out. They throw
+// UsageError for a wrong command line, RefusedInput or store::Error for refused input.
+void SetupCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void HistoryCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void ReportCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void ImportCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void SalesCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void SaleCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void StoresCommand(Session& session, const QStringList& arguments, QTextStream& out);
+
+// The text of --help.
+QString UsageText();

@@ -1,0 +1,94 @@
+// The commands that list, write and read report periods.
+#include "agxml/AgXMLExport.h"
+#include "agxml/ReportImport.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "rules/ReportFile.h"
+#include "rules/ReportRun.h"
+#include "rules/ReportSelection.h"
+#include "rules/StdRecord.h"
+#include "store/Error.h"
+
+namespace {
+
+// Selects a period as choosing its entry in the history list does; only texts the history
+// lists are taken.
+ReportSelection selectPeriod(TuData& data, const QString& historyText) {
+    if (!ReportHistory(data).contains(historyText))
+        throw RefusedInput(QStringLiteral("\"%1\" is not a report period of the history; "
+                                          "\"tonvale-cli history\" lists them.")
+                               .arg(historyText));
+    return SelectReport(data, historyText);
+}
+
+void printLines(QTextStream& out, const QStringList& lines) {
+    for (const QString& line : lines)
+        out << line << '\n';
+}
+
+} // namespace
+
+void HistoryCommand(Session& session, const QStringList& arguments, QTextStream& out) {
+    CommandArguments(arguments, {}, {}).allowPositional(0);
+    printLines(out, ReportHistory(session.data()));
+}
+
+void ReportCommand(Session& session, const QStringList& arguments, QTextStream& out) {
+    const CommandArguments args(arguments, {QStringLiteral("format")},
+                                {QStringLiteral("optional")});
+    args.allowPositional(1);
+    if (args.positional().isEmpty())
+        throw UsageError(QStringLiteral("The report command needs a history text."));
+    const QString format = args.required(QStringLiteral("format"));
+    if (format != u"std" && format != u"csv" && format != u"xml")
+        throw UsageError(QStringLiteral("--format: \"%1\" is not std, csv or xml.").arg(format));
+    if (args.isSet(QStringLiteral("optional")) && format != u"std")
+        throw UsageError(QStringLiteral("--optional is for --format std only."));
+
+    TuData& data = session.data();
+    selectPeriod(data, args.positional().first());
+    if (format == u"xml") {
+        out << ExportAgXML(data, QString()).filePath << '\n';
+        return;
+    }
+    const bool fixedWidth = format == u"std";
+    const TonnageReportOutput report = MakeTonnageReport(
+        data, data.cStates.text(u"STATENAME"),
+        fixedWidth ? RecordFileFormat::FixedWidth : RecordFileFormat::CommaSeparated,
+        args.isSet(QStringLiteral("optional")));
+    const QString path = ReportFilePath(data, RecordFileBaseName(report.first),
+                                        fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv);
+    WriteReportFile(path, report.fileLines);
+    printLines(out, report.reportLines);
+    out << path << '\n';
+}
+
+void ImportCommand(Session& session, const QStringList& arguments, QTextStream& out) {
+    const CommandArguments args(arguments, {}, {});
+    args.allowPositional(1);
+    if (args.positional().isEmpty())
+        throw UsageError(QStringLiteral("The import command needs a report file."));
+    const QString file = args.positional().first();
+    const std::optional<ReportFileKind> kind = ReportFileKindOf(file);
+    if (!kind)
+        throw RefusedInput(
+            QStringLiteral("\"%1\" is not a report file: its name must end in .txt, .csv or .xml.")
+                .arg(file));
+    session.requireStore();
+    try {
+        const int appended = ImportReportFile(session.data(), file, *kind, session.storeState());
+        out << appended << (appended == 1 ? " sale appended\n" : " sales appended\n");
+    } catch (const store::Error& e) {
+        throw RefusedInput(QStringLiteral("%1: %2").arg(file, e.message()));
+    }
+}
+
+void SalesCommand(Session& session, const QStringList& arguments, QTextStream& out) {
+    const CommandArguments args(arguments, {}, {});
+    args.allowPositional(1);
+    TuData& data = session.data();
+    if (!args.positional().isEmpty())
+        selectPeriod(data, args.positional().first());
+    printLines(out, StdRecordLines(data.UFTRS, true));
+}

@@ -1,0 +1,40 @@
+#include "cli/Session.h"
+
+#include "cli/CommandLine.h"
+#include "store/Error.h"
+
+Session::Session(const QString& programDir, const QString& storeId)
+    : m_data(std::make_unique<TuData>(DataFolders::fromEnvironment(programDir))) {
+    TuData& data = *m_data;
+    FirmRoutines& firms = data.firms;
+    firms.FilterFirms(StoreFirm);
+    data.Firm.first();
+    if (!storeId.isEmpty() && !data.Firm.locate(QStringLiteral("StoreID"), storeId))
+        throw RefusedInput(QStringLiteral("--store: there is no store \"%1\".").arg(storeId));
+    if (data.Firm.isEmpty()) {
+        firms.ClearStoreFilters();
+    } else {
+        firms.UseStore();
+        data.UFTRS.close();
+        data.UFTRS.setFiltered(false);
+        data.UFTRS.open();
+        firms.FilterFirms(StoreFirm);
+    }
+}
+
+void Session::requireStore() const {
+    if (!hasStore())
+        throw RefusedInput(
+            QStringLiteral("There is no store yet; run \"tonvale-cli setup\" first."));
+}
+
+QString Session::storeState() {
+    return m_data->Firm.lookup(QStringLiteral("StoreID"), m_data->firms.CurrentStoreID,
+                               QStringLiteral("FirmState"));
+}
+
+void Session::finish() {
+    const QStringList failures = m_data->closeAll();
+    if (!failures.isEmpty())
+        throw store::Error(failures.join(QLatin1Char(' ')));
+}

@@ -1,0 +1,81 @@
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "store/Error.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+using Command = void (*)(Session&, const QStringList&, QTextStream&);
+
+Command commandNamed(const QString& name) {
+    static const std::pair<const char*, Command> commands[] = {
+        {"setup", SetupCommand},   {"history", HistoryCommand}, {"report", ReportCommand},
+        {"import", ImportCommand}, {"sales", SalesCommand},     {"sale", SaleCommand},
+        {"stores", StoresCommand},
+    };
+    for (const auto& [commandName, command] : commands) {
+        if (name == QLatin1String(commandName))
+            return command;
+    }
+    return nullptr;
+}
+
+// Takes "--store ID" out of the arguments, wherever it stands.
+QString takeStoreOption(QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--store"));
+    if (at < 0)
+        return {};
+    if (at + 1 >= arguments.size())
+        throw UsageError(QStringLiteral("The option --store needs a value."));
+    const QString storeId = arguments.at(at + 1);
+    arguments.remove(at, 2);
+    return storeId;
+}
+
+int run(QStringList arguments, QTextStream& out, QTextStream& err) {
+    try {
+        if (arguments.contains(QStringLiteral("--help")) ||
+            arguments.contains(QStringLiteral("-h"))) {
+            out << UsageText();
+            return 0;
+        }
+        if (arguments.isEmpty())
+            throw UsageError(QStringLiteral("No command given."));
+        const QString storeId = takeStoreOption(arguments);
+        const QString name = arguments.takeFirst();
+        const Command command = commandNamed(name);
+        if (!command)
+            throw UsageError(QStringLiteral("There is no command \"%1\".").arg(name));
+        Session session(QCoreApplication::applicationDirPath(), storeId);
+        command(session, arguments, out);
+        out.flush();
+        session.finish();
+        return 0;
+    } catch (const UsageError& e) {
+        err << e.message() << "\nRun \"tonvale-cli --help\" for the commands.\n";
+        return 2;
+    } catch (const RefusedInput& e) {
+        err << e.message() << '\n';
+    } catch (const store::Error& e) {
+        err << e.message() << '\n';
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const int status = run(arguments, out, err);
+    out.flush();
+    err.flush();
+    return status;
+}

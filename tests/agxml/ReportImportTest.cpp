@@ -1,0 +1,215 @@
+#include "agxml/ReportImport.h"
+
+#include "agxml/AgXMLExport.h"
+#include "agxml/TAgXML.h"
+#include "rules/SalesRecord.h"
+#include "store/Error.h"
+#include "tests/data/DataFixture.h"
+
+#include <QFile>
+
+namespace {
+
+TEST(MakeRefNum, IsTheMomentInHexadecimal) {
+    const std::pair<QDateTime, const char*> cases[] = {
+        {QDateTime(QDate(2015, 12, 14), QTime(18, 55, 7)), "485F0023"},
+        {QDateTime(QDate(2016, 1, 5), QTime(9, 7, 3)), "06438E8F"},
+        {QDateTime(QDate(2016, 12, 31), QTime(23, 59, 59)), "49632B77"},
+    };
+    for (const auto& [moment, code] : cases)
+        EXPECT_EQ(MakeRefNum(moment), QString::fromLatin1(code));
+    EXPECT_EQ(MakeRefNum().size(), 8);
+}
+
+TEST(XMLFileKey, GivesTheCurrentStoreToNamesWithAYear) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"AL0316123456", "AL03160S1001"},
+        {"AL0316", "AL03160S1001"},
+        {"AB12", "AB12"},
+        {"AL03xx123456", "AL03xx123456"},
+    };
+    for (const auto& [name, key] : cases)
+        EXPECT_EQ(XMLFileKey(QString::fromLatin1(name), QStringLiteral("0S1001")),
+                  QString::fromLatin1(key));
+}
+
+TEST(ReportFileKindOf, GoesByTheExtension) {
+    EXPECT_EQ(ReportFileKindOf(QStringLiteral("a/AL0116123456.TXT")), ReportFileKind::Std);
+    EXPECT_EQ(ReportFileKindOf(QStringLiteral("x.csv")), ReportFileKind::Csv);
+    EXPECT_EQ(ReportFileKindOf(QStringLiteral("x.Xml")), ReportFileKind::AgXml);
+    EXPECT_EQ(ReportFileKindOf(QStringLiteral("x.xml.bak")), std::nullopt);
+}
+
+class AgXMLExchange : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        data = start();
+        data->firms.CurrentStoreID = QStringLiteral("0S1001");
+    }
+
+    static SalesRecord sale(const char* state, const char* period, const char* use) {
+        SalesRecord r;
+        r.StoreID = QStringLiteral("0S1001");
+        r.SHIPPERID = QStringLiteral("123456");
+        r.STATE = QString::fromLatin1(state);
+        r.FERTYEAR = QStringLiteral("1516");
+        r.PERIOD = QString::fromLatin1(period);
+        r.FERTCODE = QStringLiteral("000");
+        r.GRADE = QStringLiteral("10-10-10");
+        r.N = r.P = r.K = QStringLiteral("100");
+        r.QUANTITY = QStringLiteral("000002500");
+        r.CONTAINER = QStringLiteral("2");
+        r.USE = QString::fromLatin1(use);
+        r.COUNTY = QStringLiteral("077");
+        return r;
+    }
+
+    QString exportedText(const QString& shipperFallback = {}) {
+        result = ExportAgXML(*data, shipperFallback);
+        QFile file(result.filePath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll());
+    }
+
+    std::unique_ptr<TuData> data;
+    AgXMLExportResult result;
+};
+
+TEST_F(AgXMLExchange, UseDecidesFarmOrNonFarm) {
+    AppendSalesRecord(data->UFTRS, sale("AL", "03", "1"));
+    AppendSalesRecord(data->UFTRS, sale("AL", "03", "4"));
+    exportedText();
+    EXPECT_EQ(result.baseName, QStringLiteral("AL0316123456"));
+    TAgXML read(data->UsrPath);
+    read.LoadXML(result.filePath);
+    std::vector<std::pair<QString, QString>> uses;
+    while (!read.EndOfDetail()) {
+        read.DoDetail();
+        uses.emplace_back(read.Farm, read.NonFarm);
+        read.NextDetail();
+    }
+    const std::vector<std::pair<QString, QString>> expected{
+        {QStringLiteral("2.500"), QStringLiteral("0")},
+        {QStringLiteral("0"), QStringLiteral("2.500")}};
+    EXPECT_EQ(uses, expected);
+    EXPECT_EQ(read.FromYearMonth, QStringLiteral("2015-09"));
+}
+
+TEST_F(AgXMLExchange, WithoutLicenceTheRecipientIsTheStateDepartment) {
+    AppendSalesRecord(data->UFTRS, sale("AL", "03", "1"));
+    const QString text = exportedText();
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:PartnerName>AL Department of Ag<")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:PartnerName>0S1001<"))); // no store record
+    EXPECT_TRUE(text.contains(QStringLiteral(">000000</ns1:PartnerIdentifier>")));
+    EXPECT_TRUE(exportedText(QStringLiteral("777777"))
+                    .contains(QStringLiteral(">777777</ns1:PartnerIdentifier>")));
+}
+
+TEST_F(AgXMLExchange, TheStoresLicenceIsTheRecipient) {
+    FirmRoutines& firms = data->firms;
+    firms.SelectState(QStringLiteral("AL"));
+    firms.AddStore();
+    firms.AddLicenseFirm(QStringLiteral("135790"));
+    firms.FilterFirms(AllFirms);
+    AppendSalesRecord(data->UFTRS, sale("AL", "03", "1"));
+    const QString text = exportedText();
+    EXPECT_TRUE(text.contains(QStringLiteral(">135790</ns1:PartnerIdentifier>")));
+    EXPECT_FALSE(text.contains(QStringLiteral(">000000</ns1:PartnerIdentifier>")));
+}
+
+TEST_F(AgXMLExchange, OnlyFeesAboveZeroAreWritten) {
+    AppendSalesRecord(data->UFTRS, sale("GA", "14", "1")); // Georgia: an inspection fee only
+    const QString text = exportedText();
+    EXPECT_EQ(text.count(QStringLiteral("<ns1:Fee>")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FeeType>Inspection Fee<")));
+    EXPECT_EQ(result.baseName, QStringLiteral("GA1416123456"));
+}
+
+TEST_F(AgXMLExchange, FileNamesFromRecordFieldsAreMadeSafe) {
+    SalesRecord odd = sale("AL", "03", "1");
+    odd.SHIPPERID = QStringLiteral("../x/1");
+    AppendSalesRecord(data->UFTRS, odd);
+    exportedText();
+    EXPECT_EQ(result.baseName, QStringLiteral("AL0316___x_1"));
+    EXPECT_EQ(result.filePath, data->UsrPath + QStringLiteral("AL0316___x_1.xml"));
+}
+
+TEST_F(AgXMLExchange, AnEmptyPeriodIsRefused) {
+    EXPECT_THROW(ExportAgXML(*data, {}), store::Error);
+}
+
+// A report as another program may write it, with the given details.
+QString writeReport(const QString& folder, const QString& name,
+                    const std::vector<std::array<const char*, 4>>& details) {
+    TAgXML report(folder);
+    report.DocumentIdentifier = name;
+    report.FromName = QStringLiteral("Dealer");
+    report.ToName = QStringLiteral("Agency");
+    report.ShipperID = QStringLiteral("123456");
+    report.ReportingYear = QStringLiteral("2015");
+    report.FromYearMonth = QStringLiteral("2015-09");
+    report.ThruYearMonth = QStringLiteral("2015-09");
+    report.SubmissionDateTime = QStringLiteral("2015-10-05T14:30:15.123Z");
+    report.DoAgXML();
+    report.DoPartners();
+    for (const auto& [code, n, farm, nonFarm] : details) {
+        report.FertCode = QString::fromLatin1(code);
+        report.FertName = QStringLiteral("grade");
+        report.N = QString::fromLatin1(n);
+        report.P = QStringLiteral("0");
+        report.K = QStringLiteral("0");
+        for (QString* v : {&report.Ca, &report.Mg, &report.S, &report.Cl, &report.B, &report.Cu,
+                           &report.Fe, &report.Mn, &report.Zn, &report.Mo})
+            *v = QStringLiteral("0");
+        report.Container = QStringLiteral("2");
+        report.Farm = QString::fromLatin1(farm);
+        report.NonFarm = QString::fromLatin1(nonFarm);
+        report.Lime = QStringLiteral("0");
+        report.County = QStringLiteral("77");
+        report.Details();
+    }
+    report.SaveXML(name);
+    return report.fileNameOf(name);
+}
+
+TEST_F(AgXMLExchange, ImportedDetailsBecomeSales) {
+    const QString file = writeReport(data->UsrPath, QStringLiteral("AL0316123456"),
+                                     {{"0", "10", "2.500", "0"}, {"5", "1.5", "0", "2.5"}});
+    EXPECT_EQ(ImportReportFile(*data, file, ReportFileKind::AgXml, {}), 2);
+    ASSERT_EQ(data->UFTRS.recordCount(), 2);
+    const SalesRecord mixed = SalesRecordOf(data->UFTRS.rowAt(0));
+    const SalesRecord product = SalesRecordOf(data->UFTRS.rowAt(1));
+    EXPECT_EQ(mixed.STATE, QStringLiteral("AL"));
+    EXPECT_EQ(mixed.SHIPPERID, QStringLiteral("123456"));
+    EXPECT_EQ(mixed.PERIOD, QStringLiteral("03"));
+    EXPECT_EQ(mixed.FERTYEAR, QStringLiteral("1516"));
+    EXPECT_EQ(mixed.FERTCODE, QStringLiteral("000"));
+    EXPECT_EQ(mixed.CUSTOMMIX, QStringLiteral("2"));
+    EXPECT_EQ(mixed.QUANTITY, QStringLiteral("000002500"));
+    EXPECT_EQ(mixed.USE, QStringLiteral("1"));
+    EXPECT_EQ(mixed.COUNTY, QStringLiteral("077"));
+    EXPECT_EQ(mixed.StoreID, QStringLiteral("0S1001"));
+    EXPECT_EQ(product.FERTCODE, QStringLiteral("005"));
+    EXPECT_EQ(product.CUSTOMMIX, QStringLiteral("1"));
+    EXPECT_EQ(product.N, QStringLiteral("015"));
+    EXPECT_EQ(product.GRADE, QStringLiteral("1.5-0-0"));
+    EXPECT_EQ(product.QUANTITY, QStringLiteral("000002500"));
+    EXPECT_EQ(product.USE, QStringLiteral("2"));
+    EXPECT_EQ(product.TAXCODE, QStringLiteral("1"));
+    EXPECT_EQ(product.REFNUM.size(), 8);
+}
+
+TEST_F(AgXMLExchange, AFailingDetailAppendsNothing) {
+    const QString file = writeReport(data->UsrPath, QStringLiteral("AL0316123456"),
+                                     {{"0", "10", "2.5", "0"}, {"0", "x.5", "1", "0"}});
+    try {
+        ImportReportFile(*data, file, ReportFileKind::AgXml, {});
+        FAIL() << "the import must fail";
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("detail 2: N:"))) << e.what();
+    }
+    EXPECT_EQ(data->UFTRS.recordCount(), 0);
+}
+
+} // namespace

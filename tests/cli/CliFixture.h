@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/TuData.h"
+#include "tests/QtPrinters.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// tonvale-cli run as a process on a user folder of its own and the built reference data.
+class CliFixture : public ::testing::Test {
+protected:
+    struct Run {
+        int status = -1;
+        QStringList out; // the lines printed
+        QString err;
+    };
+
+    void SetUp() override {
+        ASSERT_TRUE(user.isValid());
+        ASSERT_TRUE(QDir().mkpath(userPath()));
+    }
+
+    QString userPath() const { return user.path() + QStringLiteral("/Marrowby/TonvaleMobile/"); }
+
+    Run cli(const QStringList& arguments) const { return cliIn(user.path(), arguments); }
+
+    static Run cliIn(const QString& userParent, const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TONVALE_USER_DOCUMENTS"), userParent);
+        env.insert(QStringLiteral("TONVALE_SHARED_DOCUMENTS"),
+                   QStringLiteral(TONVALE_TEST_SHARE_DIR));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli"), arguments);
+        Run run;
+        if (!process.waitForFinished(60000)) {
+            run.err = QStringLiteral("tonvale-cli did not finish");
+            return run;
+        }
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        run.out = out.split(QLatin1Char('\n'));
+        if (!run.out.isEmpty() && run.out.last().isEmpty())
+            run.out.removeLast();
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    // A second store in Georgia with the shipper ID "4711", made with the firm routines.
+    void addGeorgiaStore() const {
+        TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), user.path()));
+        FirmRoutines& firms = data.firms;
+        firms.SelectState(QStringLiteral("GA"));
+        firms.ClearStoreFilters();
+        firms.AddStore(QStringLiteral("30002"));
+        firms.FilterFirms(StoreFirm);
+        ASSERT_TRUE(data.Firm.locate(QStringLiteral("StoreID"), QStringLiteral("0S1002")));
+        data.Firm.edit();
+        data.Firm.field(u"FirmShipperID").setText(QStringLiteral("4711"));
+        data.Firm.post();
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+
+    QTemporaryDir user;
+};

@@ -1,0 +1,184 @@
+#include "tests/cli/CliFixture.h"
+
+namespace {
+
+const QString kFile = QStringLiteral("AL0116123456.csv");
+
+// The arguments of a valid sale, with options changed, added or dropped ("<drop>").
+QStringList sale(const QStringList& changes) {
+    QStringList arguments{
+        QStringLiteral("sale"),   QStringLiteral("--date"), QStringLiteral("2015-07-10"),
+        QStringLiteral("--zip"),  QStringLiteral("35630"),  QStringLiteral("--shipper"),
+        QStringLiteral("123456"), QStringLiteral("--n"),    QStringLiteral("10"),
+        QStringLiteral("--p"),    QStringLiteral("10"),     QStringLiteral("--k"),
+        QStringLiteral("10"),     QStringLiteral("--tons"), QStringLiteral("2.5")};
+    for (qsizetype i = 0; i + 1 < changes.size(); i += 2) {
+        const qsizetype at = arguments.indexOf(changes[i]);
+        if (changes[i + 1] == u"<drop>")
+            arguments.remove(at, 2);
+        else if (at >= 0)
+            arguments[at + 1] = changes[i + 1];
+        else
+            arguments << changes[i] << changes[i + 1];
+    }
+    return arguments;
+}
+
+// Every refused command line or input: its exit status, what the message names, and that
+// nothing changed.
+struct RefusedCase {
+    const char* name;
+    QStringList arguments;
+    int status;
+    const char* named; // a part of the message
+};
+
+class CliRefuses : public CliFixture, public ::testing::WithParamInterface<RefusedCase> {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                       QStringLiteral("--shipper"), QStringLiteral("123456")})
+                      .status,
+                  0);
+        ASSERT_EQ(cli(sale({})).status, 0);
+        QFile bad(userPath() + kFile);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,County,Tax Code\r\n"
+                  "000,1,,10,,10,,10,2.5,2,1,1,077,1,\r\n"
+                  "000,1,,10,,10,,10,a2.5,2,1,1,077,1,\r\n");
+    }
+};
+
+TEST_P(CliRefuses, WithAMessageAndNoChange) {
+    const RefusedCase& c = GetParam();
+    const QStringList before = cli({QStringLiteral("sales")}).out;
+    const QStringList storesBefore = cli({QStringLiteral("stores")}).out;
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings(QStringLiteral("<bad csv>"), userPath() + kFile);
+    const Run run = cli(arguments);
+    EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.named))) << run.err.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("sales")}).out, before);
+    EXPECT_EQ(cli({QStringLiteral("stores")}).out, storesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliRefuses,
+    ::testing::Values(
+        RefusedCase{"NoCommand", {}, 2, "No command"},
+        RefusedCase{"UnknownCommand", {QStringLiteral("print")}, 2, "\"print\""},
+        RefusedCase{
+            "UnknownOption", {QStringLiteral("history"), QStringLiteral("--all")}, 2, "--all"},
+        RefusedCase{"MissingTons", sale({QStringLiteral("--tons"), QStringLiteral("<drop>")}), 2,
+                    "--tons"},
+        RefusedCase{"ContainerNotAChoice",
+                    sale({QStringLiteral("--container"), QStringLiteral("box")}), 2, "--container"},
+        RefusedCase{"NitrogenNotANumber", sale({QStringLiteral("--n"), QStringLiteral("1a")}), 1,
+                    "--n: \"1a\""},
+        RefusedCase{"ZincNotANumber", sale({QStringLiteral("--zn"), QStringLiteral("1,5")}), 1,
+                    "--zn: \"1,5\""},
+        RefusedCase{"NoDate", sale({QStringLiteral("--date"), QStringLiteral("2015-02-30")}), 1,
+                    "--date: \"2015-02-30\""},
+        RefusedCase{"UnknownZip", sale({QStringLiteral("--zip"), QStringLiteral("99999")}), 1,
+                    "--zip: no ZIP code begins with \"99999\""},
+        RefusedCase{"NoTons", sale({QStringLiteral("--tons"), QStringLiteral("0")}), 1, "--tons"},
+        RefusedCase{"UnknownTaxPayer",
+                    sale({QStringLiteral("--taxpayer"), QStringLiteral("W9999")}), 1, "--taxpayer"},
+        RefusedCase{
+            "UnknownStore",
+            {QStringLiteral("history"), QStringLiteral("--store"), QStringLiteral("0S9999")},
+            1,
+            "--store: there is no store \"0S9999\""},
+        RefusedCase{"SecondSetup",
+                    {QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("30002"),
+                     QStringLiteral("--shipper"), QStringLiteral("1")},
+                    1,
+                    "A store exists already"},
+        RefusedCase{"PeriodNotInHistory",
+                    {QStringLiteral("report"),
+                     QStringLiteral("0S1001 in AL  Sep 1, 2015 - Sep 30, 2015"),
+                     QStringLiteral("--format"), QStringLiteral("std")},
+                    1,
+                    "Sep 1, 2015"},
+        RefusedCase{"FormatUnknown",
+                    {QStringLiteral("report"),
+                     QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"),
+                     QStringLiteral("--format"), QStringLiteral("pdf")},
+                    2,
+                    "--format: \"pdf\""},
+        RefusedCase{"ImportNotAReportFile",
+                    {QStringLiteral("import"), QStringLiteral("a.pdf")},
+                    1,
+                    "a.pdf"},
+        RefusedCase{"ImportMissingFile",
+                    {QStringLiteral("import"), QStringLiteral("/nonexistent/AL0116123456.txt")},
+                    1,
+                    "/nonexistent/AL0116123456.txt"},
+        RefusedCase{"ImportBadLine",
+                    {QStringLiteral("import"), QStringLiteral("<bad csv>")},
+                    1,
+                    "AL0116123456.csv: Line 3"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+TEST_F(CliFixture, HelpNamesEveryCommand) {
+    const Run run = cli({QStringLiteral("--help")});
+    EXPECT_EQ(run.status, 0);
+    const QString text = run.out.join(QLatin1Char('\n'));
+    for (const char* command : {"setup --zip", "history", "report \"HISTORY TEXT\"", "import FILE",
+                                "sales [", "sale --date", "stores", "--store ID"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(command))) << command;
+}
+
+TEST_F(CliFixture, WithoutSalesHistoryAndSalesPrintNothing) {
+    EXPECT_EQ(cli({QStringLiteral("history")}).out, QStringList());
+    EXPECT_EQ(cli({QStringLiteral("sales")}).out, QStringList());
+    const Run stores = cli({QStringLiteral("stores")});
+    EXPECT_EQ(stores.status, 0);
+    EXPECT_EQ(stores.out, QStringList());
+}
+
+TEST_F(CliFixture, SetupMakesTheFirstStoreAndItsLicence) {
+    const Run run = cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                         QStringLiteral("--shipper"), QStringLiteral("9126")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("stores")}).out,
+              QStringList{QStringLiteral("0S1001\tStore 1001 Name\tAL\t35630\t009126")});
+    TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), user.path()));
+    data.firms.FilterFirms(AllFirms);
+    EXPECT_EQ(data.Firm.lookup(QStringLiteral("FirmID"), QStringLiteral("AL"),
+                               QStringLiteral("FirmShipperID")),
+              QStringLiteral("009126"));
+}
+
+TEST_F(CliFixture, SaleWithATaxPayerCarriesTheFirm) {
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                   QStringLiteral("--shipper"), QStringLiteral("9126")})
+                  .status,
+              0);
+    {
+        TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), user.path()));
+        data.firms.FilterFirms(StoreFirm);
+        data.firms.UseStore();
+        data.firms.SelectState(QStringLiteral("AL"));
+        data.firms.AddWholesaleFirm(7);
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+    const Run run =
+        cli({QStringLiteral("sale"),       QStringLiteral("--date"), QStringLiteral("2016-06-30"),
+             QStringLiteral("--zip"),      QStringLiteral("35630"),  QStringLiteral("--shipper"),
+             QStringLiteral("009126"),     QStringLiteral("--n"),    QStringLiteral("0"),
+             QStringLiteral("--p"),        QStringLiteral("0"),      QStringLiteral("--k"),
+             QStringLiteral("0"),          QStringLiteral("--tons"), QStringLiteral("7"),
+             QStringLiteral("--taxpayer"), QStringLiteral("W1001"),  QStringLiteral("--pesticide"),
+             QStringLiteral("--code"),     QStringLiteral("12")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(run.out.size(), 1);
+    const QString line = run.out.first();
+    // June 2016 is the last period of the fertilizer year 1516; tax code 2, pesticide 2.
+    EXPECT_EQ(line.left(46), QStringLiteral("009126AL1516120121 000 000 0000000070002120772"));
+    EXPECT_NE(line.mid(46, 30).trimmed(), QString());
+    EXPECT_EQ(line.mid(137, 2), QStringLiteral("11"));
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "rules/ReportFile.h"
+#include "tests/cli/CliFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kAlJuly = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
+const QString kAlAugust = QStringLiteral("0S1001 in AL  Aug 1, 2015 - Aug 31, 2015");
+const QString kGaFourthQuarter = QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015");
+const QString kSchema = QStringLiteral(TONVALE_AGXML_SCHEMA);
+
+// Two stores: 0S1001 in Alabama (monthly) selling in July and August 2015, 0S1002 in Georgia
+// (quarterly) selling in October and November 2015.
+class CliReports : public CliFixture {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        const Run setup =
+            cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                 QStringLiteral("--shipper"), QStringLiteral("123456")});
+        ASSERT_EQ(setup.status, 0) << setup.err.toStdString();
+        ASSERT_EQ(setup.out, QStringList{QStringLiteral("0S1001")});
+        addGeorgiaStore();
+        const QList<QStringList> sales = {
+            {"--date", "2015-07-10", "--zip", "35630", "--shipper", "123456", "--n", "10", "--p",
+             "10", "--k", "10", "--tons", "2.5"},
+            {"--date", "2015-07-20", "--zip",       "35630", "--shipper", "123456",
+             "--n",    "5",          "--p",         ".5",    "--k",       "12.5",
+             "--tons", "1234.5",     "--container", "bag",   "--use",     "nonfarm",
+             "--ca",   "1.5",        "--zn",        ".25",   "--mo",      "0.125"},
+            {"--date", "2015-08-03", "--zip", "35630", "--shipper", "123456", "--n", "0", "--p",
+             "0", "--k", "60", "--tons", "3", "--code", "245", "--container", "liquid"},
+            {"--store", "0S1002", "--date", "2015-10-05", "--zip", "30002", "--shipper", "004711",
+             "--n", "20", "--p", "0", "--k", "0", "--tons", "4.75"},
+            {"--store", "0S1002", "--date", "2015-11-30", "--zip", "30003", "--shipper", "004711",
+             "--n", "0", "--p", "46", "--k", "0", "--tons", "0.5", "--use", "nonfarm"},
+        };
+        for (const QStringList& sale : sales) {
+            const Run run = cli(QStringList{QStringLiteral("sale")} + sale);
+            ASSERT_EQ(run.status, 0) << run.err.toStdString();
+            ASSERT_EQ(run.out.size(), 1);
+            EXPECT_EQ(run.out.first().size(), 175);
+        }
+    }
+
+    QStringList salesLines(const QString& period) const {
+        const Run run = cli({QStringLiteral("sales"), period});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return run.out;
+    }
+};
+
+TEST_F(CliReports, HistoryListsEachPeriodOnceInTableOrder) {
+    const Run run = cli({QStringLiteral("history")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, (QStringList{kAlJuly, kAlAugust, kGaFourthQuarter}));
+}
+
+TEST_F(CliReports, SalesOfAPeriodAreItsFixedWidthRecords) {
+    const QStringList july = salesLines(kAlJuly);
+    ASSERT_EQ(july.size(), 2);
+    // The sale of July 10: county 077 of 35630, custom mix, bulk, farm.
+    EXPECT_EQ(july[0].left(46), QStringLiteral("123456AL1516010001 100 100 1000000025002110771"));
+    EXPECT_EQ(july[1].left(46), QStringLiteral("123456AL1516010001 050 005 1250012345001210771"));
+    EXPECT_EQ(july[1].mid(137), QStringLiteral("22015000000000000000000000000000250125"));
+    const QStringList quarter = salesLines(kGaFourthQuarter);
+    ASSERT_EQ(quarter.size(), 2);
+    EXPECT_EQ(quarter[0].left(46),
+              QStringLiteral("004711GA1516140001 200 000 0000000047502110891"));
+    EXPECT_EQ(quarter[1].left(46),
+              QStringLiteral("004711GA1516140001 000 460 0000000005002211351"));
+    EXPECT_EQ(cli({QStringLiteral("sales")}).out.size(), 5);
+}
+
+TEST_F(CliReports, StdReportPrintsTheReportAndWritesTheRecords) {
+    const Run run =
+        cli({QStringLiteral("report"), kAlJuly, QStringLiteral("--format"), QStringLiteral("std")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString file = userPath() + QStringLiteral("AL0116123456.txt");
+    EXPECT_EQ(
+        run.out,
+        (QStringList{QStringLiteral("                Alabama Tonnage Report"), QString(),
+                     QStringLiteral(
+                         " Code     Grade     Total       Bag      Bulk    Liquid  Farm   NonFarm"),
+                     QStringLiteral(
+                         "  000    10-10-10     2.50     0.00     2.50     0.00     2.50     0.00"),
+                     QStringLiteral(
+                         "  000  5-0.5-12.5 1,234.50 1,234.50     0.00     0.00     0.00 1,234.50"),
+                     QStringLiteral(
+                         "Total Lauderdale  1,237.00 1,234.50     2.50     0.00     2.50 1,234.50"),
+                     QStringLiteral(
+                         "Total Alabama     1,237.00 1,234.50     2.50     0.00     2.50 1,234.50"),
+                     file}));
+    QStringList expected;
+    for (const QString& line : salesLines(kAlJuly))
+        expected.append(line.left(46));
+    EXPECT_EQ(ReadReportFileLines(file), expected);
+}
+
+TEST_F(CliReports, CsvReportOfAQuarterIsNamedByItsFirstSale) {
+    const Run run = cli({QStringLiteral("report"), kGaFourthQuarter, QStringLiteral("--format"),
+                         QStringLiteral("csv")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString file = userPath() + QStringLiteral("GA1416004711.csv");
+    ASSERT_FALSE(run.out.isEmpty());
+    EXPECT_EQ(run.out.first(), QStringLiteral("                Georgia Tonnage Report"));
+    EXPECT_EQ(run.out.last(), file);
+    EXPECT_EQ(ReadReportFileLines(file),
+              (QStringList{
+                  QStringLiteral("Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,County,"
+                                 "Tax Code"),
+                  QStringLiteral("000,1,,20,,0,,0,4.75,2,1,1,089,1,"),
+                  QStringLiteral("000,1,,0,,46,,0,0.5,2,2,1,135,1,"),
+              }));
+}
+
+TEST_F(CliReports, XmlReportIsValidAndNamedLikeItsDocument) {
+    const Run run = cli(
+        {QStringLiteral("report"), kAlAugust, QStringLiteral("--format"), QStringLiteral("xml")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString file = userPath() + QStringLiteral("AL0216123456.xml");
+    EXPECT_EQ(run.out, QStringList{file});
+    QFile xml(file);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:DocumentIdentifier>AL0216123456<")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FromYearMonth>2015-08<")));
+    if (!QFileInfo::exists(kSchema))
+        GTEST_SKIP() << "no schema at " << kSchema.toStdString();
+    QProcess xmllint;
+    xmllint.setProcessChannelMode(QProcess::MergedChannels);
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--noout"), QStringLiteral("--schema"), kSchema, file});
+    ASSERT_TRUE(xmllint.waitForFinished(120000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAll().toStdString();
+}
+
+// What a report file carries of a sale, as its fixed-width record shows it.
+struct RoundTrip {
+    const char* name;
+    const char* format;
+    const char* extension;
+    bool optional;
+    QString (*carried)(const QString& line);
+};
+
+class CliReportRoundTrip : public CliReports, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(CliReportRoundTrip, ImportingTheFileGivesBackTheSales) {
+    const RoundTrip& c = GetParam();
+    for (const QString& period : {kAlJuly, kGaFourthQuarter}) {
+        QStringList arguments{QStringLiteral("report"), period, QStringLiteral("--format"),
+                              QString::fromLatin1(c.format)};
+        if (c.optional)
+            arguments.append(QStringLiteral("--optional"));
+        const Run report = cli(arguments);
+        ASSERT_EQ(report.status, 0) << report.err.toStdString();
+        const QString file = report.out.last();
+        ASSERT_TRUE(file.endsWith(QString::fromLatin1(c.extension)));
+
+        QTemporaryDir other;
+        ASSERT_TRUE(QDir().mkpath(other.path() + QStringLiteral("/Marrowby/TonvaleMobile")));
+        ASSERT_EQ(cliIn(other.path(),
+                        {QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                         QStringLiteral("--shipper"), QStringLiteral("1")})
+                      .status,
+                  0);
+        const Run import = cliIn(other.path(), {QStringLiteral("import"), file});
+        ASSERT_EQ(import.status, 0) << import.err.toStdString();
+        EXPECT_EQ(import.out, QStringList{QStringLiteral("2 sales appended")});
+
+        QStringList expected;
+        for (const QString& line : salesLines(period))
+            expected.append(c.carried(line));
+        QStringList imported;
+        for (const QString& line : cliIn(other.path(), {QStringLiteral("sales")}).out)
+            imported.append(c.carried(line));
+        EXPECT_EQ(imported, expected) << period.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CliReportRoundTrip,
+    ::testing::Values(
+        RoundTrip{"StdWithOptional", "std", ".txt", true, [](const QString& line) { return line; }},
+        RoundTrip{"Std", "std", ".txt", false, [](const QString& line) { return line.left(46); }},
+        RoundTrip{"Csv", "csv", ".csv", false, [](const QString& line) { return line.left(46); }},
+        // No pesticide, tax payer or firm: the required part, the custom-mix flag and the
+        // nutrients.
+        RoundTrip{
+            "AgXml", "xml", ".xml", false,
+            [](const QString& line) { return line.left(46) + line.mid(137, 1) + line.mid(139); }}),
+    [](const ::testing::TestParamInfo<RoundTrip>& p) { return std::string(p.param.name); });
+
+} // namespace
