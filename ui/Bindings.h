@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +20,7 @@ class Table;
 // left or posted. A conversion error is reported through onError and the row is unchanged.
 namespace bind {
 
-using ErrorHandler = void (*)(QWidget* control, const QString& message);
+using ErrorHandler = std::function<void(QWidget* control, const QString& message)>;
 
 void showText(QLabel* label, store::Table& table, const QString& field);
 void editText(QLineEdit* edit, store::Table& table, const QString& field,

@@ -77,4 +77,5 @@ CataloguePanel::CataloguePanel(TMainForm& form) : Page(form, QStringLiteral("Pro
     grid->addWidget(FertDefCombo, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
+    connectHandlers();
 }

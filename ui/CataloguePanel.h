@@ -7,6 +7,11 @@ class QPushButton;
 class QRadioButton;
 class Switch;
 
+namespace store {
+class RowRef;
+class Table;
+} // namespace store
+
 // "Select a Product": find a catalogue product by material code or from a list filtered by
 // nutrient and form.
 class CataloguePanel : public Page {
@@ -23,4 +28,35 @@ public:
     QLineEdit* FertCode;
     Switch* SwAgGateway;
     QComboBox* FertDefCombo;
+
+    void FillFertDefList();
+    void FillAgProductList();
+    // Fills the list from the catalogue the AgGateway switch chooses.
+    void fillList();
+    void ResetCatalogueFilters();
+    void SwAgGatewaySwitch();
+    void FertDefComboClick();
+    void FertDefComboClosePopup();
+    void NFilterChange();
+    void PFilterChange();
+    void KFilterChange();
+    void ALLFilterChange();
+    void DryFilterChange();
+    void LiquidFilterChange();
+    void AllFormFilterChange();
+    void FindCodeKeyUp();
+    void SearchEditButton2Click();
+    void DoneCodeButtonClick();
+    void ClearCodeButtonClick();
+
+private:
+    void connectHandlers();
+    store::Table& chosenCatalogue() const;
+    void fillFrom(store::Table& catalogue);
+    void setCatalogueFilter(const QString& expression);
+    void nutrientChanged(QRadioButton* radio, const QString& condition);
+    void formChanged(QRadioButton* radio, const QString& condition);
+    QString checkedNutrientCondition() const;
+    QString checkedFormCondition() const;
+    void copyMaterial(const store::RowRef& row);
 };

@@ -2,6 +2,7 @@
 
 #include "data/TuData.h"
 #include "ui/BackupPage.h"
+#include "ui/BottomTabs.h"
 #include "ui/CataloguePanel.h"
 #include "ui/FirmsPage.h"
 #include "ui/OrdersPage.h"
@@ -10,6 +11,8 @@
 #include "ui/StatePage.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSplitter>
@@ -31,18 +34,26 @@ QWidget* scrolled(QWidget* page) {
     return area;
 }
 
+// Push buttons no wider than their captions need, so that a row of them fits the phone's
+// narrow window (the style's minimum width is meant for dialog buttons).
+void compactButtons(QWidget* page) {
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        button->setMinimumWidth(textWidth + 16);
+    }
+}
+
 } // namespace
 
 TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
                      QWidget* parent)
     : QMainWindow(parent), m_data(dataModule), m_messages(messages), m_arrangement(arrangement) {
     setWindowTitle(QStringLiteral("Tonvale Beta 1.7"));
-    m_tabs = new QTabWidget(this);
+    m_tabs = new BottomTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setDocumentMode(true);
-    m_tabs->setUsesScrollButtons(true);
-    m_tabs->setElideMode(Qt::ElideNone);
+    m_tabs->tabBar()->setExpanding(true); // document mode turns it off
     setCentralWidget(m_tabs);
     setContentsMargins(0, 30, 0, 0);
 
@@ -58,10 +69,15 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
         arrangePhone();
     else
         arrangePad();
+    FormCreate();
 }
 
 void TMainForm::arrangePhone() {
     m_product->panels->addWidget(m_catalogue);
+    compactButtons(m_orders);
+    compactButtons(m_backup);
+    for (QWidget* page : {static_cast<QWidget*>(m_firms), static_cast<QWidget*>(m_statePage)})
+        page->layout()->setContentsMargins(4, 4, 4, 4);
     const struct {
         QWidget* page;
         const char* name;

@@ -50,11 +50,21 @@ public:
     void showCataloguePanel(bool visible);
 
     void FormResize();
+    // Copies the firm table's current row, a store, to the Start page and makes it current.
+    void ApplyStoreDefaults();
+    // Refills the store list; false when there is no store.
+    bool FillStoreList();
+    void TabItem6Click();
+    void EditButton1Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override; // FormKeyUp
 
 private:
+    void FormCreate();
+    void bindControls();
+    void connectWindowHandlers();
     void arrangePhone();
     void arrangePad();
     QWidget* titled(const QString& title, QWidget* content);

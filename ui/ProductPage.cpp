@@ -42,6 +42,8 @@ MinorsPanel::MinorsPanel(TMainForm& form) : Page(form, QStringLiteral("MinorsLay
 ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPage")) {
     ScaledLayout2 = named(new QWidget(this), "ScaledLayout2");
     auto* grid = new QGridLayout(ScaledLayout2);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(4);
     int row = 0;
 
     cbFavorites = named(new QComboBox(ScaledLayout2), "cbFavorites");
@@ -93,6 +95,7 @@ ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPa
     Quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     Amount = named(new QLineEdit(ScaledLayout2), "Amount");
     Amount->setReadOnly(true);
+    Amount->setPlaceholderText(QStringLiteral("Amount"));
     grid->addWidget(new QLabel(QStringLiteral("Tons"), ScaledLayout2), row, 0);
     grid->addWidget(Quantity, row, 1);
     grid->addWidget(Amount, row++, 2, 1, 2);
@@ -128,4 +131,6 @@ ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panels);
+    connectHandlers();
+    connectFavourites();
 }

@@ -50,4 +50,41 @@ public:
     QLabel* TaxPayerName;
     QPushButton* Submit;
     QPushButton* Button3;
+
+    // Sale entry
+    void MixedClick();
+    void SecMicroSwitch();
+    void DoneSecMicBtnClick();
+    void ClearSecMicBtnClick();
+    void QuantityExit();
+    void TaxableSwitch();
+    void ReturnToProductClick();
+    void SubmitClick();
+    void Button3Click();
+    void ResetEntry();
+    bool SecMicroEmpty() const;
+    // The tax and fees of the sale being entered, at the rates of the ZIP code's state.
+    // Throws store::Error when the quantity is not a number.
+    double EntryTax();
+
+    // Grade range check of a catalogue product, on Enter in N, P or K.
+    void NKeyUp();
+    void PKeyUp();
+    void KKeyUp();
+
+    // Favourite grades
+    QString NextFavoriteItem();
+    void btnFavoriteClick();
+    void btnGradesClick();
+    void cbFavoritesClick();
+    void cbFavoritesClosePopup();
+    void sbDeleteItemClick();
+
+private:
+    void connectHandlers();
+    void connectFavourites();
+    void checkGradeRange(QLineEdit* edit, const char* low, const char* high, const char* name,
+                         QWidget* next);
+    void showEntryTax();
+    void listFavourites();
 };

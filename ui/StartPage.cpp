@@ -1,5 +1,7 @@
 #include "ui/StartPage.h"
 
+#include "data/TuData.h"
+#include "ui/Bindings.h"
 #include "ui/Switch.h"
 
 #include <QComboBox>
@@ -97,4 +99,13 @@ StartPage::StartPage(TMainForm& form) : Page(form, QStringLiteral("ScaledLayout1
     ExampleData->setVisible(false);
     grid->addWidget(ExampleData, row++, 0, 1, 3);
     grid->setColumnStretch(1, 1);
+    for (QLabel* label : {FIPS, CityLabel, CountyLabel, StateLabel})
+        label->setWordWrap(true);
+
+    bind::showText(CityLabel, data().ZipCodes, QStringLiteral("CITY"));
+    bind::showText(ZipCodeLabel, data().ZipCodes, QStringLiteral("ZIP"));
+    bind::showText(CountyLabel, data().Counties, QStringLiteral("COUNTYNAME"));
+    bind::showText(FIPS, data().Counties, QStringLiteral("COUNTYKEY"));
+    bind::showText(StateLabel, data().States, QStringLiteral("STATENAME"));
+    connectHandlers();
 }

@@ -33,4 +33,19 @@ public:
     QLineEdit* ShipperID;
     QPushButton* btnFirstTime;
     QPlainTextEdit* ExampleData;
+
+    // Handlers
+    void DateChangeTracking();
+    void ZipCodeChangeTracking();
+    void SwitchCustomerClick();
+    void btnCustomerClick();
+    void ReturnToStartClick();
+
+    // Recomputes the fertilizer year and period of the shipping date for the selected state.
+    void showPeriodOfDate();
+    // Selects the state's name in the two state lists (state setup and licence panel).
+    void selectStateInLists(const QString& stateName);
+
+private:
+    void connectHandlers();
 };

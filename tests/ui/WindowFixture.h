@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/TuData.h"
+#include "tests/app/RecordedMessages.h"
+#include "ui/MainForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// A data module over a user folder of its own and a copy of the built reference tables, and
+// the main window in one of its layouts, with every message recorded.
+class WindowFixture {
+public:
+    WindowFixture() {
+        const QString appPath = m_shared.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
+        QDir().mkpath(appPath);
+        const QDir built(QStringLiteral(TONVALE_TEST_SHARE_DIR "/Marrowby/TonvaleMobile"));
+        for (const QString& name : built.entryList(QDir::Files))
+            QFile::copy(built.filePath(name), appPath + name);
+        data = std::make_unique<TuData>(DataFolders::under(m_shared.path(), m_user.path()));
+    }
+    ~WindowFixture() {
+        window.reset();
+        data.reset();
+    }
+
+    void openWindow(bool pad) {
+        if (pad)
+            window = std::make_unique<TPadForm>(*data, messages);
+        else
+            window = std::make_unique<TPhoneForm>(*data, messages);
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    QString userFile(const QString& name) const { return data->UsrPath + name; }
+
+    RecordedMessages messages;
+    std::unique_ptr<TuData> data;
+    std::unique_ptr<TMainForm> window;
+
+private:
+    QTemporaryDir m_shared;
+    QTemporaryDir m_user;
+};
+
+// The rows of both layouts for a data-driven test.
+inline void addLayoutRows() {
+    QTest::addColumn<bool>("pad");
+    QTest::newRow("phone") << false;
+    QTest::newRow("tablet") << true;
+}

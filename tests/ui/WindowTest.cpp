@@ -1,0 +1,149 @@
+// The window's creation, its store routines, its size in both layouts and the sales grid.
+#include "data/FirmRoutines.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/FirmsPage.h"
+#include "ui/OrdersPage.h"
+#include "ui/ProductPage.h"
+#include "ui/StartPage.h"
+#include "ui/StatePage.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+
+class WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutStoreTheStartPageHasDefaults_data() { addLayoutRows(); }
+    void withoutStoreTheStartPageHasDefaults();
+    void firstStoreBecomesCurrent_data() { addLayoutRows(); }
+    void firstStoreBecomesCurrent();
+    void everyPageFitsTheWindow_data();
+    void everyPageFitsTheWindow();
+    void tabletPanelsShareTheWidth();
+    void salesGridShowsEverySale();
+    void stateTabShowsTheLicences();
+};
+
+void WindowTest::withoutStoreTheStartPageHasDefaults() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Tonvale Beta 1.7"));
+    QCOMPARE(f.window->tabs()->currentIndex(), 0);
+    QCOMPARE(start->ShipperID->text(), QStringLiteral("123456"));
+    QCOMPARE(start->ZipCode->text(), QStringLiteral("35630"));
+    QCOMPARE(start->FIPS->text(), QStringLiteral("AL077"));
+    QCOMPARE(start->StoreComboBox->count(), 0);
+    QCOMPARE(start->StoreComboBox->currentIndex(), -1);
+    QCOMPARE(f.window->statePage()->AllStatesTax->currentText(), QStringLiteral("Alabama"));
+    QCOMPARE(f.window->firms()->AllStatesLicense->currentText(), QStringLiteral("Alabama"));
+    QCOMPARE(f.window->statePage()->AllStatesTax->count(), f.data->cStates.recordCount());
+    QCOMPARE(start->FertYear->text().size(), 4);
+    QVERIFY(!start->btnFirstTime->isHidden() == f.data->FirstTime);
+    QVERIFY(!f.window->product()->Submit->isEnabled());
+    QVERIFY(!f.data->UFTRS.filtered());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void WindowTest::firstStoreBecomesCurrent() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.data->firms.SelectState(QStringLiteral("GA"));
+    f.data->firms.AddStore(QStringLiteral("30301"));
+    const QString storeID = f.data->firms.CurrentStoreID;
+    f.data->firms.AddLicenseFirm(QStringLiteral("777001"));
+    f.data->firms.SelectState(QStringLiteral("AL"));
+    f.data->firms.AddStore(QStringLiteral("35630"));
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    QCOMPARE(f.data->firms.CurrentStoreID, storeID);
+    QCOMPARE(start->ZipCode->text(), QStringLiteral("30301"));
+    QCOMPARE(start->StateLabel->text(), QStringLiteral("Georgia"));
+    QCOMPARE(start->ShipperID->text(), QStringLiteral("777001")); // the licence in Georgia
+    QCOMPARE(start->StoreComboBox->count(), 2);
+    QCOMPARE(start->StoreComboBox->currentIndex(), 0);
+    QVERIFY(!f.data->UFTRS.filtered());
+    QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
+}
+
+void WindowTest::everyPageFitsTheWindow_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("phone") << false << QSize(342, 600);
+    QTest::newRow("tablet") << true << QSize(1024, 680);
+}
+
+void WindowTest::everyPageFitsTheWindow() {
+    QFETCH(bool, pad);
+    QFETCH(QSize, size);
+    WindowFixture f;
+    f.openWindow(pad);
+    QCOMPARE(f.window->size(), size);
+    QTabWidget* tabs = f.window->tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        QVERIFY2(f.window->minimumSizeHint().width() <= size.width(),
+                 qPrintable(tabs->tabText(i) + ": " +
+                            QString::number(f.window->minimumSizeHint().width())));
+        QCOMPARE(f.window->size(), size);
+    }
+}
+
+void WindowTest::tabletPanelsShareTheWidth() {
+    WindowFixture f;
+    f.openWindow(true);
+    f.window->resize(1000, 680);
+    QApplication::processEvents();
+    const auto* splitter =
+        f.window->findChild<QWidget*>(QStringLiteral("TabItem1"))->findChild<QSplitter*>();
+    QVERIFY(splitter);
+    QCOMPARE(splitter->sizes().first(), 498); // half the width less the splitter's 2
+}
+
+void WindowTest::salesGridShowsEverySale() {
+    WindowFixture f;
+    f.openWindow(false);
+    ProductPage* product = f.window->product();
+    QAbstractItemModel* model = f.window->orders()->UFTRSGrid->model();
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 0);
+    for (const char* n : {"10", "20"}) {
+        product->N->setText(QString::fromLatin1(n));
+        product->Quantity->setText(QStringLiteral("1.5"));
+        product->QuantityExit();
+        product->Submit->click();
+    }
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->columnCount(), f.data->UFTRS.fieldCount());
+    int tons = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("Tons"))
+            tons = c;
+    QVERIFY(tons >= 0);
+    QCOMPARE(model->data(model->index(1, tons)).toString(), QStringLiteral("1.5"));
+    // The ruler box shows the last sale's line.
+    const QStringList ruler = f.window->orders()->Memo1->toPlainText().split(QLatin1Char('\n'));
+    QVERIFY(ruler.size() >= 3);
+    QVERIFY2(ruler.at(2).startsWith(QLatin1String("UFTRS>")), qPrintable(ruler.at(2)));
+}
+
+void WindowTest::stateTabShowsTheLicences() {
+    WindowFixture f;
+    f.openWindow(false);
+    f.window->TabItem6Click();
+    QCOMPARE(f.data->firms.CurrentFirmType, int(LicenseFirm));
+    QVERIFY(f.window->firms()->C1->isChecked());
+}
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"

@@ -1,0 +1,262 @@
+// What the catalogue panel does: the product list, its filters, find by code, Done and
+// Clear.
+#include "data/DealerLocale.h"
+#include "data/TuData.h"
+#include "store/Error.h"
+#include "ui/CataloguePanel.h"
+#include "ui/EventHooks.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ProductPage.h"
+#include "ui/Switch.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString nCondition = QStringLiteral("[FERT_N] > 0");
+const QString pCondition = QStringLiteral("[FERT_P] > 0");
+const QString kCondition = QStringLiteral("[FERT_K] > 0");
+const QString dryCondition = QStringLiteral("[FORM] = 2");
+const QString liquidCondition = QStringLiteral("[FORM] = 3");
+const QLatin1String joined(" and ");
+
+} // namespace
+
+void CataloguePanel::connectHandlers() {
+    connect(SwAgGateway, &QCheckBox::toggled, this, &CataloguePanel::SwAgGatewaySwitch);
+    connect(FertDefCombo, &QComboBox::activated, this, &CataloguePanel::FertDefComboClosePopup);
+    hook::onMousePressed(FertDefCombo, [this] { FertDefComboClick(); });
+    connect(NFilter, &QRadioButton::toggled, this, &CataloguePanel::NFilterChange);
+    connect(PFilter, &QRadioButton::toggled, this, &CataloguePanel::PFilterChange);
+    connect(KFilter, &QRadioButton::toggled, this, &CataloguePanel::KFilterChange);
+    connect(ALLFilter, &QRadioButton::toggled, this, &CataloguePanel::ALLFilterChange);
+    connect(DryFilter, &QRadioButton::toggled, this, &CataloguePanel::DryFilterChange);
+    connect(LiquidFilter, &QRadioButton::toggled, this, &CataloguePanel::LiquidFilterChange);
+    connect(AllFormFilter, &QRadioButton::toggled, this, &CataloguePanel::AllFormFilterChange);
+    hook::onEnterReleased(FindCode, [this] { FindCodeKeyUp(); });
+    connect(SearchEditButton2, &QAction::triggered, this, &CataloguePanel::SearchEditButton2Click);
+    hook::onFocusLeft(FindCode, [this] { SearchEditButton2Click(); });
+    connect(DoneCodeButton, &QPushButton::clicked, this, &CataloguePanel::DoneCodeButtonClick);
+    connect(ClearCodeButton, &QPushButton::clicked, this, &CataloguePanel::ClearCodeButtonClick);
+}
+
+store::Table& CataloguePanel::chosenCatalogue() const {
+    return SwAgGateway->isChecked() ? data().AgProduct : data().FertDef;
+}
+
+void CataloguePanel::fillFrom(store::Table& catalogue) {
+    FertDefCombo->clear();
+    if (form().product()->Mixed->isChecked()) {
+        FertDefCombo->addItem(QStringLiteral("MIXED FERTILIZER"));
+        FertDefCombo->setCurrentIndex(0);
+        return;
+    }
+    if (!catalogue.active())
+        return;
+    catalogue.first();
+    const bool hasRows = !catalogue.eof();
+    QStringList names;
+    for (int row = 0; row < catalogue.recordCount(); ++row)
+        names << catalogue.rowAt(row).text(u"FERTNAME");
+    FertDefCombo->addItems(names);
+    FertDefCombo->setCurrentIndex(hasRows ? 0 : -1);
+}
+
+void CataloguePanel::FillFertDefList() {
+    fillFrom(data().FertDef);
+}
+
+void CataloguePanel::FillAgProductList() {
+    fillFrom(data().AgProduct);
+}
+
+void CataloguePanel::fillList() {
+    if (SwAgGateway->isChecked())
+        FillAgProductList();
+    else
+        FillFertDefList();
+}
+
+void CataloguePanel::setCatalogueFilter(const QString& expression) {
+    store::Table& catalogue = chosenCatalogue();
+    catalogue.setFilter(expression);
+    catalogue.setFiltered(!expression.isEmpty());
+}
+
+void CataloguePanel::ResetCatalogueFilters() {
+    for (store::Table* catalogue : {&data().FertDef, &data().AgProduct}) {
+        catalogue->setFilter({});
+        catalogue->setFiltered(false);
+    }
+    ALLFilter->setChecked(true);
+    AllFormFilter->setChecked(true);
+    FindCode->clear();
+    FertCode->clear();
+}
+
+void CataloguePanel::SwAgGatewaySwitch() {
+    ResetCatalogueFilters();
+    fillList();
+}
+
+void CataloguePanel::FertDefComboClick() {
+    fillList();
+}
+
+QString CataloguePanel::checkedNutrientCondition() const {
+    if (NFilter->isChecked())
+        return nCondition;
+    if (PFilter->isChecked())
+        return pCondition;
+    if (KFilter->isChecked())
+        return kCondition;
+    return {};
+}
+
+QString CataloguePanel::checkedFormCondition() const {
+    if (DryFilter->isChecked())
+        return dryCondition;
+    if (LiquidFilter->isChecked())
+        return liquidCondition;
+    return {};
+}
+
+void CataloguePanel::nutrientChanged(QRadioButton* radio, const QString& condition) {
+    const QString present = chosenCatalogue().filter();
+    if (radio->isChecked())
+        setCatalogueFilter(AllFormFilter->isChecked() ? condition : present + joined + condition);
+    else
+        setCatalogueFilter(AllFormFilter->isChecked() ? QString() : checkedFormCondition());
+    fillList();
+}
+
+void CataloguePanel::formChanged(QRadioButton* radio, const QString& condition) {
+    const QString present = chosenCatalogue().filter();
+    if (radio->isChecked())
+        setCatalogueFilter(ALLFilter->isChecked() ? condition : present + joined + condition);
+    else
+        setCatalogueFilter(ALLFilter->isChecked() ? QString() : checkedNutrientCondition());
+    fillList();
+}
+
+void CataloguePanel::NFilterChange() {
+    nutrientChanged(NFilter, nCondition);
+}
+void CataloguePanel::PFilterChange() {
+    nutrientChanged(PFilter, pCondition);
+}
+void CataloguePanel::KFilterChange() {
+    nutrientChanged(KFilter, kCondition);
+}
+void CataloguePanel::DryFilterChange() {
+    formChanged(DryFilter, dryCondition);
+}
+void CataloguePanel::LiquidFilterChange() {
+    formChanged(LiquidFilter, liquidCondition);
+}
+
+void CataloguePanel::ALLFilterChange() {
+    store::Table& catalogue = chosenCatalogue();
+    const bool on = !(ALLFilter->isChecked() && AllFormFilter->isChecked());
+    if (!on)
+        catalogue.setFilter({});
+    catalogue.setFiltered(on && !catalogue.filter().isEmpty());
+    fillList();
+}
+
+void CataloguePanel::AllFormFilterChange() {
+    ALLFilterChange();
+}
+
+void CataloguePanel::copyMaterial(const store::RowRef& row) {
+    ProductPage* product = form().product();
+    product->N->setText(generalNumberText(row.toDouble(u"FERT_N")));
+    product->P->setText(generalNumberText(row.toDouble(u"FERT_P")));
+    product->K->setText(generalNumberText(row.toDouble(u"FERT_K")));
+    FertCode->setText(row.text(u"FERTCODE"));
+    const int container = row.toInt(u"FORM") - 1;
+    if (container >= 0 && container < product->BagBlkLiq->count())
+        product->BagBlkLiq->setCurrentIndex(container);
+}
+
+void CataloguePanel::FertDefComboClosePopup() {
+    if (FertDefCombo->currentIndex() < 0)
+        return;
+    store::Table& catalogue = chosenCatalogue();
+    if (catalogue.active() &&
+        catalogue.locate(QStringLiteral("FERTNAME"), FertDefCombo->currentText()))
+        copyMaterial(catalogue.current());
+}
+
+void CataloguePanel::FindCodeKeyUp() {
+    AllFormFilter->setChecked(true);
+    ALLFilter->setChecked(true);
+    const QString code = FindCode->text();
+    if (code.isEmpty())
+        return;
+    store::Table& materials = data().FertDef;
+    if (materials.locate(QStringLiteral("FERTCODE"), code)) {
+        copyMaterial(materials.current());
+        FertDefCombo->setCurrentIndex(
+            FertDefCombo->findText(materials.text(u"FERTNAME"), Qt::MatchExactly));
+        form().product()->N->setFocus();
+        return;
+    }
+    messages().inform(QStringLiteral("Material not found for Code = ") + code);
+    FindCode->clear();
+    FertDefCombo->setFocus();
+}
+
+void CataloguePanel::SearchEditButton2Click() {
+    AllFormFilter->setChecked(true);
+    ALLFilter->setChecked(true);
+    const QString code = FindCode->text();
+    if (code.isEmpty() ||
+        data().FertDef.lookup(QStringLiteral("FERTCODE"), code, QStringLiteral("FERTCODE")) == code)
+        return;
+    messages().inform(QStringLiteral("Material not found for Code = ") + code);
+    FindCode->clear();
+}
+
+void CataloguePanel::DoneCodeButtonClick() {
+    ProductPage* product = form().product();
+    form().showCataloguePanel(false);
+    if (FertCode->text().isEmpty())
+        FertCode->setText(QStringLiteral("0"));
+    if (FertCode->text() != QLatin1String("0")) {
+        product->lblProduct->setText(FertDefCombo->currentText());
+    } else {
+        product->Mixed->setChecked(true);
+        product->lblProduct->setText(QStringLiteral("Mixed Fertilizer"));
+    }
+    store::Table& materials = data().FertDef;
+    if (materials.locate(QStringLiteral("FERTCODE"), FertCode->text())) {
+        const int container = materials.field(u"FORM").toInt() - 1;
+        if (container >= 0 && container < product->BagBlkLiq->count())
+            product->BagBlkLiq->setCurrentIndex(container);
+    } else {
+        FertCode->setText(QStringLiteral("0"));
+        product->BagBlkLiq->setCurrentIndex(1);
+    }
+    product->lblTheCode->setText(FertCode->text());
+    product->N->setFocus();
+    ResetCatalogueFilters();
+}
+
+void CataloguePanel::ClearCodeButtonClick() {
+    ProductPage* product = form().product();
+    ResetCatalogueFilters();
+    form().showCataloguePanel(false);
+    product->N->clear();
+    product->P->clear();
+    product->K->clear();
+    product->lblTheCode->setText(QStringLiteral("000"));
+    product->lblProduct->setText(QStringLiteral("Mixed Fertilizer"));
+    product->N->setFocus();
+    product->Mixed->setChecked(true);
+}

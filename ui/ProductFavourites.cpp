@@ -1,0 +1,230 @@
+// The Product page's grade range check of catalogue products and its favourite grades.
+#include "data/DealerLocale.h"
+#include "data/TuData.h"
+#include "rules/NumberText.h"
+#include "store/Error.h"
+#include "ui/CataloguePanel.h"
+#include "ui/EventHooks.h"
+#include "ui/FirmsPage.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ProductPage.h"
+#include "ui/Switch.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+const QString noItems = QStringLiteral("No Items");
+
+// "10101000" is listed as "10-10-10-00".
+QString listTextOfItem(const QString& item) {
+    return item.mid(0, 2) + u'-' + item.mid(2, 2) + u'-' + item.mid(4, 2) + u'-' + item.mid(6, 2);
+}
+
+QString itemOfListText(QString text) {
+    return text.remove(QLatin1Char('-'));
+}
+
+} // namespace
+
+void ProductPage::connectFavourites() {
+    connect(btnFavorite, &QPushButton::clicked, this, &ProductPage::btnFavoriteClick);
+    connect(btnGrades, &QPushButton::clicked, this, &ProductPage::btnGradesClick);
+    connect(sbDeleteItem, &QToolButton::clicked, this, &ProductPage::sbDeleteItemClick);
+    connect(cbFavorites, &QComboBox::activated, this, &ProductPage::cbFavoritesClosePopup);
+    hook::onMousePressed(cbFavorites, [this] { cbFavoritesClick(); });
+}
+
+void ProductPage::checkGradeRange(QLineEdit* edit, const char* low, const char* high,
+                                  const char* name, QWidget* next) {
+    if (edit->text().isEmpty())
+        edit->setText(QStringLiteral("0"));
+    bool broken = false;
+    if (!Mixed->isChecked()) {
+        QLocale locale = dealerLocale();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double value = locale.toDouble(edit->text().trimmed(), &ok);
+        store::Table& materials = data().FertDef;
+        if (!ok) {
+            messages().error(
+                QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
+        } else if (materials.locate(QStringLiteral("FERTCODE"), lblTheCode->text())) {
+            const double lowest = materials.field(QString::fromLatin1(low)).toDouble();
+            const double highest = materials.field(QString::fromLatin1(high)).toDouble();
+            const QString nutrient = QString::fromLatin1(name);
+            if (value < lowest) {
+                edit->setText(generalNumberText(lowest));
+                messages().inform(nutrient + QStringLiteral(" < ") + edit->text());
+                broken = true;
+            } else if (value > highest) {
+                edit->setText(generalNumberText(highest));
+                messages().inform(nutrient + QStringLiteral(" > ") + edit->text());
+                broken = true;
+            }
+        }
+    }
+    if (!broken)
+        next->setFocus();
+}
+
+void ProductPage::NKeyUp() {
+    checkGradeRange(N, "LowN", "HighN", "N", P);
+}
+void ProductPage::PKeyUp() {
+    checkGradeRange(P, "LowP", "HighP", "P", K);
+}
+void ProductPage::KKeyUp() {
+    checkGradeRange(K, "LowK", "HighK", "K", BagBlkLiq);
+}
+
+QString ProductPage::NextFavoriteItem() {
+    const QString base =
+        ZeroFill(N->text(), 2, 0) + ZeroFill(P->text(), 2, 0) + ZeroFill(K->text(), 2, 0);
+    const store::Table& grades = data().Grades;
+    for (int n = 0;; ++n) {
+        const QString item = base + QString::number(n).rightJustified(2, QLatin1Char('0'));
+        bool used = false;
+        for (int row = 0; row < grades.recordCount() && !used; ++row)
+            used = grades.rowAt(row).text(u"ITEM") == item;
+        if (!used)
+            return item;
+    }
+}
+
+void ProductPage::btnFavoriteClick() {
+    store::Table& grades = data().Grades;
+    try {
+        if (!grades.active())
+            grades.open();
+        const QString item = NextFavoriteItem();
+        if (item.startsWith(QLatin1String("000000")) && SecMicroEmpty()) {
+            messages().inform(QStringLiteral("Can not Save Zero Grades"));
+            return;
+        }
+        const MinorsPanel* m = MinorsLayout;
+        // Every value is made before the row is appended, so a text that cannot be
+        // converted stores nothing.
+        const QList<std::pair<QString, QString>> values{
+            {QStringLiteral("StoreID"), form().firms()->StoreID->text()},
+            {QStringLiteral("ITEM"), item},
+            {QStringLiteral("GRADE"), GradeText(N->text(), P->text(), K->text())},
+            {QStringLiteral("FERTCODE"),
+             Mixed->isChecked() ? QStringLiteral("000")
+                                : ZeroFill(form().catalogue()->FertCode->text(), 3, 0)},
+            {QStringLiteral("N"), ZeroFill(N->text(), 3, 1)},
+            {QStringLiteral("P"), ZeroFill(P->text(), 3, 1)},
+            {QStringLiteral("K"), ZeroFill(K->text(), 3, 1)},
+            {QStringLiteral("CA"), ZeroFill(m->Ca->text(), 3, 1)},
+            {QStringLiteral("MG"), ZeroFill(m->Mg->text(), 3, 1)},
+            {QStringLiteral("S"), ZeroFill(m->S->text(), 3, 1)},
+            {QStringLiteral("CL"), ZeroFill(m->Cl->text(), 3, 1)},
+            {QStringLiteral("B"), ZeroFill(m->B->text(), 4, 2)},
+            {QStringLiteral("CU"), ZeroFill(m->Cu->text(), 4, 2)},
+            {QStringLiteral("FE"), ZeroFill(m->Fe->text(), 4, 2)},
+            {QStringLiteral("MN"), ZeroFill(m->Mn->text(), 4, 2)},
+            {QStringLiteral("ZN"), ZeroFill(m->Zn->text(), 4, 2)},
+            {QStringLiteral("MO"), ZeroFill(m->Mo->text(), 4, 3)},
+            {QStringLiteral("CONTAINER"), QString::number(BagBlkLiq->currentIndex() + 1)},
+            {QStringLiteral("PESTICIDE"),
+             Pesticide->isChecked() ? QStringLiteral("2") : QStringLiteral("1")},
+            {QStringLiteral("SECONDARY"),
+             SecMicro->isChecked() ? QStringLiteral("2") : QStringLiteral("1")},
+        };
+        grades.disableControls();
+        grades.append();
+        for (const auto& [field, value] : values)
+            grades.field(field).setText(value);
+        grades.post();
+        grades.enableControls();
+        grades.saveToFile();
+    } catch (const store::Error& e) {
+        if (grades.active() && grades.editing())
+            grades.cancel();
+        if (grades.controlsDisabled())
+            grades.enableControls();
+        messages().error(e.message());
+    }
+}
+
+void ProductPage::listFavourites() {
+    cbFavorites->clear();
+    const store::Table& grades = data().Grades;
+    if (grades.active()) {
+        for (int row = 0; row < grades.recordCount(); ++row) {
+            const QString item = grades.rowAt(row).text(u"ITEM");
+            if (item.size() == 8)
+                cbFavorites->addItem(listTextOfItem(item));
+        }
+    }
+    if (cbFavorites->count() == 0)
+        cbFavorites->addItem(noItems);
+}
+
+void ProductPage::btnGradesClick() {
+    if (!data().Grades.active())
+        data().Grades.open();
+    data().Grades.first();
+    listFavourites();
+    cbFavorites->setCurrentIndex(0);
+}
+
+void ProductPage::cbFavoritesClick() {
+    listFavourites();
+    if (cbFavorites->itemText(0) == noItems)
+        cbFavorites->setCurrentIndex(0);
+}
+
+void ProductPage::cbFavoritesClosePopup() {
+    const QString text = cbFavorites->currentText();
+    if (cbFavorites->currentIndex() < 0 || text.size() != 11)
+        return;
+    store::Table& grades = data().Grades;
+    if (!grades.active() || !grades.locate(QStringLiteral("ITEM"), itemOfListText(text)))
+        return;
+    const MinorsPanel* m = MinorsLayout;
+    const struct {
+        QLineEdit* edit;
+        const char16_t* field;
+        int decimals;
+    } recalled[] = {{N, u"N", 1},      {P, u"P", 1},      {K, u"K", 1},      {m->Ca, u"CA", 1},
+                    {m->Mg, u"MG", 1}, {m->S, u"S", 1},   {m->Cl, u"CL", 1}, {m->B, u"B", 2},
+                    {m->Cu, u"CU", 2}, {m->Fe, u"FE", 2}, {m->Mn, u"MN", 2}, {m->Zn, u"ZN", 2},
+                    {m->Mo, u"MO", 3}};
+    for (const auto& r : recalled)
+        r.edit->setText(ImpliedToDecimal(grades.text(r.field), r.decimals));
+    bool ok = false;
+    const int container = grades.text(u"CONTAINER").toInt(&ok) - 1;
+    if (ok && container >= 0 && container < BagBlkLiq->count())
+        BagBlkLiq->setCurrentIndex(container);
+}
+
+void ProductPage::sbDeleteItemClick() {
+    store::Table& grades = data().Grades;
+    if (!grades.active())
+        return;
+    grades.first();
+    if (grades.isEmpty()) {
+        cbFavorites->addItem(noItems);
+        cbFavorites->setCurrentIndex(0);
+        return;
+    }
+    if (cbFavorites->currentIndex() < 0)
+        return;
+    if (!grades.locate(QStringLiteral("ITEM"), itemOfListText(cbFavorites->currentText())))
+        return;
+    grades.remove();
+    cbFavorites->clear();
+    for (int row = 0; row < grades.recordCount(); ++row) {
+        const QString item = grades.rowAt(row).text(u"ITEM");
+        if (item.size() == 8)
+            cbFavorites->addItem(listTextOfItem(item));
+    }
+    cbFavorites->setCurrentIndex(0);
+    ResetEntry();
+}

@@ -1,0 +1,269 @@
+// What the Product page does: product kind, nutrients, quantity and tax, Save and Cancel.
+#include "data/DealerLocale.h"
+#include "data/FirmRoutines.h"
+#include "data/TuData.h"
+#include "rules/NumberText.h"
+#include "rules/SaleEntry.h"
+#include "rules/Taxes.h"
+#include "store/Error.h"
+#include "ui/CardLine.h"
+#include "ui/CataloguePanel.h"
+#include "ui/EventHooks.h"
+#include "ui/FirmsPage.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/OrdersPage.h"
+#include "ui/ProductPage.h"
+#include "ui/StartPage.h"
+#include "ui/Switch.h"
+#include "ui/WindowState.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+// Keeps the controls bound to a table from following it while it lives.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(store::Table& table) : m_table(table) { m_table.disableControls(); }
+    ~ControlsDisabled() { m_table.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    store::Table& m_table;
+};
+
+// The quantity in tons as typed, read in the dealer's number format.
+double tonsOf(const QString& text) {
+    QLocale locale = dealerLocale();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double tons = locale.toDouble(text.trimmed(), &ok);
+    if (!ok)
+        throw store::Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return tons;
+}
+
+} // namespace
+
+void ProductPage::connectHandlers() {
+    connect(Mixed, &QCheckBox::toggled, this, &ProductPage::MixedClick);
+    connect(SecMicro, &QCheckBox::toggled, this, &ProductPage::SecMicroSwitch);
+    connect(Taxable, &QCheckBox::toggled, this, &ProductPage::TaxableSwitch);
+    connect(MinorsLayout->DoneSecMicBtn, &QPushButton::clicked, this,
+            &ProductPage::DoneSecMicBtnClick);
+    connect(MinorsLayout->ClearSecMicBtn, &QPushButton::clicked, this,
+            &ProductPage::ClearSecMicBtnClick);
+    connect(Submit, &QPushButton::clicked, this, &ProductPage::SubmitClick);
+    connect(Button3, &QPushButton::clicked, this, &ProductPage::Button3Click);
+    hook::onFocusLeft(Quantity, [this] { QuantityExit(); });
+    hook::onEnterReleased(N, [this] { NKeyUp(); });
+    hook::onEnterReleased(P, [this] { PKeyUp(); });
+    hook::onEnterReleased(K, [this] { KKeyUp(); });
+    hook::onEnterReleased(BagBlkLiq, [this] { Use->setFocus(); });
+    hook::onEnterReleased(Use, [this] { Quantity->setFocus(); });
+    // The nutrient panel's edits form a ring.
+    const QList<QLineEdit*> ring = MinorsLayout->edits();
+    for (int i = 0; i < ring.size(); ++i) {
+        QLineEdit* next = ring.at((i + 1) % ring.size());
+        hook::onEnterReleased(ring.at(i), [next] { next->setFocus(); });
+    }
+}
+
+double ProductPage::EntryTax() {
+    if (IsBlankText(Quantity->text()))
+        Quantity->setText(QStringLiteral("0"));
+    return ::EntryTax(Quantity->text(), N->text(), P->text(), K->text(),
+                      TaxRatesOf(data().States.current()));
+}
+
+void ProductPage::showEntryTax() {
+    try {
+        Amount->setText(MoneyText(EntryTax()));
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void ProductPage::MixedClick() {
+    const bool mixed = Mixed->isChecked();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbFavorites, btnGrades, sbDeleteItem, btnFavorite})
+        w->setVisible(mixed);
+    CataloguePanel* catalogue = form().catalogue();
+    if (mixed) {
+        form().showCataloguePanel(false);
+        N->clear();
+        P->clear();
+        K->clear();
+        lblTheCode->setText(QStringLiteral("000"));
+        lblProduct->setText(QStringLiteral("Mixed Fertilizer"));
+        N->setFocus();
+        return;
+    }
+    catalogue->ResetCatalogueFilters();
+    catalogue->fillList();
+    form().showCataloguePanel(true);
+    catalogue->FindCode->setFocus();
+}
+
+bool ProductPage::SecMicroEmpty() const {
+    for (const QLineEdit* edit : MinorsLayout->edits())
+        if (!edit->text().isEmpty())
+            return false;
+    return true;
+}
+
+void ProductPage::SecMicroSwitch() {
+    if (SecMicro->isChecked()) {
+        panels->setCurrentWidget(MinorsLayout);
+        MinorsLayout->Ca->setFocus();
+    } else {
+        panels->setCurrentWidget(ScaledLayout2);
+    }
+}
+
+void ProductPage::DoneSecMicBtnClick() {
+    panels->setCurrentWidget(ScaledLayout2);
+    SecMicro->setChecked(!SecMicroEmpty());
+}
+
+void ProductPage::ClearSecMicBtnClick() {
+    for (QLineEdit* edit : MinorsLayout->edits())
+        edit->clear();
+    panels->setCurrentWidget(ScaledLayout2);
+    SecMicro->setChecked(false);
+}
+
+void ProductPage::QuantityExit() {
+    if (IsBlankText(Quantity->text()))
+        Quantity->setText(QStringLiteral("0"));
+    double tons = 0;
+    try {
+        tons = tonsOf(Quantity->text());
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+        return;
+    }
+    if (tons <= 0)
+        messages().inform(QStringLiteral("Must enter Quantity"));
+    Submit->setEnabled(tons > 0);
+    if (Taxable->isChecked())
+        showEntryTax();
+    else
+        Amount->setText(notTaxableMoneyText);
+}
+
+void ProductPage::TaxableSwitch() {
+    if (Taxable->isChecked()) {
+        state().TaxPayer.clear();
+        showEntryTax();
+    } else {
+        data().firms.FilterFirms(WholesaleFirm);
+        if (data().Firm.isEmpty()) {
+            messages().inform(QStringLiteral("No Wholesale Customers have been setup for Store !") +
+                              data().firms.CurrentStoreID);
+            Taxable->setChecked(true); // its handler empties the tax payer and shows the tax
+        } else {
+            Amount->setText(notTaxableMoneyText);
+            FirmsPage* firms = form().firms();
+            firms->ReturnToProduct->setVisible(true);
+            firms->ComboBoxType->setVisible(false);
+            form().showFirmsTab();
+        }
+    }
+    lblTaxPayer->setVisible(!Taxable->isChecked());
+    TaxPayerName->setVisible(!Taxable->isChecked());
+}
+
+void ProductPage::ReturnToProductClick() {
+    FirmsPage* firms = form().firms();
+    firms->ReturnToProduct->setVisible(false);
+    firms->ComboBoxType->setVisible(true);
+    form().showProductTab();
+    state().TaxPayer = data().Firm.text(u"FirmID");
+    TaxPayerName->setText(data().Firm.text(u"FirmName"));
+}
+
+void ProductPage::SubmitClick() {
+    StartPage* start = form().start();
+    SaleEntry entry;
+    entry.storeID = data().firms.CurrentStoreID;
+    entry.reference = start->Reference->text();
+    entry.shipperID = start->ShipperID->text();
+    entry.countyKey = start->FIPS->text();
+    entry.fertYear = start->FertYear->text();
+    entry.period = start->ReportingPeriod->text();
+    entry.code = lblTheCode->text();
+    entry.n = N->text();
+    entry.p = P->text();
+    entry.k = K->text();
+    entry.quantity = Quantity->text();
+    entry.container = BagBlkLiq->currentIndex();
+    entry.use = Use->currentIndex();
+    entry.pesticide = Pesticide->isChecked();
+    entry.taxable = Taxable->isChecked();
+    entry.secMicro = SecMicro->isChecked();
+    const MinorsPanel* m = MinorsLayout;
+    for (auto [value, edit] :
+         {std::pair{&entry.ca, m->Ca}, std::pair{&entry.mg, m->Mg}, std::pair{&entry.s, m->S},
+          std::pair{&entry.cl, m->Cl}, std::pair{&entry.b, m->B}, std::pair{&entry.cu, m->Cu},
+          std::pair{&entry.fe, m->Fe}, std::pair{&entry.mn, m->Mn}, std::pair{&entry.zn, m->Zn},
+          std::pair{&entry.mo, m->Mo}})
+        *value = edit->text();
+
+    store::Table& sales = data().UFTRS;
+    try {
+        if (!entry.taxable) {
+            if (state().TaxPayer.isEmpty())
+                messages().inform(QStringLiteral("You must choose a TaxPayer on the Extra Tab"));
+            else
+                entry.taxPayer = LookUpTaxPayer(data().Firm, state().TaxPayer);
+        }
+        // Built whole before anything is appended: a text that cannot be converted stores
+        // nothing.
+        const SalesRecord record = BuildSalesRecord(entry);
+        if (!sales.active())
+            sales.open();
+        {
+            const ControlsDisabled quiet(sales);
+            AppendSalesRecord(sales, record);
+            sales.saveToFile();
+            RefreshCardLine(form().orders()->Memo1, sales);
+            ResetEntry();
+        }
+    } catch (const store::Error& e) {
+        if (sales.active() && sales.editing())
+            sales.cancel();
+        messages().error(e.message());
+    }
+}
+
+void ProductPage::Button3Click() {
+    ResetEntry();
+}
+
+void ProductPage::ResetEntry() {
+    Mixed->setChecked(true);
+    for (QLineEdit* edit : {N, P, K, Quantity, Amount})
+        edit->clear();
+    for (QLineEdit* edit : MinorsLayout->edits())
+        edit->clear();
+    state().TaxPayer.clear();
+    Use->setCurrentIndex(0);
+    Taxable->setChecked(true);
+    SecMicro->setChecked(false);
+    Pesticide->setChecked(false);
+    Submit->setEnabled(false);
+    StartPage* start = form().start();
+    start->Reference->clear();
+    start->Date->setDate(QDate::currentDate());
+    start->DateChangeTracking();
+}

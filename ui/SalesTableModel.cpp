@@ -1,0 +1,54 @@
+#include "ui/SalesTableModel.h"
+
+#include "store/Error.h"
+#include "store/Table.h"
+
+SalesTableModel::SalesTableModel(store::Table& table, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table) {
+    connect(&m_table, &store::Table::viewChanged, this, &SalesTableModel::reset);
+    connect(&m_table, &store::Table::stateChanged, this, &SalesTableModel::reset);
+}
+
+void SalesTableModel::reset() {
+    if (m_table.controlsDisabled())
+        return;
+    beginResetModel();
+    endResetModel();
+}
+
+int SalesTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_table.active())
+        return 0;
+    return m_table.recordCount();
+}
+
+int SalesTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_table.active())
+        return 0;
+    return m_table.fieldCount();
+}
+
+QVariant SalesTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || !m_table.active() ||
+        index.row() >= m_table.recordCount() || index.column() >= m_table.fieldCount())
+        return {};
+    try {
+        return m_table.rowAt(index.row()).text(index.column());
+    } catch (const store::Error&) {
+        return {};
+    }
+}
+
+QVariant SalesTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (!m_table.active() || section >= m_table.fieldCount())
+        return {};
+    return m_table.fieldName(section);
+}
+
+int SalesTableModel::currentRow() const {
+    return m_table.active() ? m_table.recNo() - 1 : -1;
+}

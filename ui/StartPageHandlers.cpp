@@ -1,0 +1,100 @@
+// What the Start page does: the shipping date, the ZIP search and the retail customer.
+#include "data/FirmRoutines.h"
+#include "data/TuData.h"
+#include "rules/Periods.h"
+#include "rules/StateRules.h"
+#include "ui/FirmsPage.h"
+#include "ui/MainForm.h"
+#include "ui/ProductPage.h"
+#include "ui/StartPage.h"
+#include "ui/StatePage.h"
+#include "ui/Switch.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+void StartPage::connectHandlers() {
+    connect(Date, &QDateEdit::dateChanged, this, &StartPage::DateChangeTracking);
+    connect(ZipCode, &QLineEdit::textChanged, this, &StartPage::ZipCodeChangeTracking);
+    connect(SwitchCustomer, &QCheckBox::toggled, this, &StartPage::SwitchCustomerClick);
+    connect(btnCustomer, &QPushButton::clicked, this, &StartPage::btnCustomerClick);
+}
+
+void StartPage::showPeriodOfDate() {
+    const ReportingRules rules = ReportingRulesOf(data().cStates.current());
+    FertYear->setText(FertYearOfDate(Date->date(), rules.begMonth));
+    ReportingPeriod->setText(PeriodOfDate(rules, Date->date()));
+}
+
+void StartPage::selectStateInLists(const QString& stateName) {
+    const int index = form().statePage()->AllStatesTax->findText(stateName, Qt::MatchExactly);
+    form().statePage()->AllStatesTax->setCurrentIndex(index);
+    form().firms()->AllStatesLicense->setCurrentIndex(index);
+}
+
+void StartPage::DateChangeTracking() {
+    showPeriodOfDate();
+}
+
+void StartPage::ZipCodeChangeTracking() {
+    TuData& d = data();
+    if (!d.ZipCodes.active())
+        return;
+    if (!d.ZipCodes.locate(QStringLiteral("ZIP"), ZipCode->text(), {.partialKey = true}))
+        return;
+    const QString stateName = StateLabel->text();
+    d.cStates.locate(QStringLiteral("STATENAME"), stateName);
+    d.States.locate(QStringLiteral("STATENAME"), stateName);
+    showPeriodOfDate();
+    // With no firm current (no store yet) the shipper ID typed or proposed stays.
+    if (d.Firm.active() && !d.Firm.isEmpty())
+        ShipperID->setText(d.Firm.text(u"FirmShipperID"));
+    selectStateInLists(stateName);
+}
+
+void StartPage::SwitchCustomerClick() {
+    btnCustomer->setVisible(SwitchCustomer->isChecked());
+    lblRetailName->setVisible(SwitchCustomer->isChecked());
+}
+
+void StartPage::btnCustomerClick() {
+    data().firms.FilterFirms(RetailFirm);
+    if (data().Firm.isEmpty()) {
+        lblRetailName->setText(QStringLiteral("No Retail Customers setup"));
+        return;
+    }
+    FirmsPage* firms = form().firms();
+    firms->ReturnToStart->setVisible(true);
+    firms->ComboBoxType->setVisible(false);
+    firms->C2->setChecked(true);
+    form().showFirmsTab();
+}
+
+void StartPage::ReturnToStartClick() {
+    FirmsPage* firms = form().firms();
+    firms->ComboBoxType->setVisible(true);
+    firms->ReturnToStart->setVisible(false);
+    form().showStartTab();
+
+    const store::RowRef customer = data().Firm.current();
+    const QString state = customer.text(u"FirmState");
+    const QString county = customer.text(u"FirmCounty").left(3).rightJustified(3, QLatin1Char('0'));
+    lblRetailName->setText(customer.text(u"FirmName"));
+    lblRetailName->setVisible(true);
+    bool ok = false;
+    const int use = customer.text(u"FirmUse").toInt(&ok);
+    if (ok && use >= 0 && use < form().product()->Use->count())
+        form().product()->Use->setCurrentIndex(use);
+    ZipCode->setText(customer.text(u"FirmZipCode"));
+
+    const QString countyKey = state + county;
+    FIPS->setText(countyKey);
+    if (!data().cCounties.active())
+        data().cCounties.open();
+    if (data().cCounties.locate(QStringLiteral("COUNTYKEY"), countyKey))
+        CountyLabel->setText(data().cCounties.text(u"COUNTYNAME"));
+}
