@@ -1,6 +1,7 @@
 #include "data/FirmRoutines.h"
 
 #include "data/TuData.h"
+#include "store/ControlsDisabled.h"
 #include "store/Filter.h"
 
 #include <QRandomGenerator>
@@ -26,19 +27,8 @@ void refilter(store::Table& table, const QString& filter, bool on) {
     table.open();
 }
 
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(store::Table& table) : m_table(table) { m_table.disableControls(); }
-    ~ControlsDisabled() { m_table.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    store::Table& m_table;
-};
-
 void removeWholeView(store::Table& table) {
-    const ControlsDisabled quiet(table);
+    const store::ControlsDisabled quiet(table);
     while (!table.isEmpty())
         table.remove();
 }

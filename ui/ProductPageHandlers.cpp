@@ -5,6 +5,7 @@
 #include "rules/NumberText.h"
 #include "rules/SaleEntry.h"
 #include "rules/Taxes.h"
+#include "store/ControlsDisabled.h"
 #include "store/Error.h"
 #include "ui/CardLine.h"
 #include "ui/CataloguePanel.h"
@@ -27,18 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Keeps the controls bound to a table from following it while it lives.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(store::Table& table) : m_table(table) { m_table.disableControls(); }
-    ~ControlsDisabled() { m_table.enableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    store::Table& m_table;
-};
 
 // The quantity in tons as typed, read in the dealer's number format.
 double tonsOf(const QString& text) {
@@ -233,7 +222,7 @@ void ProductPage::SubmitClick() {
         if (!sales.active())
             sales.open();
         {
-            const ControlsDisabled quiet(sales);
+            const store::ControlsDisabled quiet(sales);
             AppendSalesRecord(sales, record);
             sales.saveToFile();
             RefreshCardLine(form().orders()->Memo1, sales);
