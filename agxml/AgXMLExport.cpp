@@ -78,32 +78,39 @@ void setDetail(TAgXML& report, const SalesRecord& sale) {
     report.County = sale.COUNTY;
 }
 
-} // namespace
+int periodNumberOf(const QString& period) {
+    bool read = false;
+    const int number = period.trimmed().toInt(&read);
+    if (!read)
+        throw store::Error(
+            QStringLiteral("'%1' is not a valid integer value (PERIOD).").arg(period));
+    return number;
+}
 
-AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback) {
+const store::Table& requireShownSales(const TuData& data) {
     const store::Table& sales = data.UFTRS;
     if (!sales.active() || sales.recordCount() == 0)
         throw store::Error(QStringLiteral("The report period holds no sale to export."));
-    const SalesRecord first = SalesRecordOf(sales.rowAt(0));
-    bool periodRead = false;
-    const int period = first.PERIOD.trimmed().toInt(&periodRead);
-    if (!periodRead)
-        throw store::Error(
-            QStringLiteral("'%1' is not a valid integer value (PERIOD).").arg(first.PERIOD));
+    return sales;
+}
 
-    SelectState(data.cStates, first.STATE);
+AgXMLExportResult exportPeriod(TuData& data, const QString& shipperIdFallback,
+                               const AgXMLExportPeriod& chosen, const QString& saleStoreId) {
+    const store::Table& sales = requireShownSales(data);
+    const int period = periodNumberOf(chosen.period);
+    SelectState(data.cStates, chosen.state);
     const store::RowRef stateRow = data.cStates.current();
     const ReportingRules rules = ReportingRulesOf(stateRow);
 
     TAgXML report(data.UsrPath);
     report.SubmissionDateTime = AgXMLNow();
-    report.ReportingYear = ReportYearOf(rules, first.FERTYEAR, period);
+    report.ReportingYear = ReportYearOf(rules, chosen.fertYear, period);
     report.FromYearMonth = FromMonthOf(rules, report.ReportingYear, period);
     report.ThruYearMonth = ThruMonthOf(rules, report.ReportingYear, period);
-    report.FromName = senderNameOf(data, first.StoreID);
-    const Recipient licence = licenceOf(data, first.STATE);
+    report.FromName = senderNameOf(data, saleStoreId);
+    const Recipient licence = licenceOf(data, chosen.state);
     report.ToName = licence.name.trimmed().isEmpty()
-                        ? first.STATE + QStringLiteral(" Department of Ag")
+                        ? chosen.state + QStringLiteral(" Department of Ag")
                         : licence.name;
     report.ShipperID = licence.shipperId.trimmed();
     if (report.ShipperID.isEmpty())
@@ -111,9 +118,7 @@ AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback) {
     if (report.ShipperID.isEmpty())
         report.ShipperID = QStringLiteral("000000");
 
-    const QString baseName =
-        SafeReportBaseName(first.STATE + QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0')) +
-                           first.FERTYEAR.mid(2, 2) + first.SHIPPERID);
+    const QString baseName = SafeReportBaseName(chosen.baseName);
     report.DocumentIdentifier = baseName;
 
     report.DoAgXML();
@@ -125,4 +130,22 @@ AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback) {
     }
     report.SaveXML(baseName);
     return {baseName, report.fileNameOf(baseName)};
+}
+
+} // namespace
+
+AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback) {
+    const SalesRecord first = SalesRecordOf(requireShownSales(data).rowAt(0));
+    const int period = periodNumberOf(first.PERIOD);
+    const QString baseName = first.STATE +
+                             QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0')) +
+                             first.FERTYEAR.mid(2, 2) + first.SHIPPERID;
+    return exportPeriod(data, shipperIdFallback,
+                        {first.STATE, first.PERIOD, first.FERTYEAR, baseName}, first.StoreID);
+}
+
+AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback,
+                              const AgXMLExportPeriod& chosen) {
+    const SalesRecord first = SalesRecordOf(requireShownSales(data).rowAt(0));
+    return exportPeriod(data, shipperIdFallback, chosen, first.StoreID);
 }

@@ -23,3 +23,19 @@ struct AgXMLExportResult {
 // "000000"). A file of the same name is replaced. Throws store::Error when no sale is shown,
 // when the first sale's PERIOD is not a whole number or the file cannot be written.
 AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback);
+
+// The period and name of an export chosen elsewhere than from the first sale (the tablet's
+// report selection): the state whose months, rates and recipient are written, the period
+// (a whole number), the fertilizer year and the base name of the file and the document.
+struct AgXMLExportPeriod {
+    QString state;
+    QString period;
+    QString fertYear;
+    QString baseName;
+};
+
+// The same for a chosen period; the details are still every sale the sales table shows.
+// Throws store::Error when no sale is shown, when the period is not a whole number or the
+// file cannot be written.
+AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback,
+                              const AgXMLExportPeriod& chosen);

@@ -4,6 +4,7 @@
 #include "store/Error.h"
 
 #include <initializer_list>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +56,19 @@ QString twoDigits(int number) {
     return u"%1"_s.arg(number, 2, 10, QChar(u'0'));
 }
 
+// A whole number written in digits alone: a sign or any other character gives none.
+std::optional<int> digitsNumber(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    int number = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
 } // namespace
 
 void TAgXML::LoadXML(const QString& XMLName) {
@@ -85,6 +99,14 @@ TAgXML::ReportValues TAgXML::readReport(const QDomDocument& document,
         return required(parent, name, fileName);
     };
     const QDomElement root = document.documentElement();
+    // Elements are known by their prefix: a document that binds it to another namespace is
+    // another kind of document, however alike its element names.
+    const QString agxmlNamespace = u"urn:cidx:names:specification:ces:schema:all:5:3"_s;
+    const QString prefixNamespace = root.attribute(u"xmlns:ns1"_s, agxmlNamespace);
+    if (prefixNamespace != agxmlNamespace)
+        throw store::Error(u"The AgXML file \"%1\" is not a fertilizer tonnage report: its "
+                           "prefix \"ns1\" stands for the namespace \"%2\", not \"%3\"."_s.arg(
+                               fileName, prefixNamespace, agxmlNamespace));
     const QDomElement header = need(root, u"ns1:Header");
     const QDomElement body = need(root, u"ns1:FertilizerTonnageReportBody");
 
@@ -121,14 +143,13 @@ TAgXML::ReportValues TAgXML::readReport(const QDomDocument& document,
     }
 
     // The fertilizer year runs from July to June: "2015-07" and "2016-03" are both in "1516".
-    bool monthRead = false;
-    bool yearRead = false;
-    const int month = values.FromYearMonth.mid(5, 2).toInt(&monthRead);
-    const int year = values.FromYearMonth.mid(2, 2).toInt(&yearRead);
-    if (!monthRead || !yearRead)
+    // A sign would make a year such as "95-4", a month past 12 a period nobody reported.
+    const std::optional<int> month = digitsNumber(values.FromYearMonth.mid(5, 2));
+    const std::optional<int> year = digitsNumber(values.FromYearMonth.mid(2, 2));
+    if (!month || !year || *month < 1 || *month > 12)
         throw store::Error(u"The AgXML file \"%1\" gives no year and month in "
                            "\"ns1:FromYearMonth\": \"%2\"."_s.arg(fileName, values.FromYearMonth));
-    const int endingYear = (month > 6 ? year + 1 : year) % 100;
+    const int endingYear = (*month > 6 ? *year + 1 : *year) % 100;
     values.FertYear = twoDigits((endingYear + 99) % 100) + twoDigits(endingYear);
     values.DocumentIdentifier = values.ToState + Period + twoDigits(endingYear) + values.ShipperID;
     return values;

@@ -11,8 +11,11 @@
 #include "rules/StdRecord.h"
 #include "store/Error.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -56,7 +59,7 @@ double tonsOf(const QString& text, const QString& what) {
         return 0;
     bool ok = false;
     const double tons = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(tons) || tons < 0)
         throw store::Error(QStringLiteral("%1: '%2' is not a valid number").arg(what, text));
     return tons;
 }
@@ -66,7 +69,7 @@ SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const Rep
     SalesRecord r;
     const auto fill = [](const char* field, const QString& text, int width, int decimals) {
         try {
-            return ZeroFill(text, width, decimals);
+            return ZeroFillChecked(text, width, decimals);
         } catch (const store::Error& e) {
             throw store::Error(QStringLiteral("%1: %2").arg(QLatin1String(field), e.message()));
         }
@@ -86,7 +89,9 @@ SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const Rep
     const double nonFarm = tonsOf(report.NonFarm, QStringLiteral("NonFarm"));
     const double tons = tonsOf(report.Farm, QStringLiteral("Farm")) + nonFarm;
     r.QUANTITY = fill("Quantity", QString::number(tons, 'g', 15), 9, 3);
-    r.CONTAINER = report.Container;
+    // Kept as read, but only a one-digit container code fits the record's column.
+    r.CONTAINER =
+        report.Container.isEmpty() ? QString() : fill("Container", report.Container, 1, 0);
     r.USE = nonFarm > 0 ? QStringLiteral("2") : QStringLiteral("1");
     r.PESTICIDE = QStringLiteral("1");
     r.COUNTY = fill("County", report.County, 3, 0);
@@ -187,4 +192,31 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
     }
     showAllSales(sales);
     return sales.recordCount() - before;
+}
+
+std::vector<ListedReportFile> ListReportFiles(TuData& data, ReportFileKind kind) {
+    const QString extension = ReportFileExtension(kind);
+    const QDir folder(data.UsrPath);
+    const QStringList names = folder.entryList(
+        {QLatin1Char('*') + extension}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::vector<ListedReportFile> files;
+    for (const QString& name : names) {
+        if (name.size() <= extension.size())
+            continue;
+        const QString baseName = name.chopped(extension.size());
+        const QString key = kind == ReportFileKind::AgXml
+                                ? XMLFileKey(baseName, data.firms.CurrentStoreID)
+                                : baseName;
+        files.push_back({baseName, ReportLabel(data, key)});
+    }
+    return files;
+}
+
+QString ReportFileText(const QString& path, ReportFileKind kind) {
+    if (kind != ReportFileKind::AgXml)
+        return ReadReportFileLines(path).join(QLatin1Char('\n'));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw store::Error(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readAll());
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class TuData;
 
@@ -32,8 +33,8 @@ std::optional<ReportFileKind> ReportFileKindOf(const QString& path);
 // Quantities are read with "." as the decimal point, as every AgXML document writes them.
 //
 // All or nothing: every sale is built before the first is appended; a failure (unreadable
-// file, a value that is not a number) throws store::Error and appends nothing. Returns the
-// number of sales appended.
+// file, a value that is not a number or does not fit its field, a negative quantity) throws
+// store::Error and appends nothing. Returns the number of sales appended.
 int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState);
 
 // Imports a report file of the kind for the current store with the reader of that kind
@@ -43,3 +44,22 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
 // the number of sales appended.
 int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
                      const QString& fallbackState);
+
+// A report file that the import panel lists: its name without folder and extension, and the
+// text that describes it.
+struct ListedReportFile {
+    QString baseName;
+    QString description;
+};
+
+// The report files of the kind in the user folder, in name order: every file whose name ends
+// in the kind's extension (letter case ignored) and is longer than it. Each is described by
+// ReportLabel of its base name; an AgXML file by ReportLabel of XMLFileKey of its base name
+// with the current store. The base names are listed as found; reading one goes through
+// ReportFilePath, which makes it safe.
+std::vector<ListedReportFile> ListReportFiles(TuData& data, ReportFileKind kind);
+
+// The text of a report file as the import panel shows it: the lines of a standard or
+// comma-separated file (ReadReportFileLines) one a line, an AgXML file as its UTF-8 text.
+// Throws store::Error naming the file when it cannot be read.
+QString ReportFileText(const QString& path, ReportFileKind kind);

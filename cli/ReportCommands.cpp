@@ -19,7 +19,15 @@ ReportSelection selectPeriod(TuData& data, const QString& historyText) {
         throw RefusedInput(QStringLiteral("\"%1\" is not a report period of the history; "
                                           "\"tonvale-cli history\" lists them.")
                                .arg(historyText));
-    return SelectReport(data, historyText);
+    const ReportSelection selection = SelectReport(data, historyText);
+    // A period of sales whose state or period cannot be read is listed by its bare key; it
+    // selects nothing, and a report would take every sale instead.
+    if (!selection.selected)
+        throw RefusedInput(QStringLiteral("\"%1\" names no state and period that can be "
+                                          "reported: its sales hold an unknown state, period "
+                                          "or year.")
+                               .arg(historyText));
+    return selection;
 }
 
 void printLines(QTextStream& out, const QStringList& lines) {

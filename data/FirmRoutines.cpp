@@ -61,6 +61,10 @@ void FirmRoutines::UseStore() {
     filterToStore(CurrentStoreID);
 }
 
+void FirmRoutines::ShowStoreRecords() {
+    filterToStore(CurrentStoreID);
+}
+
 void FirmRoutines::filterToStore(const QString& storeID) {
     const QString filter = storeFilter(storeID);
     refilter(m_data.Firm, filter, true);

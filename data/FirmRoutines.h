@@ -48,6 +48,9 @@ public:
     // Makes the store of the firm table's current row current and filters the firm, sales
     // and favourite-grade tables to it.
     void UseStore();
+    // Filters the firm, sales and favourite-grade tables to the current store, as UseStore
+    // does: the firm view then holds every record of that store.
+    void ShowStoreRecords();
     // Unfilters the firm, sales and favourite-grade tables without closing them.
     void ClearStoreFilters();
 

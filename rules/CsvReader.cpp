@@ -79,15 +79,43 @@ const std::array<Column, longColumnCount>& longColumns() {
     return columns;
 }
 
+bool isAsciiDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isAsciiLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+// True when the name begins with a report file base name: two letters, four digits (period
+// and year) and six letters or digits (shipper), as "AL0116123456".
+bool beginsWithReportName(const QString& name) {
+    if (name.size() < 12)
+        return false;
+    for (int i = 0; i < 12; ++i) {
+        const QChar c = name[i];
+        const bool fits = i < 2   ? isAsciiLetter(c)
+                          : i < 6 ? isAsciiDigit(c)
+                                  : isAsciiLetter(c) || isAsciiDigit(c);
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
 // What the base name of the file says about every record in it.
 struct FilePeriod {
+    QString name;
     QString state;
     QString period;
     QString fertYear;
     QString shipper;
+    bool isReportName;
 
     explicit FilePeriod(const QString& baseName)
-        : state(baseName.left(2)), period(baseName.mid(2, 2)), shipper(baseName.mid(6, 6)) {
+        : name(baseName), state(baseName.left(2)), period(baseName.mid(2, 2)),
+          shipper(baseName.mid(6, 6)), isReportName(beginsWithReportName(baseName)) {
         const QString yyText = baseName.mid(4, 2);
         bool isNumber = false;
         int yy = yyText.toInt(&isNumber);
@@ -119,10 +147,21 @@ void storeValue(SalesRecord& record, const Column& column, const QString& value,
     if (IsBlankText(given))
         given = column.fallbackFromFileName ? file.fallbackOf(column.field)
                                             : QString::fromLatin1(column.fallback);
-    if (column.kind == Kind::Text)
+    if (column.kind == Kind::Text) {
         record[column.field] = TrimmedText(given).left(column.width);
-    else
-        record[column.field] = ZeroFill(given, column.width, column.decimals);
+        return;
+    }
+    // A number must fit its columns of the fixed-width record; the shipper and state are
+    // letters and digits and only take the zero fill.
+    const bool number = column.field != F::SHIPPERID && column.field != F::STATE;
+    const QString stored = number ? ZeroFillChecked(given, column.width, column.decimals)
+                                  : ZeroFill(given, column.width, column.decimals);
+    // A line of the short layout without its header reads as the long layout, its code and
+    // units then standing where the shipper and state belong.
+    if (column.field == F::STATE &&
+        (stored.size() != 2 || !isAsciiLetter(stored[0]) || !isAsciiLetter(stored[1])))
+        throw store::Error(QStringLiteral("\"%1\" is not a two-letter state").arg(given));
+    record[column.field] = stored;
 }
 
 void completeShortRecord(SalesRecord& record, const FilePeriod& file) {
@@ -148,7 +187,20 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
     record.PERIOD = file.period;
     record.FERTYEAR = file.fertYear;
 
+    if (line.count(u'"') % 2 != 0)
+        throw store::Error(QStringLiteral("a double quote is not closed"));
     const QStringList values = CsvValuesOf(line);
+    // Short-layout lines, and long-layout lines without their own period, take it from the
+    // file's name, which must then be a report file name.
+    bool takesFileName = !longLayout || values.size() < 4;
+    for (qsizetype i = 0; longLayout && i < values.size() && i < 4; ++i)
+        takesFileName = takesFileName || IsBlankText(values[i]);
+    if (takesFileName && !file.isReportName)
+        throw store::Error(QStringLiteral("the file name \"%1\" does not begin with a report "
+                                          "file name such as \"AL0116123456\" (state, "
+                                          "period, year, shipper), which gives this line its "
+                                          "period")
+                               .arg(file.name));
     const int offset = longLayout ? 0 : shortLayoutOffset;
     QStringList gradeParts;
     for (qsizetype i = 0; i < values.size(); ++i) {

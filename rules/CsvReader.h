@@ -22,8 +22,14 @@ QStringList CsvValuesOf(QStringView line);
 // joined by "-" as written ("10-5-12.5"). Short-layout records take the shipper, state, year
 // and period from the base name and are custom mixes exactly when their code is "000".
 //
-// Blank lines are skipped. All or nothing: when a value fails to convert, nothing is
-// appended and store::Error names the line (counted from 1) and the reason; otherwise every
-// record is appended and the sales table is saved once. A file without any line is refused.
+// A line is refused when a number (every column but the shipper, state and firm texts) is
+// not digits that fit its field once zero-filled ("12.5" quantity fits, "2x5", "-1" and
+// "1000000" tons do not), when its state is not two letters (as when a short-layout file
+// lost its header), when it holds an odd number of double quotes, or when it takes its
+// period from the file's name and that name does not begin with a report file base name.
+//
+// Blank lines are skipped. All or nothing: when a line is refused, nothing is appended and
+// store::Error names the line (counted from 1) and the reason; otherwise every record is
+// appended and the sales table is saved once. A file without any line is refused.
 void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
                    const QString& storeId);

@@ -96,6 +96,17 @@ QString ZeroFill(QStringView text, int width, int decimals) {
     return result;
 }
 
+QString ZeroFillChecked(QStringView text, int width, int decimals) {
+    const QString result = ZeroFill(text, width, decimals);
+    bool digits = result.size() <= width;
+    for (QChar c : result)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits)
+        throw store::Error(QStringLiteral("\"%1\" is not a number of at most %2 digits")
+                               .arg(TrimmedText(text), QString::number(width)));
+    return result;
+}
+
 QString PadText(QStringView text, int width) {
     if (width <= 0)
         return {};

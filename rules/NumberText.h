@@ -21,6 +21,11 @@ bool IsBlankText(QStringView text);
 // point is not a whole number.
 QString ZeroFill(QStringView text, int width, int decimals);
 
+// ZeroFill for a value read from a file into a number field: throws store::Error as well
+// when the result is not digits alone or is longer than `width` ("-1", "2x5", "1e+20", or
+// "1000" for a width of 3), so that every stored number fits its fixed-width columns.
+QString ZeroFillChecked(QStringView text, int width, int decimals);
+
 // The text trimmed, then cut or filled with blanks on the right to exactly `width`
 // characters (empty when width is 0 or less).
 QString PadText(QStringView text, int width);

@@ -39,18 +39,38 @@ QStringList ReadReportFileLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw store::Error(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
-    const QString text = QString::fromLatin1(file.readAll());
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    QByteArray line;
+    bool afterCarriageReturn = false;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(block.data(), block.size());
+        if (read < 0)
+            throw store::Error(
+                QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+        if (read == 0)
+            break;
+        for (qint64 i = 0; i < read; ++i) {
+            const char c = block[i];
+            if (c == '\n' && afterCarriageReturn) {
+                afterCarriageReturn = false;
+                continue;
+            }
+            afterCarriageReturn = c == '\r';
+            if (c == '\r' || c == '\n') {
+                lines.append(QString::fromLatin1(line));
+                line.truncate(0);
+                continue;
+            }
+            if (line.size() == reportFileMaxLineLength)
+                throw store::Error(QStringLiteral("Line %1 of \"%2\" is longer than %3 characters: "
+                                                  "it is not a line of a report file.")
+                                       .arg(QString::number(lines.size() + 1), path,
+                                            QString::number(reportFileMaxLineLength)));
+            line.append(c);
+        }
     }
-    if (start < text.size())
-        lines.append(text.mid(start));
+    if (!line.isEmpty())
+        lines.append(QString::fromLatin1(line));
     return lines;
 }

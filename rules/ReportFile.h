@@ -14,6 +14,12 @@ QByteArray ReportFileBytes(const QStringList& lines);
 // complete. Throws store::Error with the file system's reason when it cannot be written.
 void WriteReportFile(const QString& path, const QStringList& lines);
 
+// The longest line a report file may hold. Record lines are at most 175 characters and
+// comma-separated lines a few hundred; a longer line means the file is not a report.
+inline constexpr qsizetype reportFileMaxLineLength = 4096;
+
 // The lines of a report file (line ends CR LF, LF or CR; a final line end makes no empty
-// line). Throws store::Error with the file system's reason when it cannot be read.
+// line). Throws store::Error with the file system's reason when it cannot be read, and as
+// soon as a line grows longer than reportFileMaxLineLength, naming the line, so that a file
+// of another kind is refused without being read whole.
 QStringList ReadReportFileLines(const QString& path);

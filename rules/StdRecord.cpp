@@ -103,9 +103,26 @@ void checkLine(QStringView line) {
                                .arg(stdRequiredLength)
                                .arg(stdFullLength)
                                .arg(line.size()));
+    const QStringView state = line.mid(6, 2);
+    for (QChar c : state) {
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+            throw store::Error(
+                QStringLiteral("columns 7-8 (STATE) hold \"%1\", not letters").arg(state));
+    }
     for (const Column& c : requiredColumns()) {
         const QStringView text = line.mid(c.start - 1, c.width);
         if (c.numeric && !allDigits(text))
+            throw store::Error(QStringLiteral("columns %1-%2 (%3) hold \"%4\", not digits")
+                                   .arg(c.start)
+                                   .arg(c.start + c.width - 1)
+                                   .arg(SalesFieldName(c.field), text));
+    }
+    if (line.size() != stdFullLength)
+        return;
+    // The flags and nutrients of the optional part are digits, or blanks when not given.
+    for (const Column& c : optionalColumns()) {
+        const QStringView text = line.mid(c.start - 1, c.width);
+        if (!c.padded && !allDigits(text) && !IsBlankText(text))
             throw store::Error(QStringLiteral("columns %1-%2 (%3) hold \"%4\", not digits")
                                    .arg(c.start)
                                    .arg(c.start + c.width - 1)
@@ -161,15 +178,19 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
 
 void ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId) {
     // Every line is checked before the first is appended: an import is all or nothing.
+    qsizetype records = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (IsBlankText(lines[i]))
             continue;
+        ++records;
         try {
             checkLine(lines[i]);
         } catch (const store::Error& e) {
             throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
         }
     }
+    if (records == 0)
+        throw store::Error(QStringLiteral("The file holds no record lines."));
     SalesImport import(sales);
     for (const QString& line : lines) {
         if (!IsBlankText(line))

@@ -1,15 +1,33 @@
-// Writes a picture of every page of the window, in both layouts, into a folder:
+// Writes pictures of the window, in both layouts, into a folder:
 //   tonvale-screenshots OUTPUT_DIR
-// Runs on any Qt platform, the offscreen one included; the user folder is a fresh
-// temporary one unless TONVALE_USER_DOCUMENTS is set.
+// First every page as it opens on a fresh user folder, then the pages at work over example
+// data: the Orders page with a selected period, the printed report, a listed backup file, the
+// firm editor and the state setup. Runs on any Qt platform, the offscreen one included; the
+// user folder is a fresh temporary one unless TONVALE_USER_DOCUMENTS is set.
 #include "app/Startup.h"
+#include "data/TuData.h"
+#include "rules/ReportFile.h"
+#include "rules/ReportSelection.h"
+#include "ui/BackupPage.h"
+#include "ui/FirmsPage.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Navigator.h"
+#include "ui/OrdersPage.h"
+#include "ui/ProductPage.h"
+#include "ui/StatePage.h"
+#include "ui/Switch.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 
@@ -19,6 +37,100 @@ public:
     void error(const QString& text) override { QTextStream(stderr) << text << '\n'; }
     bool confirm(const QString&) override { return false; }
 };
+
+class Shooter {
+public:
+    Shooter(TMainForm& window, const QDir& out, const QString& layout)
+        : m_window(window), m_out(out), m_layout(layout) {}
+
+    void shoot(const QString& what) {
+        QApplication::processEvents();
+        m_window.grab().save(m_out.filePath(QStringLiteral("%1-%2.png").arg(m_layout, what)));
+    }
+    void showTab(const QString& caption) {
+        QTabWidget* tabs = m_window.tabs();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption)
+                tabs->setCurrentIndex(i);
+    }
+    bool isPad() const { return m_window.arrangement() == TMainForm::Arrangement::Pad; }
+
+private:
+    TMainForm& m_window;
+    QDir m_out;
+    QString m_layout;
+};
+
+void shootEveryPage(TMainForm& window, Shooter& shooter) {
+    QTabWidget* tabs = window.tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        shooter.shoot(tabs->tabText(i).toLower());
+    }
+}
+
+void enterSales(TMainForm& window) {
+    window.showProductTab();
+    ProductPage* product = window.product();
+    for (const char* n : {"10", "20", "5"}) {
+        product->N->setText(QString::fromLatin1(n));
+        product->P->setText(QStringLiteral("10"));
+        product->K->setText(QStringLiteral("10"));
+        product->Quantity->setText(QStringLiteral("2.5"));
+        product->QuantityExit();
+        product->Submit->click();
+    }
+}
+
+void shootOrders(TMainForm& window, Shooter& shooter) {
+    OrdersPage* orders = window.orders();
+    if (window.data().UFTRS.filtered()) // a store filter: the first click shows every sale
+        orders->GetHistory->click();
+    orders->GetHistory->click();
+    orders->cbReportOptions->setCurrentIndex(0);
+    orders->cbReportOptionsClosePopup(0);
+    orders->R2->click();
+    orders->UFTRSRefreshCard->click();
+    orders->TonnageReport->click();
+    shooter.showTab(QStringLiteral("Orders"));
+    shooter.shoot(QStringLiteral("orders-period"));
+    shooter.showTab(shooter.isPad() ? QStringLiteral("Report") : QStringLiteral("Backup"));
+    shooter.shoot(QStringLiteral("orders-report"));
+}
+
+void shootBackup(TMainForm& window, Shooter& shooter) {
+    BackupPage* backup = window.backup();
+    backup->ImportAscii->click();
+    backup->cbImportXML->setCurrentIndex(0);
+    backup->btnShowClick();
+    backup->ImportAscii->click(); // lists again so the file's entry shows beside its text
+    shooter.showTab(shooter.isPad() ? QStringLiteral("Report") : QStringLiteral("Backup"));
+    shooter.shoot(QStringLiteral("backup-file"));
+}
+
+void shootFirms(TMainForm& window, Shooter& shooter) {
+    FirmsPage* firms = window.firms();
+    window.showFirmsTab();
+    firms->C2->click();
+    firms->BindNavigator1->button(Navigator::Action::Next)->click();
+    shooter.shoot(QStringLiteral("firms-retail"));
+    firms->C4->click();
+    shooter.shoot(QStringLiteral("firms-stores"));
+}
+
+void shootStateSetup(TMainForm& window, Shooter& shooter) {
+    StatePage* page = window.statePage();
+    page->AllStatesTax->setCurrentIndex(
+        page->AllStatesTax->findText(QStringLiteral("Georgia"), Qt::MatchExactly));
+    page->AllStatesTaxClosePopup();
+    if (shooter.isPad()) {
+        window.firms()->swSetupStateInfo->setChecked(true);
+        window.showFirmsTab();
+    } else {
+        shooter.showTab(QStringLiteral("State"));
+    }
+    shooter.shoot(QStringLiteral("state-setup"));
+}
 
 } // namespace
 
@@ -30,27 +142,34 @@ int main(int argc, char* argv[]) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.absolutePath());
-    QTemporaryDir user;
-    if (qEnvironmentVariableIsEmpty("TONVALE_USER_DOCUMENTS"))
-        qputenv("TONVALE_USER_DOCUMENTS", user.path().toLocal8Bit());
     SilentMessages messages;
     for (const QString& layout : {QStringLiteral("phone"), QStringLiteral("pad")}) {
+        QTemporaryDir user;
+        if (qEnvironmentVariableIsEmpty("TONVALE_USER_DOCUMENTS"))
+            qputenv("TONVALE_USER_DOCUMENTS", user.path().toLocal8Bit());
         const QStringList args{QStringLiteral("tonvale"),
                                layout == QLatin1String("pad") ? QStringLiteral("Pad") : QString()};
         std::optional<Program> program = startProgram(
             args, DataFolders::fromEnvironment(QApplication::applicationDirPath()), messages);
         if (!program)
             return 1;
-        program->window->show();
-        QTabWidget* tabs = program->window->tabs();
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            const QString name =
-                QStringLiteral("%1-%2.png").arg(layout, tabs->tabText(i).toLower());
-            program->window->grab().save(out.filePath(name));
+        TMainForm& window = *program->window;
+        window.show();
+        Shooter shooter(window, out, layout);
+        shootEveryPage(window, shooter);
+
+        if (!program->data->ExampleData) {
+            window.CreateExampleDataClick();
+            enterSales(window);
+            shootOrders(window, shooter);
+            shootBackup(window, shooter);
+            shootFirms(window, shooter);
+            shootStateSetup(window, shooter);
+            window.RestoreExampleDataClick();
         }
         finishProgram(*program, messages);
+        if (user.isValid() && qgetenv("TONVALE_USER_DOCUMENTS") == user.path().toLocal8Bit())
+            qunsetenv("TONVALE_USER_DOCUMENTS");
     }
     return 0;
 }

@@ -45,4 +45,6 @@ BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage"
 
     Memo2 = fixedPitchMemo("Memo2");
     layout->addWidget(Memo2, 1);
+
+    connectHandlers();
 }

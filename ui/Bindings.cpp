@@ -50,11 +50,15 @@ void editText(QLineEdit* edit, store::Table& table, const QString& field, ErrorH
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, &table, field, onError] {
         if (!table.active() || table.fieldIndex(field) < 0)
             return;
-        if (edit->text() == fieldText(table, field))
+        // Taken first: entering edit state refreshes the edits that no longer have the focus.
+        const QString text = edit->text();
+        if (text == fieldText(table, field))
             return;
         try {
             table.edit();
-            table.field(field).setText(edit->text());
+            table.field(field).setText(text);
+            if (edit->text() != fieldText(table, field))
+                edit->setText(fieldText(table, field));
         } catch (const store::Error& e) {
             if (onError)
                 onError(edit, e.message());

@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,6 +73,8 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     FirmZipCode->setInputMethodHints(Qt::ImhDigitsOnly);
     FirmZipSearch = FirmZipCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                            QLineEdit::TrailingPosition);
+    FirmZipSearch->setObjectName(QStringLiteral("FirmZipSearch"));
+    FirmZipSearch->setToolTip(QStringLiteral("Search"));
     labelled(QStringLiteral("Zip Code"), FirmZipCode);
     FirmPhone = lineEdit("FirmPhone");
     labelled(QStringLiteral("Phone"), FirmPhone);
@@ -107,7 +110,11 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     BindNavigator1->setObjectName(QStringLiteral("BindNavigator1"));
     grid->addWidget(BindNavigator1, row++, 0, 1, 3);
 
-    LicenseLayout = named(new QWidget(this), "LicenseLayout");
+    // The licence panel lies over the top of the editor while a licence is being made.
+    auto* licensePanel = named(new QFrame(this), "LicenseLayout");
+    licensePanel->setFrameShape(QFrame::StyledPanel);
+    licensePanel->setAutoFillBackground(true);
+    LicenseLayout = licensePanel;
     auto* license = new QHBoxLayout(LicenseLayout);
     AllStatesLicense = named(new QComboBox(LicenseLayout), "AllStatesLicense");
     AllStatesLicense->setMaxVisibleItems(20);
@@ -116,7 +123,6 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     license->addWidget(new QLabel(QStringLiteral("License"), LicenseLayout));
     license->addWidget(EditLicense);
     LicenseLayout->setVisible(false);
-    grid->addWidget(LicenseLayout, row++, 0, 1, 3);
 
     CreateExampleData =
         named(new QPushButton(QStringLiteral("Create Example - This Resets All Data"), this),
@@ -131,4 +137,5 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     grid->addWidget(swSetupStateInfo, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
+    connectHandlers();
 }

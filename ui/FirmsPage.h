@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/Navigator.h"
 #include "ui/Page.h"
 
-class Navigator;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -40,4 +40,35 @@ public:
 
     // Rows of the editor whose visibility follows the firm view.
     QList<QWidget*> useRow, shipperRow, countyRow;
+
+    // Handlers
+    void FirmViewClick(int firmType); // C1Click to C5Click
+    void ComboBoxTypeChange();
+    void BindNavigator1Click(Navigator::Action action);
+    void EditLicenseKeyUp();
+    void FirmIDKeyUp();
+    void FirmZipCodeKeyUp();
+    void FirmZipSearchClick();
+    void cbFirmUseExit();
+    void SetStoreClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void connectHandlers();
+    void placeLicensePanel();
+    void showLicensePanel();
+    void hideLicensePanel();
+    // Fills the city, state and county edits from the ZIP code in the ZIP code edit and
+    // commits them to the firm record through their bindings.
+    void fillPlaceFromZipCode();
+    // Sets the city, state and county of the record whose ID is in the ID edit, and posts it.
+    void postPlaceFromZipCode();
+
+    // The row the navigator is about to delete.
+    struct DeletedFirm {
+        QString storeID;
+        int firmType = -1;
+    } m_deleting;
 };

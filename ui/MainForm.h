@@ -56,6 +56,10 @@ public:
     bool FillStoreList();
     void TabItem6Click();
     void EditButton1Click();
+    // First use: the first store from the Start page, and the example data.
+    void btnFirstTimeClick();
+    void CreateExampleDataClick();
+    void RestoreExampleDataClick();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

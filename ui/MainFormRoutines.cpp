@@ -111,6 +111,15 @@ void TMainForm::connectWindowHandlers() {
     connect(m_firms->ReturnToProduct, &QPushButton::clicked, m_product,
             &ProductPage::ReturnToProductClick);
     connect(m_start->EditButton1, &QAction::triggered, this, &TMainForm::EditButton1Click);
+    connect(m_start->btnFirstTime, &QPushButton::clicked, this, &TMainForm::btnFirstTimeClick);
+    connect(m_firms->CreateExampleData, &QPushButton::clicked, this,
+            &TMainForm::CreateExampleDataClick);
+    connect(m_firms->RestoreExampleData, &QPushButton::clicked, this,
+            &TMainForm::RestoreExampleDataClick);
+    connect(m_firms->AllStatesLicense, &QComboBox::activated, m_statePage,
+            &StatePage::AllStatesLicenseClosePopup);
+    connect(m_firms->swSetupStateInfo, &QCheckBox::toggled, m_statePage,
+            &StatePage::swSetupStateInfoSwitch);
     if (m_arrangement == Arrangement::Phone)
         connect(m_tabs->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
             if (index == 5)

@@ -52,6 +52,7 @@ Navigator::Navigator(store::Table& table, MessageBoxes& messages, QList<Action> 
         b->setText(QString::fromLatin1(look.text));
         b->setToolTip(QString::fromLatin1(look.tip));
         b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::StrongFocus);
         layout->addWidget(b);
         m_buttons.append({action, b});
         connect(b, &QToolButton::clicked, this, [this, action] { run(action); });
@@ -90,6 +91,7 @@ void Navigator::run(Action action) {
         case Action::Delete:
             if (m_table.isEmpty() || !m_messages.confirm(QStringLiteral("Delete record?")))
                 return;
+            emit aboutToDelete();
             m_table.remove();
             break;
         case Action::Edit:

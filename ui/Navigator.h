@@ -11,6 +11,8 @@ class Table;
 
 // A record navigator: buttons that move in a table, insert, delete (after a confirmation),
 // edit, post and cancel. After doing its own work it reports which button was pressed.
+// Its buttons take the focus when clicked, so that an edit being typed in is committed to
+// the table before the button acts on it.
 class Navigator : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     QToolButton* button(Action action) const;
 
 signals:
+    // After the delete was confirmed, while the row to be deleted is still the current row.
+    void aboutToDelete();
     void clicked(Navigator::Action action);
 
 private:

@@ -1,9 +1,14 @@
 #include "ui/OrdersPage.h"
 
+#include "data/SalesColumns.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,7 +16,50 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+// The grid's column headings: each field's title rather than its name.
+class TitledSalesColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        const QVariant name = QIdentityProxyModel::headerData(section, orientation, role);
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return name;
+        for (const SalesColumn& column : salesColumns()) {
+            if (column.field == name.toString())
+                return column.title;
+        }
+        return name;
+    }
+};
+
+// The sales grid. It shows the model the window binds under the fields' titles, and tells
+// when that happens (the model is bound after the page is built, and each model brings a new
+// selection model).
+class SalesGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void()> modelBound;
+
+    void setModel(QAbstractItemModel* model) override {
+        if (model && !dynamic_cast<TitledSalesColumns*>(model)) {
+            auto* titled = new TitledSalesColumns(model);
+            titled->setSourceModel(model);
+            model = titled;
+        }
+        QTableView::setModel(model);
+        if (modelBound)
+            modelBound();
+    }
+};
+
+} // namespace
+
 OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage")) {
+    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
     const auto button = [this](const QString& text, const char* name) {
         return named(new QPushButton(text, this), name);
     };
@@ -46,8 +94,14 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
 
     cbReportOptions = named(new QComboBox(this), "cbReportOptions");
     cbReportOptions->addItem(QStringLiteral("No History Selected"));
+    // A history text is 40 characters; the list may be narrower than that on a phone.
+    cbReportOptions->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbReportOptions->setMinimumContentsLength(12);
+    cbReportOptions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    UFTRSGrid = named(new QTableView(this), "UFTRSGrid");
+    auto* grid = named(new SalesGrid(this), "UFTRSGrid");
+    grid->modelBound = [this] { followGridModel(); };
+    UFTRSGrid = grid;
     UFTRSGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     UFTRSGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     UFTRSGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,14 +131,27 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
              TonnageReport, btnCSV, SaveXML, btnShare});
         row({views, caption(QStringLiteral("History")), cbReportOptions, GetHistory});
     } else {
+        // The phone is 342 wide: the navigation buttons are no wider than their captions and
+        // the other buttons stand in a grid of two short rows.
+        for (QPushButton* b :
+             {UFTRSBOF, UFTRSPrior, UFTRSNext, UFTRSEOF, UFTRSDEL, UFTRSRefreshCard})
+            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32);
         row({views});
         row({UFTRSBOF, UFTRSPrior, UFTRSNext, UFTRSEOF, UFTRSDEL, UFTRSRefreshCard});
         row({caption(QStringLiteral("History")), cbReportOptions});
-        row({GetHistory, ClearHistory});
-        row({TonnageReport, SaveXML, btnCSV, btnShare});
+        auto* buttons = new QGridLayout;
+        buttons->addWidget(GetHistory, 0, 0);
+        buttons->addWidget(ClearHistory, 0, 1);
+        buttons->addWidget(btnShare, 0, 2);
+        buttons->addWidget(TonnageReport, 1, 0);
+        buttons->addWidget(btnCSV, 1, 1);
+        buttons->addWidget(SaveXML, 1, 2);
+        layout->addLayout(buttons);
     }
     layout->addWidget(Memo1);
     layout->addWidget(UFTRSGrid, 1);
     layout->addWidget(ReportMemo);
     layout->addWidget(ReportMemo2);
+
+    connectHandlers();
 }

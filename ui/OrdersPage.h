@@ -2,16 +2,23 @@
 
 #include "ui/Page.h"
 
+#include <functional>
+#include <vector>
+
 class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QUrl;
 
 // The record listing, the report history and the report buttons.
 class OrdersPage : public Page {
     Q_OBJECT
 public:
     explicit OrdersPage(TMainForm& form);
+
+    // The column views of the record listing.
+    enum RecordView { StateView = 0, RequiredView = 1, OptionalView = 2, AllView = 3 };
 
     QTableView* UFTRSGrid;
     QRadioButton *R1, *R2, *R3, *R4;
@@ -27,4 +34,37 @@ public:
     QPushButton* btnShare;
     QPlainTextEdit* ReportMemo;  // hidden: the last report's text
     QPlainTextEdit* ReportMemo2; // hidden: the last report's record lines
+
+    // Opens a URL with the desktop's handler; false when none takes it. Replaceable so that
+    // sharing can be exercised without starting a mail program.
+    std::function<bool(const QUrl&)> openUrl;
+
+    // Sets the window's Optional flag and which grid columns show.
+    void ShowRecordView(int view);
+
+    // Handlers
+    void RecordViewClick(int view); // R1Click ... R4Click
+    void UFTRSRefreshCardClick();
+    void UFTRSDELClick();
+    void ClearHistoryClick(); // btnClearHistoryClick, Button5Click
+    void cbReportOptionsClick();
+    void cbReportOptionsClosePopup(int index);
+    void TonnageReportClick();
+    void btnCSVClick();
+    void SaveXMLClick();
+    void btnShareClick();
+
+private:
+    void connectHandlers();
+    // The grid column at a position of the listing's column order; -1 when the grid has none.
+    int gridColumnAt(int position) const;
+    void followGridModel();
+    void arrangeGridColumns();
+    void selectCurrentRecord();
+    void gridRowChosen(int row);
+    void showReportText(const QStringList& reportLines, const QStringList& fileLines);
+
+    std::vector<bool> m_columnShown; // by position in the listing's column order
+    bool m_selecting = false;        // the grid is being moved to the current record
+    QString m_selectionFilter;       // the sales filter of the report period last selected
 };

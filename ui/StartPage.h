@@ -40,6 +40,10 @@ public:
     void SwitchCustomerClick();
     void btnCustomerClick();
     void ReturnToStartClick();
+    // The store list: refilled when clicked; the store chosen in it becomes current.
+    void StoreComboBoxClick();
+    void StoreComboBoxClosePopup();
+    void StoreComboBoxExit();
 
     // Recomputes the fertilizer year and period of the shipping date for the selected state.
     void showPeriodOfDate();
@@ -48,4 +52,5 @@ public:
 
 private:
     void connectHandlers();
+    void connectStoreList();
 };

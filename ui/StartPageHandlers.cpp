@@ -22,6 +22,7 @@ void StartPage::connectHandlers() {
     connect(ZipCode, &QLineEdit::textChanged, this, &StartPage::ZipCodeChangeTracking);
     connect(SwitchCustomer, &QCheckBox::toggled, this, &StartPage::SwitchCustomerClick);
     connect(btnCustomer, &QPushButton::clicked, this, &StartPage::btnCustomerClick);
+    connectStoreList();
 }
 
 void StartPage::showPeriodOfDate() {

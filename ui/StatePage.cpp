@@ -78,4 +78,5 @@ StatePage::StatePage(TMainForm& form) : Page(form, QStringLiteral("TaxLayout")) 
     grid->addWidget(SaveStateInformation, row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
+    connectHandlers();
 }

@@ -22,4 +22,18 @@ public:
     QLineEdit *TonTax, *TonFee, *NTonTax, *PTonTax, *NTax, *LimeFee, *ValueTax;
     Navigator* BindNavigatorStates;
     QPushButton* SaveStateInformation;
+
+    // Handlers
+    void AllStatesTaxClosePopup();
+    void AllStatesLicenseClosePopup(); // the licence panel's state list
+    void ReportsOptionClick();
+    void cbBegMonthChange();
+    void SaveStateInformationClick();
+    void swSetupStateInfoSwitch(); // tablet: the switch beside the firm editor
+
+private:
+    void connectHandlers();
+    // Selects the state of the given name in cStates and shows its reporting period; false
+    // when there is no such state.
+    bool selectStateNamed(const QString& stateName);
 };

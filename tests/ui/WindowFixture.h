@@ -37,6 +37,15 @@ public:
         QApplication::setActiveWindow(window.get());
     }
 
+    // Ends the program and starts it again over the same folders, as the dealer would.
+    void restart(bool pad) {
+        const DataFolders folders{data->AppPath, data->UsrPath};
+        window.reset();
+        data.reset();
+        data = std::make_unique<TuData>(folders);
+        openWindow(pad);
+    }
+
     QString userFile(const QString& name) const { return data->UsrPath + name; }
 
     RecordedMessages messages;

@@ -1,0 +1,30 @@
+#include "fuzz/AgXmlReaderTarget.h"
+
+#include "agxml/ReportImport.h"
+#include "fuzz/FuzzCheck.h"
+#include "store/Error.h"
+
+TargetOutcome AgXmlReaderTarget::run(const uint8_t* bytes, size_t size) {
+    const int before = m_sandbox.clearSales();
+    const QString path = m_sandbox.writeFile(QStringLiteral("AL0116123456.xml"), bytes, size);
+
+    TargetOutcome outcome;
+    int imported = 0;
+    try {
+        imported = ImportAgXML(m_sandbox.data(), path, QStringLiteral("AL"));
+        outcome.accepted = true;
+    } catch (const store::Error& e) {
+        outcome.refusal = e.message();
+    }
+    outcome.count = m_sandbox.salesCount() - before;
+
+    if (!outcome.accepted) {
+        requireThat(outcome.count == 0, "a refused AgXML file appends nothing");
+        requireThat(!outcome.refusal.isEmpty(), "a refused AgXML file says why");
+        return outcome;
+    }
+    requireThat(outcome.count == imported, "the import counts the sales it appends");
+    m_sandbox.requireSavedWhole();
+    m_sandbox.requireNumbersAreDigits();
+    return outcome;
+}

@@ -1,0 +1,242 @@
+// First-time setup from the Start page, and the example data of the Firms page with the
+// Start page's banner, across restarts of the program.
+#include "data/ExampleData.h"
+#include "data/FirmRoutines.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/FirmsPage.h"
+#include "ui/StartPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+// Every stored field of every row of the table, whatever its view, in table order.
+QStringList everyRow(store::Table& table) {
+    store::Table all;
+    all.cloneCursor(table);
+    QStringList rows;
+    for (int i = 0; i < all.recordCount(); ++i) {
+        QStringList values;
+        for (const store::FieldDef& field : all.fields())
+            values << all.rowAt(i).text(field.name);
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Types the ZIP code and the shipper ID on the Start page and presses the first-time button.
+void setUpFirstStore(TMainForm& window, const QString& zip, const QString& shipper) {
+    StartPage* start = window.start();
+    start->ZipCode->setText(zip);
+    start->ShipperID->setText(shipper);
+    start->btnFirstTime->click();
+}
+
+// The dealer's own store at Florence, Alabama, with one saved sale.
+void makeDealerData(WindowFixture& f) {
+    setUpFirstStore(*f.window, QStringLiteral("35630"), QStringLiteral("9126"));
+    store::Table& sales = f.data->UFTRS;
+    sales.append();
+    sales.field(u"StoreID").setText(f.data->firms.CurrentStoreID);
+    sales.field(u"STATE").setText(QStringLiteral("AL"));
+    sales.field(u"COUNTY").setText(QStringLiteral("077"));
+    sales.field(u"REFNUM").setText(QStringLiteral("inv-1"));
+    sales.post();
+    sales.saveToFile();
+}
+
+bool userFileExists(const WindowFixture& f, const char* name) {
+    return QFile::exists(f.userFile(QString::fromLatin1(name)));
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class FirstUseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstTimeSetupMakesTheFirstStore_data();
+    void firstTimeSetupMakesTheFirstStore();
+    void exampleDataComesAndGoesAcrossRestarts_data() { addLayoutRows(); }
+    void exampleDataComesAndGoesAcrossRestarts();
+    void restoreWithoutExampleDataMovesNoFile_data() { addLayoutRows(); }
+    void restoreWithoutExampleDataMovesNoFile();
+    void buildingAgainKeepsTheParkedFiles_data() { addLayoutRows(); }
+    void buildingAgainKeepsTheParkedFiles();
+};
+
+void FirstUseTest::firstTimeSetupMakesTheFirstStore_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("zip");
+    QTest::addColumn<QString>("shipper");
+    QTest::addColumn<QString>("countyKey");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<QString>("storeShipper");
+    QTest::addColumn<QString>("licencePattern");
+    for (const bool pad : {false, true}) {
+        const char* layout = pad ? "tablet" : "phone";
+        QTest::addRow("%s: 35630 and 9126", layout) << pad << "35630"
+                                                    << "9126"
+                                                    << "AL077"
+                                                    << "Florence"
+                                                    << "009126"
+                                                    << "^009126$";
+        QTest::addRow("%s: no shipper ID", layout) << pad << "35630"
+                                                   << ""
+                                                   << "AL077"
+                                                   << "Florence"
+                                                   << "000000"
+                                                   << "^00\\d{4}$";
+        QTest::addRow("%s: a Georgia ZIP code", layout) << pad << "30002"
+                                                        << "123"
+                                                        << "GA089"
+                                                        << "Avondale Estates"
+                                                        << "000123"
+                                                        << "^000123$";
+    }
+}
+
+void FirstUseTest::firstTimeSetupMakesTheFirstStore() {
+    QFETCH(bool, pad);
+    QFETCH(QString, zip);
+    QFETCH(QString, shipper);
+    QFETCH(QString, countyKey);
+    QFETCH(QString, city);
+    QFETCH(QString, storeShipper);
+    QFETCH(QString, licencePattern);
+    const QString state = countyKey.left(2);
+    WindowFixture f;
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    QVERIFY(f.data->FirstTime);
+    QVERIFY(!start->btnFirstTime->isHidden());
+
+    setUpFirstStore(*f.window, zip, shipper);
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(start->btnFirstTime->isHidden());
+    QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
+    QCOMPARE(f.data->firms.CurrentFirmType, int(StoreFirm));
+    QCOMPARE(f.data->Firm.recordCount(), 1);
+    const store::RowRef store = f.data->Firm.current();
+    QCOMPARE(store.text(u"StoreID"), QStringLiteral("0S1001"));
+    QCOMPARE(store.text(u"FirmZipCode"), zip);
+    QCOMPARE(store.text(u"FirmCity"), city);
+    QCOMPARE(store.text(u"FirmState"), state);
+    QCOMPARE(store.text(u"FirmCounty"), countyKey.mid(2));
+    QCOMPARE(store.text(u"FirmShipperID"), storeShipper);
+    // The Start page still shows the typed ZIP code.
+    QCOMPARE(start->FIPS->text(), countyKey);
+    QCOMPARE(start->CityLabel->text(), city);
+
+    f.data->firms.FilterFirms(LicenseFirm);
+    QCOMPARE(f.data->Firm.recordCount(), 1);
+    QCOMPARE(f.data->Firm.text(u"FirmID"), state);
+    const QString licence = f.data->Firm.text(u"FirmShipperID");
+    QVERIFY2(QRegularExpression(licencePattern).match(licence).hasMatch(), qPrintable(licence));
+
+    f.restart(pad);
+    start = f.window->start();
+    QVERIFY(!f.data->FirstTime);
+    QVERIFY(start->btnFirstTime->isHidden());
+    QCOMPARE(start->StoreComboBox->count(), 1);
+    QCOMPARE(start->ZipCode->text(), zip);
+    QCOMPARE(start->ShipperID->text(), licence); // the licence in the store's own state
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void FirstUseTest::exampleDataComesAndGoesAcrossRestarts() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    makeDealerData(f);
+    const QStringList dealerFirms = everyRow(f.data->Firm);
+    const QStringList dealerSales = everyRow(f.data->UFTRS);
+    QCOMPARE(dealerSales.size(), 1);
+    QVERIFY(f.window->start()->ExampleData->isHidden());
+
+    f.window->firms()->CreateExampleData->click();
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(!f.window->start()->ExampleData->isHidden());
+    QVERIFY(userFileExists(f, "Firm2.CDS"));
+    QVERIFY(userFileExists(f, "UFTRS2.CDS"));
+    QCOMPARE(f.window->start()->StoreComboBox->count(), 2);
+    QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
+    QVERIFY(everyRow(f.data->UFTRS).isEmpty());
+
+    f.restart(pad);
+    QVERIFY(f.data->ExampleData);
+    QVERIFY(!f.window->start()->ExampleData->isHidden());
+    QCOMPARE(f.window->start()->StoreComboBox->count(), 2);
+
+    f.window->firms()->RestoreExampleData->click();
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(f.window->start()->ExampleData->isHidden());
+    QVERIFY(!userFileExists(f, "Firm2.CDS"));
+    QVERIFY(!userFileExists(f, "UFTRS2.CDS"));
+    QCOMPARE(f.window->start()->StoreComboBox->count(), 1);
+    QCOMPARE(everyRow(f.data->Firm), dealerFirms);
+    QCOMPARE(everyRow(f.data->UFTRS), dealerSales);
+
+    f.restart(pad);
+    StartPage* start = f.window->start();
+    QVERIFY(!f.data->ExampleData);
+    QVERIFY(start->ExampleData->isHidden());
+    QVERIFY(start->btnFirstTime->isHidden());
+    QCOMPARE(everyRow(f.data->Firm), dealerFirms);
+    QCOMPARE(everyRow(f.data->UFTRS), dealerSales);
+    QCOMPARE(start->StoreComboBox->count(), 1);
+    QCOMPARE(start->ZipCode->text(), QStringLiteral("35630"));
+    QCOMPARE(start->ShipperID->text(), QStringLiteral("009126"));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void FirstUseTest::restoreWithoutExampleDataMovesNoFile() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    makeDealerData(f);
+    const QStringList dealerFirms = everyRow(f.data->Firm);
+
+    f.window->firms()->RestoreExampleData->click();
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(f.window->start()->ExampleData->isHidden());
+    QVERIFY(!userFileExists(f, "Firm2.CDS"));
+    QVERIFY(!userFileExists(f, "UFTRS2.CDS"));
+    QCOMPARE(f.data->firms.CurrentFirmType, int(StoreFirm));
+    QCOMPARE(everyRow(f.data->Firm), dealerFirms);
+    QCOMPARE(f.window->start()->StoreComboBox->count(), 1);
+}
+
+void FirstUseTest::buildingAgainKeepsTheParkedFiles() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    makeDealerData(f);
+    const QStringList dealerFirms = everyRow(f.data->Firm);
+    f.window->firms()->CreateExampleData->click();
+    QVERIFY(f.messages.shown.isEmpty());
+    const QByteArray parkedFirms = contents(f.userFile(QStringLiteral("Firm2.CDS")));
+    const QByteArray parkedSales = contents(f.userFile(QStringLiteral("UFTRS2.CDS")));
+    QVERIFY(!parkedFirms.isEmpty());
+
+    f.window->firms()->CreateExampleData->click();
+    QCOMPARE(f.messages.shown, QStringList{exampleDataInPlaceMessage});
+    QVERIFY(!f.window->start()->ExampleData->isHidden());
+    QCOMPARE(contents(f.userFile(QStringLiteral("Firm2.CDS"))), parkedFirms);
+    QCOMPARE(contents(f.userFile(QStringLiteral("UFTRS2.CDS"))), parkedSales);
+
+    f.window->firms()->RestoreExampleData->click();
+    QCOMPARE(everyRow(f.data->Firm), dealerFirms);
+}
+
+QTEST_MAIN(FirstUseTest)
+#include "FirstUseTest.moc"

@@ -1,0 +1,346 @@
+// The state setup: the state lists, the reporting rules written only while the state's row is
+// edited, the Enter ring of the rates, "Save State Information" and the tablet's panel switch.
+#include "data/FirmRoutines.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/FirmsPage.h"
+#include "ui/Navigator.h"
+#include "ui/StatePage.h"
+#include "ui/Switch.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+const QString alabama = QStringLiteral("Alabama");
+const QString georgia = QStringLiteral("Georgia");
+
+// Picks the entry in a state list as the dealer does, closing its drop-down on it.
+void chooseIn(QComboBox* list, const QString& stateName) {
+    const int index = list->findText(stateName, Qt::MatchExactly);
+    QVERIFY2(index >= 0, qPrintable(stateName));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// The phone's "State" tab, or the tablet's panel beside the firm editor.
+void showStateSetup(TMainForm& window) {
+    if (window.arrangement() == TMainForm::Arrangement::Phone) {
+        window.tabs()->setCurrentIndex(5);
+    } else {
+        window.firms()->swSetupStateInfo->setChecked(true);
+        window.showFirmsTab();
+    }
+}
+
+// Every column of the state's stored row, "name=value", read without moving a cursor.
+QStringList storedState(TuData& data, const QString& stateID) {
+    QStringList values;
+    for (const store::FieldDef& field : data.cStates.fields())
+        values << field.name + QLatin1Char('=') +
+                      data.cStates.lookup(QStringLiteral("STATEID"), stateID, field.name);
+    return values;
+}
+
+QString storedField(TuData& data, const QString& stateID, const QString& field) {
+    return data.cStates.lookup(QStringLiteral("STATEID"), stateID, field);
+}
+
+// A store in Alabama and, when licenceState is given, its licence there with the licensing
+// office's contact data filled in.
+const QStringList officeFields{QStringLiteral("FirmName"),  QStringLiteral("FirmAddress"),
+                               QStringLiteral("FirmCity"),  QStringLiteral("FirmZipCode"),
+                               QStringLiteral("FirmPhone"), QStringLiteral("FirmeMail")};
+const QStringList officeValues{
+    QStringLiteral("Fertilizer Section"), QStringLiteral("1445 Federal Drive"),
+    QStringLiteral("Montgomery"),         QStringLiteral("36107"),
+    QStringLiteral("334-240-7171"),       QStringLiteral("fertilizer@agi.example")};
+
+void addStoreWithLicence(TuData& data, const QString& licenceState) {
+    FirmRoutines& firms = data.firms;
+    firms.SelectState(QStringLiteral("AL"));
+    firms.AddStore(QStringLiteral("35630"));
+    if (licenceState.isEmpty())
+        return;
+    firms.SelectState(licenceState);
+    firms.AddLicenseFirm(QStringLiteral("009126"));
+    firms.FilterFirms(LicenseFirm);
+    QVERIFY(data.Firm.locate(QStringLiteral("FirmID"), licenceState));
+    data.Firm.edit();
+    for (int i = 0; i < officeFields.size(); ++i)
+        data.Firm.field(officeFields.at(i)).setText(officeValues.at(i));
+    data.Firm.post();
+}
+
+void createFile(const QString& path) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+}
+
+} // namespace
+
+class StateSetupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stateListMovesTheSelectedState_data() { addLayoutRows(); }
+    void stateListMovesTheSelectedState();
+    void licenceListSelectsTheStateInTheOtherLists_data() { addLayoutRows(); }
+    void licenceListSelectsTheStateInTheOtherLists();
+    void reportingRulesAreWrittenOnlyWhileEditing_data();
+    void reportingRulesAreWrittenOnlyWhileEditing();
+    void enterMovesAlongTheRates_data() { addLayoutRows(); }
+    void enterMovesAlongTheRates();
+    void saveStateInformation_data();
+    void saveStateInformation();
+    void saveRefusesARateThatIsNotANumber_data() { addLayoutRows(); }
+    void saveRefusesARateThatIsNotANumber();
+    void tabletPanelFollowsTheSwitch();
+};
+
+void StateSetupTest::stateListMovesTheSelectedState() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    addStoreWithLicence(*f.data, QStringLiteral("GA"));
+    f.data->firms.SelectState(QStringLiteral("FL"));
+    f.data->firms.AddLicenseFirm(QStringLiteral("000777"));
+    f.openWindow(pad);
+    StatePage* page = f.window->statePage();
+    f.data->firms.FilterFirms(LicenseFirm);
+    f.data->Firm.last();
+    QCOMPARE(f.data->Firm.text(u"FirmID"), QStringLiteral("FL"));
+    showStateSetup(*f.window);
+
+    chooseIn(page->AllStatesTax, georgia);
+    QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
+    QCOMPARE(page->lblStateID->text(), QStringLiteral("GA"));
+    QCOMPARE(page->ReportBy->currentIndex(), storedField(*f.data, "GA", "ReportBy").toInt());
+    QCOMPARE(page->TonFee->text(), storedField(*f.data, "GA", "TONFEE"));
+    QCOMPARE(f.window->firms()->AllStatesLicense->currentText(), georgia);
+    QCOMPARE(f.data->Firm.text(u"FirmID"), QStringLiteral("GA"));    // the licence in the state
+    QCOMPARE(f.data->States.text(u"STATEID"), QStringLiteral("AL")); // still the ZIP's state
+
+    // No licence in Alabama: the firm table stays on the Georgia licence.
+    chooseIn(page->AllStatesTax, alabama);
+    QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("AL"));
+    QCOMPARE(page->lblStateID->text(), QStringLiteral("AL"));
+    QCOMPARE(f.data->Firm.text(u"FirmID"), QStringLiteral("GA"));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void StateSetupTest::licenceListSelectsTheStateInTheOtherLists() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    FirmsPage* firms = f.window->firms();
+    f.window->showFirmsTab();
+    firms->LicenseLayout->setVisible(true); // as an insert in the licence view shows it
+
+    chooseIn(firms->AllStatesLicense, georgia);
+    StatePage* page = f.window->statePage();
+    QCOMPARE(page->AllStatesTax->currentText(), georgia);
+    QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
+    QCOMPARE(page->lblStateID->text(), QStringLiteral("GA"));
+    QCOMPARE(page->ReportBy->currentIndex(), storedField(*f.data, "GA", "ReportBy").toInt());
+    QCOMPARE(QApplication::focusWidget(), firms->EditLicense);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void StateSetupTest::reportingRulesAreWrittenOnlyWhileEditing_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("stored");
+    for (const bool pad : {false, true}) {
+        const char* layout = pad ? "tablet" : "phone";
+        QTest::addRow("%s: Quarterly", layout) << pad << "ReportBy"
+                                               << "ReportBy" << 1 << "1";
+        QTest::addRow("%s: beginning in March", layout) << pad << "cbBegMonth"
+                                                        << "BegMonth" << 2 << "2";
+        QTest::addRow("%s: by county", layout) << pad << "swByCounty"
+                                               << "ByCounty" << 1 << "True";
+    }
+}
+
+void StateSetupTest::reportingRulesAreWrittenOnlyWhileEditing() {
+    QFETCH(bool, pad);
+    QFETCH(QString, control);
+    QFETCH(QString, field);
+    QFETCH(int, choice);
+    QFETCH(QString, stored);
+    WindowFixture f;
+    f.openWindow(pad);
+    showStateSetup(*f.window);
+    StatePage* page = f.window->statePage();
+    chooseIn(page->AllStatesTax, alabama);
+    const QString before = storedField(*f.data, "AL", field);
+    QVERIFY(before != stored);
+
+    auto* combo = page->findChild<QComboBox*>(control);
+    auto* toggle = page->findChild<Switch*>(control);
+    QVERIFY(combo || toggle);
+    const auto shown = [&] { return combo ? combo->currentIndex() : int(toggle->isChecked()); };
+    const auto choose = [&] {
+        if (combo)
+            combo->setCurrentIndex(choice);
+        else
+            toggle->setChecked(choice != 0);
+    };
+
+    choose();
+    QVERIFY(!f.data->cStates.editing());
+    QCOMPARE(storedField(*f.data, "AL", field), before);
+
+    page->BindNavigatorStates->button(Navigator::Action::Edit)->click();
+    QVERIFY(f.data->cStates.editing());
+    QVERIFY(shown() != choice); // the page shows the row again, not the refused choice
+    choose();
+    page->BindNavigatorStates->button(Navigator::Action::Post)->click();
+    QVERIFY(!f.data->cStates.editing());
+    QCOMPARE(storedField(*f.data, "AL", field), stored);
+
+    f.restart(pad);
+    QCOMPARE(storedField(*f.data, "AL", field), stored);
+    page = f.window->statePage();
+    chooseIn(page->AllStatesTax, georgia);
+    chooseIn(page->AllStatesTax, alabama);
+    combo = page->findChild<QComboBox*>(control);
+    toggle = page->findChild<Switch*>(control);
+    QCOMPARE(shown(), choice);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void StateSetupTest::enterMovesAlongTheRates() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    showStateSetup(*f.window);
+    StatePage* page = f.window->statePage();
+    const struct {
+        QLineEdit* from;
+        QLineEdit* to;
+    } steps[] = {{page->TonTax, page->TonFee},    {page->TonFee, page->NTonTax},
+                 {page->NTonTax, page->PTonTax},  {page->PTonTax, page->LimeFee},
+                 {page->LimeFee, page->TonTax},   {page->NTax, page->LimeFee},
+                 {page->ValueTax, page->ValueTax}};
+    for (const auto& step : steps) {
+        step.from->setFocus();
+        QCOMPARE(QApplication::focusWidget(), step.from);
+        QTest::keyRelease(step.from, Qt::Key_Return);
+        QVERIFY2(QApplication::focusWidget() == step.to,
+                 qPrintable(step.from->objectName() + " -> " +
+                            QApplication::focusWidget()->objectName()));
+    }
+}
+
+void StateSetupTest::saveStateInformation_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("licenceState");
+    QTest::addColumn<QString>("markerFile");
+    QTest::addColumn<QString>("message"); // empty when the state is saved
+    const QString noLicence = QStringLiteral("You must setup AL first!");
+    const QString noMarker = QStringLiteral("Save State address Information not implemented yet");
+    for (const bool pad : {false, true}) {
+        const char* layout = pad ? "tablet" : "phone";
+        QTest::addRow("%s: no licence", layout) << pad << ""
+                                                << "STATES2.CDS" << noLicence;
+        QTest::addRow("%s: licence in another state", layout) << pad << "GA"
+                                                              << "STATES2.CDS" << noLicence;
+        QTest::addRow("%s: no marker file", layout) << pad << "AL"
+                                                    << "" << noMarker;
+        QTest::addRow("%s: saved", layout) << pad << "AL"
+                                           << "STATES2.CDS"
+                                           << "";
+        QTest::addRow("%s: marker file named in lower case", layout) << pad << "AL"
+                                                                     << "states2.cds"
+                                                                     << "";
+    }
+}
+
+void StateSetupTest::saveStateInformation() {
+    QFETCH(bool, pad);
+    QFETCH(QString, licenceState);
+    QFETCH(QString, markerFile);
+    QFETCH(QString, message);
+    WindowFixture f;
+    addStoreWithLicence(*f.data, licenceState);
+    if (!markerFile.isEmpty())
+        createFile(f.data->AppPath + markerFile);
+    f.openWindow(pad);
+    showStateSetup(*f.window);
+    StatePage* page = f.window->statePage();
+    chooseIn(page->AllStatesTax, alabama);
+    const QStringList before = storedState(*f.data, "AL");
+
+    const struct {
+        QLineEdit* edit;
+        const char* field;
+        const char* text;
+    } rates[] = {{page->TonTax, "TONTAX", "3.5"},
+                 {page->TonFee, "TONFEE", "1.25"},
+                 {page->NTonTax, "NTONTAX", "0.5"},
+                 {page->PTonTax, "PTONTAX", "0.75"},
+                 {page->LimeFee, "LIMEFEE", "0.1"}};
+    for (const auto& r : rates)
+        r.edit->setText(QString::fromLatin1(r.text));
+    page->SaveStateInformation->click();
+
+    QVERIFY(!f.data->cStates.editing());
+    QCOMPARE(f.data->firms.CurrentFirmType, int(LicenseFirm));
+    if (!message.isEmpty()) {
+        QCOMPARE(f.messages.shown, QStringList{message});
+        QCOMPARE(storedState(*f.data, "AL"), before);
+        return;
+    }
+    QVERIFY(f.messages.shown.isEmpty());
+    // The rates and the licensing office are kept until the program ends, and after.
+    for (int run = 0; run < 2; ++run) {
+        for (const auto& r : rates)
+            QCOMPARE(storedField(*f.data, "AL", r.field), QString::fromLatin1(r.text));
+        for (int i = 0; i < officeFields.size(); ++i)
+            QCOMPARE(storedField(*f.data, "AL", officeFields.at(i)), officeValues.at(i));
+        if (run == 0)
+            f.restart(pad);
+    }
+}
+
+void StateSetupTest::saveRefusesARateThatIsNotANumber() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    addStoreWithLicence(*f.data, QStringLiteral("AL"));
+    createFile(f.data->AppPath + QStringLiteral("STATES2.CDS"));
+    f.openWindow(pad);
+    StatePage* page = f.window->statePage();
+    chooseIn(page->AllStatesTax, alabama);
+    const QStringList before = storedState(*f.data, "AL");
+
+    page->TonTax->setText(QStringLiteral("1.5"));
+    page->LimeFee->setText(QStringLiteral("a lot"));
+    page->SaveStateInformation->click();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(!f.data->cStates.editing());
+    QCOMPARE(storedState(*f.data, "AL"), before);
+}
+
+void StateSetupTest::tabletPanelFollowsTheSwitch() {
+    WindowFixture f;
+    f.openWindow(true);
+    f.window->showFirmsTab();
+    StatePage* page = f.window->statePage();
+    Switch* setup = f.window->firms()->swSetupStateInfo;
+    QVERIFY(setup->isVisible());
+    QVERIFY(!page->isVisible());
+    for (const bool on : {true, false, true}) {
+        setup->setChecked(on);
+        QCOMPARE(page->isVisible(), on);
+    }
+}
+
+QTEST_MAIN(StateSetupTest)
+#include "StateSetupTest.moc"

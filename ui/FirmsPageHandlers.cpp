@@ -1,0 +1,268 @@
+// What the firm editor does: the firm views, the record navigator, new licences, the ZIP code
+// search, the use of a firm and the choice of the current store.
+#include "data/FirmRoutines.h"
+#include "data/TuData.h"
+#include "store/ControlsDisabled.h"
+#include "store/Error.h"
+#include "ui/EventHooks.h"
+#include "ui/FirmsPage.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ProductPage.h"
+#include "ui/StartPage.h"
+#include "ui/Switch.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <utility>
+
+namespace {
+
+// Where the licence panel lies over the editor.
+constexpr int licensePanelTop = 25;
+constexpr int licenseNumberWidth = 6;
+// A new store made from the navigator starts at this ZIP code.
+const QString newStoreZipCode = QStringLiteral("35630");
+
+// Puts the text into the edit and commits it to its field, as leaving the edit does.
+void commit(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    emit edit->editingFinished();
+}
+
+} // namespace
+
+void FirmsPage::connectHandlers() {
+    const QList<QPair<QRadioButton*, int>> views = {
+        {C1, LicenseFirm}, {C2, RetailFirm}, {C3, WholesaleFirm}, {C4, StoreFirm}, {C5, AllFirms}};
+    for (const auto& [radio, firmType] : views)
+        connect(radio, &QRadioButton::clicked, this,
+                [this, firmType = firmType] { FirmViewClick(firmType); });
+    connect(ComboBoxType, &QComboBox::currentIndexChanged, this, &FirmsPage::ComboBoxTypeChange);
+    // Every change of the firm view reopens the firm table, also when the first record of the
+    // new view is of the type shown before.
+    connect(&data().Firm, &store::Table::stateChanged, this, &FirmsPage::ComboBoxTypeChange);
+    connect(BindNavigator1, &Navigator::aboutToDelete, this, [this] {
+        const store::RowRef row = data().Firm.current();
+        m_deleting = {row.text(u"StoreID"), row.text(u"FirmType").toInt()};
+    });
+    connect(BindNavigator1, &Navigator::clicked, this, &FirmsPage::BindNavigator1Click);
+    hook::onEnterReleased(EditLicense, [this] { EditLicenseKeyUp(); });
+    hook::onEnterReleased(FirmID, [this] { FirmIDKeyUp(); });
+    hook::onEnterReleased(FirmName, [this] { FirmIDKeyUp(); });
+    hook::onEnterReleased(FirmZipCode, [this] { FirmZipCodeKeyUp(); });
+    connect(FirmZipSearch, &QAction::triggered, this, &FirmsPage::FirmZipSearchClick);
+    hook::onFocusLeft(cbFirmUse, [this] { cbFirmUseExit(); });
+    connect(SetStore, &QPushButton::clicked, this, &FirmsPage::SetStoreClick);
+}
+
+void FirmsPage::FirmViewClick(int firmType) {
+    try {
+        data().firms.FilterFirms(firmType);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+        return;
+    }
+    form().showStateSetup(firmType == LicenseFirm);
+}
+
+void FirmsPage::ComboBoxTypeChange() {
+    const int view = data().firms.CurrentFirmType;
+    const bool all = view == AllFirms;
+    const auto show = [](const QList<QWidget*>& row, bool visible) {
+        for (QWidget* control : row)
+            control->setVisible(visible);
+    };
+    show(useRow, view == RetailFirm || all);
+    show(shipperRow, view == LicenseFirm || view == StoreFirm || all);
+    show(countyRow, view == RetailFirm || view == StoreFirm || all);
+    SetStore->setVisible(view == StoreFirm);
+}
+
+void FirmsPage::BindNavigator1Click(Navigator::Action action) {
+    using A = Navigator::Action;
+    FirmRoutines& firms = data().firms;
+    const int view = firms.CurrentFirmType;
+    try {
+        switch (action) {
+        case A::Delete: {
+            const DeletedFirm deleted = std::exchange(m_deleting, {});
+            if (view == WholesaleFirm)
+                form().product()->Taxable->setChecked(true);
+            else if (view == StoreFirm && deleted.firmType == StoreFirm)
+                firms.DeleteStore(deleted.storeID);
+            else if (view == RetailFirm && isPad())
+                form().start()->SwitchCustomer->setChecked(false);
+            break;
+        }
+        case A::Cancel:
+            hideLicensePanel();
+            break;
+        case A::Insert:
+            // The placeholder routines reopen the view, which drops the navigator's empty row;
+            // in the view of all records that row stays for the dealer to fill in.
+            if (view == LicenseFirm) {
+                showLicensePanel();
+                return;
+            }
+            if (view == RetailFirm)
+                firms.AddRetailFirm(1);
+            else if (view == WholesaleFirm)
+                firms.AddWholesaleFirm(2);
+            else if (view == StoreFirm)
+                firms.AddStore(newStoreZipCode);
+            FirmZipCode->setFocus();
+            break;
+        case A::Post:
+            if (!isPad())
+                break;
+            if (view == LicenseFirm)
+                form().start()->ShipperID->setText(data().Firm.text(u"FirmShipperID"));
+            else if (view == StoreFirm)
+                form().start()->ZipCode->setText(data().Firm.text(u"FirmZipCode"));
+            break;
+        default:
+            break;
+        }
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void FirmsPage::EditLicenseKeyUp() {
+    const QString number = EditLicense->text().rightJustified(licenseNumberWidth, QLatin1Char('0'));
+    EditLicense->setText(number);
+    FirmRoutines& firms = data().firms;
+    try {
+        switch (firms.CurrentFirmType) {
+        case LicenseFirm:
+            // The navigator's empty row is not a licence; only the new licence is kept.
+            if (data().Firm.state() == store::Table::State::Insert)
+                data().Firm.cancel();
+            firms.AddLicenseFirm(number);
+            break;
+        case RetailFirm:
+            firms.AddRetailFirm(1);
+            break;
+        case WholesaleFirm:
+            firms.AddWholesaleFirm(1);
+            break;
+        case StoreFirm:
+            firms.AddStore();
+            break;
+        default:
+            break;
+        }
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+    hideLicensePanel();
+    FirmName->setFocus();
+}
+
+void FirmsPage::FirmIDKeyUp() {
+    FirmZipCode->setFocus();
+}
+
+void FirmsPage::FirmZipCodeKeyUp() {
+    if (isPad())
+        fillPlaceFromZipCode();
+    else
+        postPlaceFromZipCode();
+}
+
+void FirmsPage::FirmZipSearchClick() {
+    fillPlaceFromZipCode();
+}
+
+void FirmsPage::fillPlaceFromZipCode() {
+    TuData& d = data();
+    try {
+        if (!d.ZipCodes.active() || !d.ZipCodes.locate(QStringLiteral("Zip"), FirmZipCode->text()))
+            return;
+        // Each edit is committed before the next is filled: the first commit puts the record
+        // in edit state, which shows the record's values in the edits not yet committed.
+        commit(FirmCity, d.ZipCodes.text(u"City"));
+        commit(FirmState, d.ZipCodes.text(u"St"));
+        commit(FirmCounty, d.ZipCodes.text(u"CountyKey").mid(2, 3));
+        FirmCountyName->setText(d.Counties.text(u"COUNTYNAME"));
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void FirmsPage::postPlaceFromZipCode() {
+    TuData& d = data();
+    store::Table& firm = d.Firm;
+    try {
+        if (!d.ZipCodes.active() || !d.ZipCodes.locate(QStringLiteral("Zip"), FirmZipCode->text()))
+            return;
+        if (!firm.locate(QStringLiteral("FirmID"), FirmID->text()))
+            return;
+        firm.edit();
+        firm.field(u"FirmCity").setText(d.ZipCodes.text(u"City"));
+        firm.field(u"FirmState").setText(d.ZipCodes.text(u"St"));
+        firm.field(u"FirmCounty").setText(d.ZipCodes.text(u"CountyKey").mid(2, 3));
+        firm.post();
+        FirmCountyName->setText(d.Counties.text(u"COUNTYNAME"));
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void FirmsPage::cbFirmUseExit() {
+    store::Table& firm = data().Firm;
+    // Taken first: entering edit state shows the record's use in the list again.
+    const int use = cbFirmUse->currentIndex();
+    try {
+        const store::ControlsDisabled quiet(firm);
+        if (!firm.active() || !firm.locate(QStringLiteral("FirmID"), FirmID->text()))
+            return;
+        firm.edit();
+        firm.field(u"FirmUse").setInt(use);
+        firm.post();
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void FirmsPage::SetStoreClick() {
+    TuData& d = data();
+    // With no store shown there is nothing to make current.
+    if (!d.Firm.active() || d.Firm.isEmpty())
+        return;
+    try {
+        if (isPad()) {
+            form().ApplyStoreDefaults();
+            d.firms.ShowStoreRecords();
+        } else {
+            d.firms.UseStore();
+            d.Firm.first();
+        }
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void FirmsPage::placeLicensePanel() {
+    LicenseLayout->setGeometry(0, licensePanelTop, width(), LicenseLayout->sizeHint().height());
+}
+
+void FirmsPage::showLicensePanel() {
+    placeLicensePanel();
+    LicenseLayout->show();
+    LicenseLayout->raise();
+    AllStatesLicense->setFocus();
+}
+
+void FirmsPage::hideLicensePanel() {
+    LicenseLayout->hide();
+}
+
+void FirmsPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    placeLicensePanel();
+}

@@ -1,0 +1,49 @@
+// The helps for a new dealer: first-time setup from the Start page and the example data of
+// the Firms page, with the Start page's banner that tells example data is in place.
+#include "data/ExampleData.h"
+#include "data/FirstTimeSetup.h"
+#include "data/TuData.h"
+#include "store/Error.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/StartPage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void TMainForm::btnFirstTimeClick() {
+    try {
+        SetUpFirstStore(m_data, m_start->ZipCode->text(), m_start->ShipperID->text(),
+                        m_start->FIPS->text());
+    } catch (const store::Error& e) {
+        m_messages.error(e.message());
+        return;
+    }
+    m_start->btnFirstTime->setVisible(false);
+}
+
+void TMainForm::CreateExampleDataClick() {
+    try {
+        BuildExampleData(m_data);
+        m_start->ExampleData->setVisible(true);
+        FillStoreList();
+    } catch (const store::Error& e) {
+        // The dealer's files may be parked already; the banner says so whenever they are.
+        m_start->ExampleData->setVisible(m_data.ExampleData);
+        m_messages.error(e.message());
+    }
+}
+
+void TMainForm::RestoreExampleDataClick() {
+    try {
+        RestoreFromExampleData(m_data);
+        m_start->ExampleData->setVisible(false);
+        FillStoreList();
+    } catch (const store::Error& e) {
+        // A failed restore leaves the dealer's files parked, and the banner with them.
+        m_start->ExampleData->setVisible(m_data.ExampleData);
+        m_messages.error(e.message());
+    }
+}

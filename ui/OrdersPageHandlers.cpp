@@ -1,0 +1,382 @@
+// The handlers of the Orders page: the column views and the ruler box, moving in and deleting
+// sales, the report history, the three report files and sharing.
+#include "agxml/AgXMLExport.h"
+#include "data/SalesColumns.h"
+#include "data/TuData.h"
+#include "rules/ReportFile.h"
+#include "rules/ReportRun.h"
+#include "rules/ReportSelection.h"
+#include "store/Error.h"
+#include "ui/BackupPage.h"
+#include "ui/CardLine.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/OrdersPage.h"
+#include "ui/ShareReport.h"
+#include "ui/StartPage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+// The wait cursor for as long as it lives.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+constexpr int lastColumn = 44;
+
+// Whether each view shows the ruler box, in the phone and the tablet arrangement.
+constexpr bool rulerShownOnPhone[] = {false, true, false, false};
+constexpr bool rulerShownOnPad[] = {false, true, true, true};
+
+QString textOf(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString fileText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw store::Error(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+void OrdersPage::connectHandlers() {
+    const std::pair<QRadioButton*, RecordView> views[] = {
+        {R1, StateView}, {R2, RequiredView}, {R3, OptionalView}, {R4, AllView}};
+    for (const auto& [radio, view] : views)
+        connect(radio, &QRadioButton::toggled, this, [this, view](bool checked) {
+            if (checked)
+                RecordViewClick(view);
+        });
+
+    const std::pair<QPushButton*, void (store::Table::*)()> moves[] = {
+        {UFTRSBOF, &store::Table::first},
+        {UFTRSPrior, &store::Table::prior},
+        {UFTRSNext, &store::Table::next},
+        {UFTRSEOF, &store::Table::last}};
+    for (const auto& [button, move] : moves)
+        connect(button, &QPushButton::clicked, this, [this, move] {
+            store::Table& sales = data().UFTRS;
+            if (!sales.active())
+                return;
+            try {
+                (sales.*move)();
+            } catch (const store::Error& e) {
+                messages().error(e.message());
+            }
+        });
+    connect(UFTRSDEL, &QPushButton::clicked, this, &OrdersPage::UFTRSDELClick);
+    connect(UFTRSRefreshCard, &QPushButton::clicked, this, &OrdersPage::UFTRSRefreshCardClick);
+    connect(ClearHistory, &QPushButton::clicked, this, &OrdersPage::ClearHistoryClick);
+    connect(GetHistory, &QPushButton::clicked, this, &OrdersPage::cbReportOptionsClick);
+    connect(cbReportOptions, &QComboBox::activated, this, &OrdersPage::cbReportOptionsClosePopup);
+    connect(TonnageReport, &QPushButton::clicked, this, &OrdersPage::TonnageReportClick);
+    connect(btnCSV, &QPushButton::clicked, this, &OrdersPage::btnCSVClick);
+    connect(SaveXML, &QPushButton::clicked, this, &OrdersPage::SaveXMLClick);
+    connect(btnShare, &QPushButton::clicked, this, &OrdersPage::btnShareClick);
+    connect(&data().UFTRS, &store::Table::currentChanged, this, &OrdersPage::selectCurrentRecord);
+
+    for (const SalesColumn& column : salesColumns())
+        m_columnShown.push_back(!column.hidden);
+    ShowRecordView(StateView);
+}
+
+// Column views
+
+int OrdersPage::gridColumnAt(int position) const {
+    const std::vector<SalesColumn>& columns = salesColumns();
+    if (position < 0 || position >= int(columns.size()))
+        return -1;
+    const int column = data().UFTRS.fieldIndex(columns[size_t(position)].field);
+    const QAbstractItemModel* model = UFTRSGrid->model();
+    return model && column < model->columnCount() ? column : -1;
+}
+
+void OrdersPage::ShowRecordView(int view) {
+    state().Optional = false;
+    const bool phone = !isPad();
+    const auto show = [this](int first, int last, bool shown) {
+        for (int position = first; position <= last && position < int(m_columnShown.size());
+             ++position)
+            m_columnShown[size_t(position)] = shown;
+    };
+    switch (view) {
+    case StateView:
+        show(1, 9, true);
+        show(10, lastColumn, false);
+        if (phone)
+            show(0, 0, false);
+        break;
+    case RequiredView:
+        show(0, 10, false);
+        show(11, 25, true);
+        break;
+    case OptionalView:
+        state().Optional = true;
+        show(0, 10, false);
+        show(11, 42, true);
+        break;
+    case AllView:
+        show(0, lastColumn, true);
+        if (phone)
+            show(0, 0, false);
+        break;
+    default:
+        return;
+    }
+    if (phone)
+        UFTRSGrid->setUpdatesEnabled(false);
+    arrangeGridColumns();
+    if (phone)
+        UFTRSGrid->setUpdatesEnabled(true);
+}
+
+void OrdersPage::arrangeGridColumns() {
+    QHeaderView* header = UFTRSGrid->horizontalHeader();
+    for (int position = 0; position < int(m_columnShown.size()); ++position) {
+        const int column = gridColumnAt(position);
+        if (column < 0)
+            continue;
+        header->moveSection(header->visualIndex(column), position);
+        UFTRSGrid->setColumnHidden(column, !m_columnShown[size_t(position)]);
+    }
+}
+
+void OrdersPage::RecordViewClick(int view) {
+    BusyCursor busy;
+    Memo1->setVisible(isPad() ? rulerShownOnPad[view] : rulerShownOnPhone[view]);
+    ShowRecordView(view);
+}
+
+// The grid and the sales table's cursor
+
+void OrdersPage::followGridModel() {
+    QAbstractItemModel* model = UFTRSGrid->model();
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        arrangeGridColumns();
+        selectCurrentRecord();
+    });
+    connect(UFTRSGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_selecting && current.isValid())
+                    gridRowChosen(current.row());
+            });
+    arrangeGridColumns();
+    selectCurrentRecord();
+}
+
+void OrdersPage::selectCurrentRecord() {
+    const store::Table& sales = data().UFTRS;
+    const QAbstractItemModel* model = UFTRSGrid->model();
+    if (!model || sales.controlsDisabled())
+        return;
+    const int row = sales.active() ? sales.recNo() - 1 : -1;
+    m_selecting = true;
+    if (row >= 0 && row < model->rowCount())
+        UFTRSGrid->selectRow(row);
+    else
+        UFTRSGrid->clearSelection();
+    m_selecting = false;
+}
+
+void OrdersPage::gridRowChosen(int row) {
+    store::Table& sales = data().UFTRS;
+    if (!sales.active() || sales.recNo() == row + 1)
+        return;
+    try {
+        sales.setRecNo(row + 1);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+// Moving, deleting and the ruler box
+
+void OrdersPage::UFTRSRefreshCardClick() {
+    try {
+        RefreshCardLine(Memo1, data().UFTRS);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void OrdersPage::UFTRSDELClick() {
+    store::Table& sales = data().UFTRS;
+    if (!sales.active() || sales.isEmpty() || !messages().confirm(QStringLiteral("Delete record?")))
+        return;
+    try {
+        sales.remove();
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void OrdersPage::ClearHistoryClick() {
+    store::Table& sales = data().UFTRS;
+    try {
+        // Only a selected report period is deleted: the table may also be filtered by a
+        // store, or by nothing at all after "Get History" without a choice.
+        const bool periodShown = sales.active() && sales.filtered() &&
+                                 !m_selectionFilter.isEmpty() &&
+                                 sales.filter() == m_selectionFilter;
+        if (periodShown) {
+            // From the current sale to the end of the period.
+            const int from = sales.recNo();
+            while (from > 0 && sales.recordCount() >= from) {
+                sales.setRecNo(from);
+                sales.remove();
+            }
+            cbReportOptions->clear();
+        }
+        if (sales.active())
+            sales.setFiltered(false);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+// The report history
+
+void OrdersPage::cbReportOptionsClick() {
+    store::Table& sales = data().UFTRS;
+    try {
+        if (sales.active() && sales.filtered()) {
+            // A second click after a selection shows every sale again.
+            cbReportOptions->clear();
+            sales.setFiltered(false);
+            return;
+        }
+        BusyCursor busy;
+        cbReportOptions->clear();
+        const QStringList history = ReportHistory(data());
+        if (history.isEmpty()) {
+            cbReportOptions->addItem(noHistorySelected);
+            sales.setFiltered(false);
+        } else {
+            cbReportOptions->addItems(history);
+        }
+        cbReportOptions->setCurrentIndex(0);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void OrdersPage::cbReportOptionsClosePopup(int index) {
+    if (index < 0)
+        return;
+    try {
+        const ReportSelection selection = SelectReport(data(), cbReportOptions->itemText(index));
+        state().RptFileName = selection.baseName;
+        if (selection.selected)
+            m_selectionFilter = data().UFTRS.filter();
+        arrangeGridColumns();
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+// The report files
+
+void OrdersPage::showReportText(const QStringList& reportLines, const QStringList& fileLines) {
+    ReportMemo->setPlainText(textOf(reportLines));
+    ReportMemo2->setPlainText(textOf(fileLines));
+    form().backup()->Memo2->setPlainText(textOf(reportLines));
+}
+
+void OrdersPage::TonnageReportClick() {
+    ReportMemo->clear();
+    ReportMemo2->clear();
+    try {
+        TuData& data = this->data();
+        const TonnageReportOutput report = MakeTonnageReport(
+            data, data.cStates.text(u"STATENAME"), RecordFileFormat::FixedWidth, state().Optional);
+        showReportText(report.reportLines, report.fileLines);
+        const ReportPeriodFields& first = report.first;
+        // The tablet names the file by the store's shipper ID, the phone by the first sale's.
+        state().RptFileName = isPad() ? ReportFileBaseName(data, first.storeId, first.state,
+                                                           first.period, first.fertYear)
+                                      : SafeReportBaseName(RecordFileBaseName(first));
+        WriteReportFile(ReportFilePath(data, state().RptFileName, ReportFileKind::Std),
+                        report.fileLines);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void OrdersPage::btnCSVClick() {
+    state().ReportFileKind = int(ReportFileKind::Csv);
+    ReportMemo->clear();
+    ReportMemo2->clear();
+    try {
+        TuData& data = this->data();
+        const TonnageReportOutput report = MakeTonnageReport(
+            data, data.cStates.text(u"STATENAME"), RecordFileFormat::CommaSeparated, false);
+        showReportText(report.reportLines, report.fileLines);
+        state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
+        WriteReportFile(ReportFilePath(data, state().RptFileName, ReportFileKind::Csv),
+                        report.fileLines);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void OrdersPage::SaveXMLClick() {
+    TuData& data = this->data();
+    StartPage* start = form().start();
+    const QString shipperIdFallback = start->ShipperID->text();
+    try {
+        AgXMLExportResult result;
+        if (!isPad()) {
+            state().ReportFileKind = int(ReportFileKind::AgXml);
+            result = ExportAgXML(data, shipperIdFallback);
+        } else {
+            // The tablet exports the period chosen in the history list (selecting it again),
+            // else the state, period and year the Start page shows, under the last name.
+            AgXMLExportPeriod chosen;
+            if (cbReportOptions->currentIndex() >= 0) {
+                const ReportSelection selection =
+                    SelectReport(data, cbReportOptions->currentText());
+                state().RptFileName = selection.baseName;
+                if (selection.selected)
+                    m_selectionFilter = data.UFTRS.filter();
+                chosen = {selection.state, selection.period, selection.fertYear,
+                          selection.baseName};
+            } else {
+                chosen = {data.States.text(u"STATEID"), start->ReportingPeriod->text(),
+                          start->FertYear->text(), state().RptFileName};
+            }
+            result = ExportAgXML(data, shipperIdFallback, chosen);
+        }
+        state().RptFileName = result.baseName;
+        form().backup()->Memo2->setPlainText(fileText(result.filePath));
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+// Sharing
+
+void OrdersPage::btnShareClick() {
+    const QUrl mail = ReportMailUrl(state().RptFileName, ReportMemo->toPlainText());
+    if (!openUrl || !openUrl(mail))
+        messages().inform(ShareFallbackMessage(QDir::toNativeSeparators(data().UsrPath)));
+}

@@ -1,0 +1,119 @@
+// What the state setup does: the state lists, the reporting rules written only while the
+// state's row is being edited, the Enter ring of the rate edits and "Save State Information".
+#include "data/StateSetup.h"
+#include "data/TuData.h"
+#include "store/Error.h"
+#include "ui/EventHooks.h"
+#include "ui/FirmsPage.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/StatePage.h"
+#include "ui/Switch.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void StatePage::connectHandlers() {
+    connect(AllStatesTax, &QComboBox::activated, this, &StatePage::AllStatesTaxClosePopup);
+    connect(ReportBy, &QComboBox::currentIndexChanged, this, &StatePage::ReportsOptionClick);
+    connect(cbBegMonth, &QComboBox::currentIndexChanged, this, &StatePage::cbBegMonthChange);
+    connect(SaveStateInformation, &QPushButton::clicked, this,
+            &StatePage::SaveStateInformationClick);
+
+    // Enter moves along the rates; "Value Tax" keeps the focus.
+    const struct {
+        QLineEdit* from;
+        QLineEdit* to;
+    } ring[] = {{TonTax, TonFee},   {TonFee, NTonTax}, {NTonTax, PTonTax},
+                {PTonTax, LimeFee}, {NTax, LimeFee},   {LimeFee, TonTax}};
+    for (const auto& step : ring) {
+        QLineEdit* next = step.to;
+        hook::onEnterReleased(step.from, [next] { next->setFocus(); });
+    }
+}
+
+bool StatePage::selectStateNamed(const QString& stateName) {
+    store::Table& states = data().cStates;
+    if (!states.locate(QStringLiteral("STATENAME"), stateName))
+        return false;
+    bool ok = false;
+    const int reportBy = states.text(u"ReportBy").toInt(&ok);
+    ReportBy->setCurrentIndex(ok && reportBy >= 0 && reportBy < ReportBy->count() ? reportBy : -1);
+    return true;
+}
+
+void StatePage::AllStatesTaxClosePopup() {
+    const int index = AllStatesTax->currentIndex();
+    if (index < 0)
+        return;
+    try {
+        TuData& d = data();
+        const QString stateName = AllStatesTax->currentText();
+        if (!selectStateNamed(stateName))
+            return;
+        // Succeeds only for the state of the current ZIP code.
+        d.States.locate(QStringLiteral("STATENAME"), stateName);
+        const QString stateID = d.cStates.text(u"STATEID");
+        if (d.Firm.active())
+            d.Firm.locate(QStringLiteral("FirmID"), stateID);
+        lblStateID->setText(stateID);
+        form().firms()->AllStatesLicense->setCurrentIndex(index);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void StatePage::AllStatesLicenseClosePopup() {
+    QComboBox* licenseStates = form().firms()->AllStatesLicense;
+    const int index = licenseStates->currentIndex();
+    if (index < 0)
+        return;
+    AllStatesTax->setCurrentIndex(index);
+    try {
+        if (!selectStateNamed(licenseStates->currentText()))
+            return;
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+        return;
+    }
+    form().firms()->EditLicense->setFocus();
+}
+
+void StatePage::ReportsOptionClick() {
+    store::Table& states = data().cStates;
+    if (states.editing() && ReportBy->currentIndex() >= 0)
+        states.field(u"ReportBy").setInt(ReportBy->currentIndex());
+}
+
+void StatePage::cbBegMonthChange() {
+    store::Table& states = data().cStates;
+    if (states.editing() && cbBegMonth->currentIndex() >= 0)
+        states.field(u"BegMonth").setInt(cbBegMonth->currentIndex());
+}
+
+void StatePage::SaveStateInformationClick() {
+    const QString stateID = lblStateID->text();
+    const StateRateTexts rates{TonTax->text(), TonFee->text(), NTonTax->text(), PTonTax->text(),
+                               LimeFee->text()};
+    try {
+        switch (SaveSelectedState(data(), stateID, rates)) {
+        case StateSaveOutcome::Saved:
+            break;
+        case StateSaveOutcome::NoLicense:
+            messages().inform(QStringLiteral("You must setup ") + stateID +
+                              QStringLiteral(" first!"));
+            break;
+        case StateSaveOutcome::AddressSaveNotAvailable:
+            messages().inform(QStringLiteral("Save State address Information not implemented yet"));
+            break;
+        }
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void StatePage::swSetupStateInfoSwitch() {
+    form().showStateSetup(form().firms()->swSetupStateInfo->isChecked());
+}
