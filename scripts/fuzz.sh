@@ -29,23 +29,8 @@ for harness in "${harnesses[@]}"; do
     [ -n "${max_len[$harness]:-}" ] || usage
 done
 
-# The compiler and its sanitizer and libFuzzer runtimes, then the project's own packages.
-missing=()
-for package in clang-14 libclang-rt-14-dev; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if ((${#missing[@]} > 0)); then
-    sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
-    fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
-fi
-scripts/install-deps.sh
+# The project's own packages, and the compiler with its sanitizer and libFuzzer runtimes.
+scripts/install-deps.sh clang-14 libclang-rt-14-dev
 
 build=build/fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja \

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tonvale needs to build, test and run, when any is missing.
+# Further packages a script needs (the fuzzing compiler, say) can be given as arguments.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libxml2-utils fonts-dejavu-core
 )
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
