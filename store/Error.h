@@ -18,3 +18,14 @@ private:
 };
 
 } // namespace store
+
+namespace store {
+
+// A save refused because another program changed or deleted, since this table read it, a row
+// that this table changed or deleted too, or rewrote the file. Nothing was written.
+class ConflictError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace store

@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -228,6 +229,8 @@ void Table::createDataSet() {
     m_data->baselinePath.clear();
     m_data->baselineGeneration = 0;
     m_data->structureChanged = true;
+    m_data->replacedGeneration =
+        m_fileName.isEmpty() ? 0 : tablefile::generation(files::resolve(m_fileName));
     m_defsPending = false;
     for (Table* cursor : m_data->cursors)
         cursor->rowsReset();
@@ -241,10 +244,12 @@ void Table::open() {
         const QString path = files::resolve(m_fileName);
         const bool fromThisFile = samePath(m_data->baselinePath, path);
         if (QFileInfo(path).isFile()) {
-            const bool upToDate = m_data->hasRows && fromThisFile && !m_data->hasChanges() &&
+            // Changes kept while writes are held stay until they are written.
+            const bool keep = m_data->hasRows && fromThisFile && m_data->hasChanges();
+            const bool upToDate = m_data->hasRows && fromThisFile &&
                                   m_data->baselineGeneration != 0 &&
                                   tablefile::generation(path) == m_data->baselineGeneration;
-            if (!upToDate)
+            if (!keep && !upToDate)
                 loadFrom(path);
         } else if (!m_data->hasRows || fromThisFile) {
             throw Error(QStringLiteral("Cannot open \"%1\": the file does not exist").arg(path));
@@ -258,12 +263,29 @@ void Table::open() {
 
 void Table::loadFrom(const QString& path) {
     tablefile::Loaded loaded = tablefile::load(path);
-    m_data->replace(std::move(loaded.fields), std::move(loaded.rows));
-    m_data->baselinePath = path;
-    m_data->baselineGeneration = loaded.generation;
     m_defsPending = false;
+    adoptRows(std::move(loaded.fields), std::move(loaded.rows), path, loaded.generation);
+}
+
+// Replaces the rows by those read from the file; every cursor stays on its row (found by its
+// row id) where it is still there.
+void Table::adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
+                      const QString& path, quint64 generation) {
+    struct Place {
+        Table* cursor;
+        qint64 current;
+        qint64 edited;
+        int position;
+    };
+    std::vector<Place> places;
     for (Table* cursor : m_data->cursors)
-        cursor->rowsReset();
+        places.push_back({cursor, cursor->m_current ? cursor->m_current->rowId : 0,
+                          cursor->m_editTarget ? cursor->m_editTarget->rowId : 0, cursor->m_pos});
+    m_data->replace(std::move(fields), std::move(rows));
+    m_data->baselinePath = path;
+    m_data->baselineGeneration = generation;
+    for (const Place& place : places)
+        place.cursor->rowsReloaded(place.current, place.edited, place.position);
 }
 
 void Table::activate() {
@@ -283,7 +305,7 @@ void Table::close() {
         return;
     if (editing())
         cancel();
-    if (!m_fileName.isEmpty()) {
+    if (!m_fileName.isEmpty() && m_data->writesHeld == 0) {
         const QString path = files::resolve(m_fileName);
         if (m_data->hasChanges() || !QFileInfo::exists(path))
             writeOwnFile(path); // a failed write throws and leaves the table open
@@ -300,17 +322,109 @@ void Table::close() {
 }
 
 void Table::writeOwnFile(const QString& path) {
-    const bool incremental = samePath(m_data->baselinePath, path) && !m_data->structureChanged &&
-                             m_data->baselineGeneration != 0;
-    const tablefile::Changes changes{m_data->baselineGeneration, &m_data->deletedRowIds,
-                                     &m_data->dirtyRows};
-    const tablefile::WriteResult result =
-        tablefile::write(path, m_data->fields, m_data->rows, incremental ? &changes : nullptr);
+    TableData& data = *m_data;
+    const bool incremental = samePath(data.baselinePath, path) && !data.structureChanged &&
+                             data.baselineGeneration != 0 && !m_scratch;
+    // A table made anew because its file was missing adds its rows to the file when another
+    // program has made the file meanwhile.
+    const bool madeForMissingFile = data.structureChanged && data.replacedGeneration == 0 &&
+                                    data.baselinePath.isEmpty() && !m_scratch;
+    tablefile::WriteResult result;
+    try {
+        if (incremental || madeForMissingFile) {
+            const tablefile::Changes changes{incremental ? data.baselineGeneration : 0,
+                                             &data.deletedRows, &data.dirtyRows, &data.originals};
+            result = tablefile::writeChanges(path, data.fields, data.rows, changes);
+        } else {
+            std::optional<quint64> replaces;
+            if (data.structureChanged && !m_scratch)
+                replaces = data.replacedGeneration;
+            result = tablefile::writeWhole(path, data.fields, data.rows, replaces);
+        }
+    } catch (const ConflictError&) {
+        revertChanges();
+        try {
+            if (QFileInfo(path).isFile())
+                loadFrom(path);
+        } catch (const Error&) {
+            // The conflict is what the user must hear of; the next open reads the file.
+        }
+        throw;
+    } catch (const Error& e) {
+        revertChanges();
+        throw Error(e.message() + QStringLiteral(" Nothing was saved."));
+    }
     for (const auto& [row, rowId] : result.rowIds)
         row->rowId = rowId;
-    m_data->clearChanges();
-    m_data->baselinePath = path;
-    m_data->baselineGeneration = result.generation;
+    data.clearChanges();
+    data.baselinePath = path;
+    data.baselineGeneration = result.generation;
+    data.replacedGeneration = 0;
+    if (result.reloaded)
+        adoptRows(std::move(result.reloaded->fields), std::move(result.reloaded->rows), path,
+                  result.generation);
+}
+
+void Table::revertChanges() {
+    if (!m_data->hasChanges())
+        return;
+    struct Place {
+        Table* cursor;
+        Record* current;
+        int position;
+    };
+    std::vector<Place> places;
+    for (Table* cursor : m_data->cursors) {
+        if (cursor->editing())
+            cursor->cancel();
+        places.push_back({cursor, cursor->m_current, cursor->m_pos});
+    }
+    // Rows added since the baseline go; the cursors on them fall back to their position.
+    for (Place& place : places) {
+        if (place.current && place.current->rowId == 0)
+            place.current = nullptr;
+    }
+    m_data->revert();
+    for (const Place& place : places) {
+        Table* cursor = place.cursor;
+        if (!cursor->active())
+            continue;
+        cursor->resolveIndex();
+        cursor->rebuildView();
+        cursor->m_current = nullptr;
+        cursor->settleAfterChange(place.current, place.position);
+        cursor->notifyViewChanged();
+    }
+}
+
+bool Table::refresh() {
+    // A table made anew because its file was missing takes in the file another program made,
+    // as long as nothing was added to it.
+    const bool emptyAndNew = m_data->structureChanged && m_data->rows.empty() &&
+                             m_data->replacedGeneration == 0 && !m_scratch;
+    if (!active() || m_fileName.isEmpty() || (m_data->hasChanges() && !emptyAndNew))
+        return false;
+    for (const Table* cursor : m_data->cursors) {
+        if (cursor->editing())
+            return false;
+    }
+    const QString path = files::resolve(m_fileName);
+    if ((!emptyAndNew && !samePath(m_data->baselinePath, path)) || !QFileInfo(path).isFile())
+        return false;
+    const quint64 generation = tablefile::generation(path);
+    if (generation == 0 || generation == m_data->baselineGeneration)
+        return false;
+    loadFrom(path);
+    return true;
+}
+
+void Table::holdWrites() {
+    ++m_data->writesHeld;
+}
+
+void Table::releaseWrites() {
+    if (m_data->writesHeld > 0)
+        --m_data->writesHeld;
 }
 
 void Table::saveToFile(const QString& path) {
@@ -324,7 +438,7 @@ void Table::saveToFile(const QString& path) {
     if (!m_fileName.isEmpty() && samePath(target, files::resolve(m_fileName)))
         writeOwnFile(target);
     else
-        tablefile::write(target, m_data->fields, m_data->rows, nullptr);
+        tablefile::writeWhole(target, m_data->fields, m_data->rows);
 }
 
 bool Table::hasChanges() const {

@@ -28,6 +28,12 @@ struct LocateOptions {
 // (or the file does not exist yet); saveToFile() writes at once. Writes to the table's own
 // file carry only what changed since the file was last read or written.
 //
+// Several programs may work on one table file. A write applies only this table's changes to
+// the file as it is now and then takes in what the others wrote; a row that another program
+// changed or deleted since it was read, and that was changed here too, refuses the write
+// (ConflictError). A write that fails takes every unsaved change back: the rows are then as
+// they were last read from or written to the file, and no later close writes them.
+//
 // A view of the rows is what the cursor walks: the rows of the master's current row (for a
 // detail table), that pass the filter (when filtering is on), ordered by the active index
 // (ascending, case-sensitive, ties in table order) or else in table order.
@@ -71,6 +77,20 @@ public:
     bool active() const { return m_state != State::Inactive; }
     void saveToFile(const QString& path = {});
     bool hasChanges() const;
+    // Takes every change not yet written back (see above); every cursor stays on its row
+    // where the row is still there.
+    void revertChanges();
+    // Takes in what other programs wrote to the file since the table read or wrote it, when
+    // the table is open, unchanged and no cursor over its rows is editing; every cursor stays
+    // on its row. True when it read the file again.
+    bool refresh();
+    // While writes are held, close() writes nothing and open() keeps the unwritten changes,
+    // so that many steps reach the file in one save. Calls may nest.
+    void holdWrites();
+    void releaseWrites();
+    // A scratch table's file belongs to the program that wrote it last: every write replaces
+    // it whole.
+    void setScratch(bool scratch) { m_scratch = scratch; }
 
     // Cursor
     void first();
@@ -152,6 +172,8 @@ private:
     void requireActive() const;
     void activate();
     void loadFrom(const QString& path);
+    void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
+                   const QString& path, quint64 generation);
     void writeOwnFile(const QString& path);
     void rebuildLookup();
     void resolveIndex();
@@ -177,6 +199,7 @@ private:
     void rowAboutToChange(Record* row);
     void rowRemoved(Record* row);
     void rowsReset();
+    void rowsReloaded(qint64 currentRowId, qint64 editRowId, int fallback);
     void rowsAppendedInBulk();
     void detachData();
 
@@ -196,6 +219,7 @@ private:
     std::vector<DisplayField> m_display;
     FieldLookup m_lookup;
     QString m_fileName;
+    bool m_scratch = false;
 
     std::vector<NamedIndex> m_indexes;
     QString m_indexFieldNames;
@@ -235,6 +259,36 @@ private:
 };
 
 // Appends in bulk for as long as it lives.
+// Takes the table's unwritten changes back when it goes out of scope before commit(), so
+// that an operation that fails half-way leaves nothing behind for a later close to write.
+class RevertUnlessCommitted {
+public:
+    explicit RevertUnlessCommitted(Table& table) : m_table(table) {}
+    ~RevertUnlessCommitted() {
+        if (!m_committed)
+            m_table.revertChanges();
+    }
+    RevertUnlessCommitted(const RevertUnlessCommitted&) = delete;
+    RevertUnlessCommitted& operator=(const RevertUnlessCommitted&) = delete;
+    void commit() { m_committed = true; }
+
+private:
+    Table& m_table;
+    bool m_committed = false;
+};
+
+// Holds the table's writes for as long as it lives (see Table::holdWrites()).
+class HeldWrites {
+public:
+    explicit HeldWrites(Table& table) : m_table(table) { m_table.holdWrites(); }
+    ~HeldWrites() { m_table.releaseWrites(); }
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+
+private:
+    Table& m_table;
+};
+
 class BulkAppend {
 public:
     explicit BulkAppend(Table& table) : m_table(table) { m_table.beginBulkAppend(); }

@@ -3,9 +3,29 @@
 #include <algorithm>
 
 namespace store {
+namespace {
+
+auto seqPosition(std::vector<std::unique_ptr<Record>>& rows, quint64 seq) {
+    return std::lower_bound(
+        rows.begin(), rows.end(), seq,
+        [](const std::unique_ptr<Record>& r, quint64 value) { return r->seq < value; });
+}
+
+void restoreText(Record& row, const QByteArray& packed) {
+    std::optional<Record> original = Record::fromPacked(packed, row.fieldCount());
+    if (!original)
+        return;
+    const qint64 rowId = row.rowId;
+    const quint64 seq = row.seq;
+    row = std::move(*original);
+    row.rowId = rowId;
+    row.seq = seq;
+}
+
+} // namespace
 
 bool TableData::hasChanges() const {
-    return structureChanged || !deletedRowIds.empty() || !dirtyRows.empty();
+    return structureChanged || !deletedRows.empty() || !dirtyRows.empty();
 }
 
 void TableData::replace(std::vector<FieldDef> newFields,
@@ -14,8 +34,9 @@ void TableData::replace(std::vector<FieldDef> newFields,
     rows = std::move(newRows);
     m_nextSeq = rows.empty() ? 1 : rows.back()->seq + 1;
     hasRows = true;
-    deletedRowIds.clear();
+    deletedRows.clear();
     dirtyRows.clear();
+    originals.clear();
     structureChanged = false;
 }
 
@@ -29,6 +50,11 @@ Record* TableData::append(std::unique_ptr<Record> row) {
     return added;
 }
 
+void TableData::aboutToChange(Record* row) {
+    if (row->rowId != 0 && !structureChanged)
+        originals.try_emplace(row->rowId, row->packed().toByteArray());
+}
+
 void TableData::markDirty(Record* row) {
     if (!row->dirty) {
         row->dirty = true;
@@ -36,27 +62,56 @@ void TableData::markDirty(Record* row) {
     }
 }
 
-std::unique_ptr<Record> TableData::take(Record* row) {
-    auto it = std::lower_bound(
-        rows.begin(), rows.end(), row->seq,
-        [](const std::unique_ptr<Record>& r, quint64 seq) { return r->seq < seq; });
+void TableData::take(Record* row) {
+    auto it = seqPosition(rows, row->seq);
     if (it == rows.end() || it->get() != row)
-        return nullptr;
+        return;
     std::unique_ptr<Record> taken = std::move(*it);
     rows.erase(it);
     if (taken->dirty)
         std::erase(dirtyRows, taken.get());
-    if (taken->rowId != 0)
-        deletedRowIds.push_back(taken->rowId);
-    return taken;
+    taken->dirty = false;
+    if (taken->rowId != 0 && !structureChanged) {
+        aboutToChange(taken.get());
+        deletedRows.push_back(std::move(taken)); // kept for the write, or for a revert
+    }
 }
 
 void TableData::clearChanges() {
     for (Record* row : dirtyRows)
         row->dirty = false;
     dirtyRows.clear();
-    deletedRowIds.clear();
+    deletedRows.clear();
+    originals.clear();
     structureChanged = false;
+}
+
+void TableData::revert() {
+    std::erase_if(rows, [](const std::unique_ptr<Record>& row) { return row->rowId == 0; });
+    for (const auto& row : rows) {
+        if (!row->dirty)
+            continue;
+        row->dirty = false;
+        if (auto it = originals.find(row->rowId); it != originals.end())
+            restoreText(*row, it->second);
+    }
+    for (auto& row : deletedRows) {
+        if (auto it = originals.find(row->rowId); it != originals.end())
+            restoreText(*row, it->second);
+        const quint64 seq = row->seq;
+        rows.insert(seqPosition(rows, seq), std::move(row));
+    }
+    dirtyRows.clear();
+    deletedRows.clear();
+    originals.clear();
+    m_nextSeq = rows.empty() ? 1 : rows.back()->seq + 1;
+}
+
+Record* TableData::rowWithId(qint64 rowId) const {
+    auto it = std::lower_bound(
+        rows.begin(), rows.end(), rowId,
+        [](const std::unique_ptr<Record>& r, qint64 value) { return r->rowId < value; });
+    return it != rows.end() && (*it)->rowId == rowId ? it->get() : nullptr;
 }
 
 } // namespace store

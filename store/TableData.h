@@ -3,8 +3,10 @@
 #include "store/FieldDef.h"
 #include "store/Record.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace store {
@@ -12,7 +14,9 @@ namespace store {
 class Table;
 
 // The rows of one table, shared by the table and its cloned cursors, with what changed since
-// the rows were last loaded from or written to the table's file.
+// the rows were last loaded from or written to the table's file (the baseline). The baseline
+// is kept for every changed or deleted row, so that the changes can be checked against what
+// another program wrote meanwhile, and taken back when a write fails.
 class TableData {
 public:
     std::vector<FieldDef> fields;
@@ -22,9 +26,17 @@ public:
     // The file the rows were last loaded from or written to, and its generation then.
     QString baselinePath;
     quint64 baselineGeneration = 0;
-    std::vector<qint64> deletedRowIds;
+    // Rows of the file removed since, with their texts at the baseline.
+    std::vector<std::unique_ptr<Record>> deletedRows;
+    // Rows added (row id 0) or changed since.
     std::vector<Record*> dirtyRows;
+    // The packed texts at the baseline of rows of the file that were changed or deleted since.
+    std::unordered_map<qint64, QByteArray> originals;
     bool structureChanged = false;
+    // The generation of the file that a new data set is to replace (0: none); another
+    // generation there means another program wrote the file since.
+    quint64 replacedGeneration = 0;
+    int writesHeld = 0;
 
     std::vector<Table*> cursors;
     int bulkDepth = 0; // rows appended while above 0 join the views when it returns to 0
@@ -32,9 +44,17 @@ public:
     bool hasChanges() const;
     void replace(std::vector<FieldDef> newFields, std::vector<std::unique_ptr<Record>> newRows);
     Record* append(std::unique_ptr<Record> row);
+    // Call before a row's texts change, then markDirty() after.
+    void aboutToChange(Record* row);
     void markDirty(Record* row);
-    std::unique_ptr<Record> take(Record* row);
+    void take(Record* row);
     void clearChanges();
+    // Takes every change since the baseline back: added rows go, changed and deleted rows
+    // return with their texts at the baseline (a new data set is empty again).
+    void revert();
+    // The row of the file with this row id, or nullptr. Rows must be in row id order, as
+    // they are right after a load.
+    Record* rowWithId(qint64 rowId) const;
 
 private:
     quint64 m_nextSeq = 1;

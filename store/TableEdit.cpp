@@ -52,6 +52,7 @@ void Table::post() {
         const std::vector<Table*> cursors = m_data->cursors;
         for (Table* cursor : cursors)
             cursor->rowAboutToChange(target);
+        m_data->aboutToChange(target);
         const quint64 seq = target->seq;
         const qint64 rowId = target->rowId;
         const bool dirty = target->dirty;

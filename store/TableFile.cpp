@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <algorithm>
 
 namespace store::tablefile {
@@ -106,11 +107,11 @@ void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
     result.full = true;
 }
 
-void writeChanges(sql::Database& db, const Changes& changes, WriteResult& result) {
+void applyChanges(sql::Database& db, const Changes& changes, WriteResult& result) {
     if (!changes.deleted->empty()) {
         sql::Statement del(db, "DELETE FROM records WHERE __row = ?");
-        for (qint64 id : *changes.deleted) {
-            del.bindInteger(1, id);
+        for (const auto& row : *changes.deleted) {
+            del.bindInteger(1, row->rowId);
             del.step();
             del.reset();
         }
@@ -141,6 +142,78 @@ void writeChanges(sql::Database& db, const Changes& changes, WriteResult& result
     }
 }
 
+// A few texts of the row, enough for the user to recognise it.
+QString rowSummary(const QByteArray& packed, int fieldCount) {
+    const std::optional<Record> row = Record::fromPacked(packed, fieldCount);
+    QStringList texts;
+    for (int i = 0; row && i < fieldCount && texts.size() < 6; ++i) {
+        const QByteArrayView text = row->raw(i);
+        if (!text.trimmed().isEmpty())
+            texts << QString::fromUtf8(text).trimmed();
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+[[noreturn]] void rowConflict(const QString& path, qint64 rowId, const QByteArray& original,
+                              int fieldCount, bool deleted) {
+    throw ConflictError(
+        QStringLiteral("Row %1 of \"%2\" (%3) was %4 by another program since it was read here, "
+                       "and was changed here too. Nothing was saved; the table was read again.")
+            .arg(QString::number(rowId), path, rowSummary(original, fieldCount),
+                 deleted ? QStringLiteral("deleted") : QStringLiteral("changed")));
+}
+
+// Every row this write changes or deletes must still hold, in the file, its text at the base
+// generation.
+void checkForConflicts(sql::Database& db, const Changes& changes, int fieldCount) {
+    sql::Statement select(db, "SELECT data FROM records WHERE __row = ?");
+    const auto check = [&](qint64 rowId) {
+        const auto original = changes.originals->find(rowId);
+        if (original == changes.originals->end())
+            return;
+        select.bindInteger(1, rowId);
+        if (!select.step())
+            rowConflict(db.path(), rowId, original->second, fieldCount, true);
+        if (select.columnBlob(0) != QByteArrayView(original->second))
+            rowConflict(db.path(), rowId, original->second, fieldCount, false);
+        select.reset();
+    };
+    for (const auto& row : *changes.deleted)
+        check(row->rowId);
+    for (const Record* row : *changes.dirty) {
+        if (row->rowId != 0)
+            check(row->rowId);
+    }
+}
+
+void readRows(sql::Database& db, Loaded& loaded) {
+    const int fieldCount = int(loaded.fields.size());
+    sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
+    quint64 seq = 0;
+    while (st.step()) {
+        std::optional<Record> row = Record::fromPacked(st.columnBlob(1), fieldCount);
+        if (!row)
+            throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
+                            .arg(db.path())
+                            .arg(st.columnInteger(0)));
+        auto kept = std::make_unique<Record>(std::move(*row));
+        kept->rowId = st.columnInteger(0);
+        kept->seq = ++seq;
+        loaded.rows.push_back(std::move(kept));
+    }
+}
+
+void finishWrite(sql::Database& db, bool ours, WriteResult& result) {
+    result.generation = newGeneration();
+    writeGeneration(db, result.generation);
+    if (!ours) {
+        db.exec(
+            QByteArray("PRAGMA application_id = " + QByteArray::number(applicationId)).constData());
+        db.exec(
+            QByteArray("PRAGMA user_version = " + QByteArray::number(formatVersion)).constData());
+    }
+}
+
 } // namespace
 
 Loaded load(const QString& path) {
@@ -154,20 +227,7 @@ Loaded load(const QString& path) {
             notATableFile(path);
         loaded.fields = readFields(db);
         loaded.generation = readGeneration(db);
-        const int fieldCount = int(loaded.fields.size());
-        sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
-        quint64 seq = 0;
-        while (st.step()) {
-            std::optional<Record> row = Record::fromPacked(st.columnBlob(1), fieldCount);
-            if (!row)
-                throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
-                                .arg(path)
-                                .arg(st.columnInteger(0)));
-            auto kept = std::make_unique<Record>(std::move(*row));
-            kept->rowId = st.columnInteger(0);
-            kept->seq = ++seq;
-            loaded.rows.push_back(std::move(kept));
-        }
+        readRows(db, loaded);
         read.commit();
     } catch (const Error& e) {
         if (e.message().contains(path))
@@ -207,29 +267,54 @@ bool isBlank(const QString& path) {
     }
 }
 
-WriteResult write(const QString& path, const std::vector<FieldDef>& fields,
-                  const std::vector<std::unique_ptr<Record>>& rows, const Changes* changes) {
+WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,
+                         const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes) {
     sql::Database db(path, sql::Database::Mode::Write);
     WriteResult result;
     sql::Transaction tx(db);
     const bool ours = pragmaValue(db, "application_id") == applicationId;
     if (!ours && schemaObjects(db) > 0)
         notATableFile(path);
-    const bool incremental = ours && changes && changes->baseGeneration != 0 &&
-                             readGeneration(db) == changes->baseGeneration &&
-                             sameFields(readFields(db), fields);
-    if (incremental)
-        writeChanges(db, *changes, result);
-    else
-        writeAll(db, fields, rows, result);
-    result.generation = newGeneration();
-    writeGeneration(db, result.generation);
     if (!ours) {
-        db.exec(
-            QByteArray("PRAGMA application_id = " + QByteArray::number(applicationId)).constData());
-        db.exec(
-            QByteArray("PRAGMA user_version = " + QByteArray::number(formatVersion)).constData());
+        writeAll(db, fields, rows, result);
+    } else {
+        if (!sameFields(readFields(db), fields))
+            throw ConflictError(QStringLiteral("\"%1\" was rewritten with other fields by "
+                                               "another program since it was read here. "
+                                               "Nothing was saved.")
+                                    .arg(path));
+        const bool foreignWrite = readGeneration(db) != changes.baseGeneration;
+        if (foreignWrite)
+            checkForConflicts(db, changes, int(fields.size()));
+        applyChanges(db, changes, result);
+        if (foreignWrite) {
+            result.reloaded.emplace();
+            result.reloaded->fields = fields;
+            readRows(db, *result.reloaded);
+        }
     }
+    finishWrite(db, ours, result);
+    if (result.reloaded)
+        result.reloaded->generation = result.generation;
+    tx.commit();
+    return result;
+}
+
+WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
+                       const std::vector<std::unique_ptr<Record>>& rows,
+                       std::optional<quint64> replaces) {
+    sql::Database db(path, sql::Database::Mode::Write);
+    WriteResult result;
+    sql::Transaction tx(db);
+    const bool ours = pragmaValue(db, "application_id") == applicationId;
+    if (!ours && schemaObjects(db) > 0)
+        notATableFile(path);
+    if (ours && replaces && readGeneration(db) != *replaces)
+        throw ConflictError(QStringLiteral("\"%1\" was written by another program since this "
+                                           "table was made anew. Nothing was saved.")
+                                .arg(path));
+    writeAll(db, fields, rows, result);
+    finishWrite(db, ours, result);
     tx.commit();
     return result;
 }

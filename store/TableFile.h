@@ -3,8 +3,11 @@
 #include "store/FieldDef.h"
 #include "store/Record.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,21 +31,38 @@ quint64 generation(const QString& path);
 // the very first write of a table leaves it. Such a file is made anew rather than opened.
 bool isBlank(const QString& path);
 
+// What a table changed since it read or wrote the file at baseGeneration.
 struct Changes {
-    quint64 baseGeneration = 0;                   // the file's generation when the rows were loaded
-    const std::vector<qint64>* deleted = nullptr; // row ids removed since
-    const std::vector<Record*>* dirty = nullptr;  // rows added or changed since
+    quint64 baseGeneration = 0;
+    const std::vector<std::unique_ptr<Record>>* deleted = nullptr; // rows of the file removed
+    const std::vector<Record*>* dirty = nullptr;                   // rows added or changed
+    // The packed texts, at the base generation, of the rows changed or deleted since.
+    const std::unordered_map<qint64, QByteArray>* originals = nullptr;
 };
 
 struct WriteResult {
     quint64 generation = 0;
     bool full = false;
     std::vector<std::pair<Record*, qint64>> rowIds; // row ids given to rows by this write
+    // Every row of the file after the write, read in the same transaction, when another
+    // program had written the file since the base generation.
+    std::optional<Loaded> reloaded;
 };
 
-// Writes the table. With changes, and when the file still has the base generation and the
-// same fields, only the changes are written; otherwise the whole table is.
-WriteResult write(const QString& path, const std::vector<FieldDef>& fields,
-                  const std::vector<std::unique_ptr<Record>>& rows, const Changes* changes);
+// Writes only the changes. While the file still has the base generation they are written as
+// they are. When another program wrote the file since, each changed or deleted row is first
+// checked against the file: a row that was changed or deleted there too refuses the whole
+// write (ConflictError naming the row); otherwise the changes are applied to the file as it
+// is now and the result carries the file's rows. A file that is missing or holds no table
+// yet is written whole; a file of other fields is a conflict.
+WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,
+                         const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes);
+
+// Writes the whole table in place of the file's rows. With replaces set, the file must be
+// missing, hold no table yet or still have that generation; another generation means
+// another program wrote it since, a ConflictError.
+WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
+                       const std::vector<std::unique_ptr<Record>>& rows,
+                       std::optional<quint64> replaces = std::nullopt);
 
 } // namespace store::tablefile

@@ -266,6 +266,29 @@ void Table::rowsReset() {
     notifyViewChanged();
 }
 
+void Table::rowsReloaded(qint64 currentRowId, qint64 editRowId, int fallback) {
+    rebuildLookup();
+    m_current = nullptr;
+    if (m_editTarget) {
+        m_editTarget = editRowId != 0 ? m_data->rowWithId(editRowId) : nullptr;
+        if (!m_editTarget) {
+            m_buffer.reset();
+            m_state = active() ? State::Browse : State::Inactive;
+        }
+    }
+    if (!active())
+        return;
+    resolveIndex();
+    bindFilter();
+    rebuildView();
+    Record* keep = currentRowId != 0 ? m_data->rowWithId(currentRowId) : nullptr;
+    const int pos = keep ? int(std::find(m_view.begin(), m_view.end(), keep) - m_view.begin())
+                         : int(m_view.size());
+    moveTo(pos < int(m_view.size()) ? pos : fallback);
+    notifyState();
+    notifyViewChanged();
+}
+
 void Table::rowsAppendedInBulk() {
     if (!active())
         return;

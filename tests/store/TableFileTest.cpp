@@ -110,7 +110,7 @@ TEST_F(TableFile, ASaveWritesOnlyWhatChanged) {
     EXPECT_EQ(column(loaded, QStringLiteral("FirmName")), (QStringList{"A", "c", "d"}));
 }
 
-TEST_F(TableFile, AFileReplacedBehindTheTableIsRewrittenWhole) {
+TEST_F(TableFile, ASaveAfterAnotherProgramWroteKeepsTheirRowsAndTakesThemIn) {
     for (const char* name : {"a", "b"})
         addRow(table, {{"FirmName", name}});
     table.saveToFile();
@@ -118,13 +118,24 @@ TEST_F(TableFile, AFileReplacedBehindTheTableIsRewrittenWhole) {
         store::Table other(QStringLiteral("Other"));
         reopen(other);
         addRow(other, {{"FirmName", "written by someone else"}});
+        other.first();
+        other.remove(); // "a"
         other.close();
     }
+    table.last();
+    table.edit();
+    table.field(u"FirmName").setText(QStringLiteral("B"));
+    table.post();
     addRow(table, {{"FirmName", "c"}});
     table.saveToFile();
+
+    const QStringList expected{"B", "written by someone else", "c"};
+    EXPECT_EQ(column(table, QStringLiteral("FirmName")), expected) << "the table took in the file";
+    EXPECT_EQ(table.text(u"FirmName"), QStringLiteral("c")) << "the cursor stays on its row";
+    EXPECT_FALSE(table.hasChanges());
     store::Table loaded(QStringLiteral("Firm"));
     reopen(loaded);
-    EXPECT_EQ(column(loaded, QStringLiteral("FirmName")), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(column(loaded, QStringLiteral("FirmName")), expected);
 }
 
 TEST_F(TableFile, ReopenLoadsAFileChangedSinceTheTableClosed) {
@@ -143,8 +154,8 @@ TEST_F(TableFile, ReopenLoadsAFileChangedSinceTheTableClosed) {
     EXPECT_EQ(table.text(u"FirmName"), QStringLiteral("theirs"));
 }
 
-TEST_F(TableFile, AFailedWriteReportsTheFileAndLosesNothing) {
-    addRow(table, {{"FirmName", "kept"}});
+TEST_F(TableFile, AFailedWriteNamesTheFileAndTakesTheUnsavedRowsBack) {
+    addRow(table, {{"FirmName", "refused"}});
     table.setFileName(dir.filePath(QStringLiteral("missing/Firm.CDS")));
     try {
         table.close();
@@ -152,22 +163,26 @@ TEST_F(TableFile, AFailedWriteReportsTheFileAndLosesNothing) {
     } catch (const store::Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("missing/Firm.CDS")))
             << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Nothing was saved")));
     }
     EXPECT_TRUE(table.active()) << "a table that could not be written must stay open";
+    EXPECT_TRUE(table.isEmpty()) << "the refused row must not wait for a later write";
 
     QFile junk(path);
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     table.setFileName(path);
+    addRow(table, {{"FirmName", "refused again"}});
     EXPECT_THROW(table.saveToFile(), store::Error);
-    EXPECT_EQ(table.text(u"FirmName"), QStringLiteral("kept"));
+    EXPECT_TRUE(table.isEmpty());
 
     QFile::remove(path);
+    addRow(table, {{"FirmName", "kept"}});
     table.saveToFile();
     store::Table loaded(QStringLiteral("Firm"));
     reopen(loaded);
-    EXPECT_EQ(loaded.text(u"FirmName"), QStringLiteral("kept"));
+    EXPECT_EQ(column(loaded, QStringLiteral("FirmName")), QStringList{"kept"});
 }
 
 TEST_F(TableFile, ForeignAndBrokenFilesAreRefusedByName) {

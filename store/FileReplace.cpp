@@ -1,0 +1,110 @@
+#include "store/FileReplace.h"
+
+#include "store/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Written on the system calls rather than QSaveFile: its commit() does not notice a failed
+// flush of a small buffered write, and would rename an empty file over a good one.
+namespace store::files {
+namespace {
+
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void cannotWrite(const QString& path, int error) {
+    throw Error(
+        QStringLiteral("Cannot write \"%1\": %2. The file is unchanged.").arg(path, reason(error)));
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The temporary file, removed unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const QString& target)
+        : m_name(QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.") +
+                                   QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"))) {
+        m_fd = ::mkstemp(m_name.data());
+    }
+    ~TemporaryFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_renamed && m_fd != -1)
+            ::unlink(m_name.constData());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return m_fd; }
+    const char* name() const { return m_name.constData(); }
+    // Closes the file, reporting what close() reports (some file systems fail only there).
+    int close() {
+        const int rc = ::close(m_fd);
+        m_fd = -2;
+        return rc;
+    }
+    void renamed() { m_renamed = true; }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_renamed = false;
+};
+
+} // namespace
+
+const WriteCalls& systemWriteCalls() {
+    static const WriteCalls calls{::write, ::fsync, ::rename};
+    return calls;
+}
+
+void replaceFile(const QString& path, QByteArrayView bytes, const WriteCalls& calls) {
+    TemporaryFile temp(path);
+    if (temp.fd() < 0)
+        cannotWrite(path, errno);
+    struct stat old {};
+    const QByteArray target = QFile::encodeName(path);
+    const mode_t mode =
+        ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::fchmod(temp.fd(), mode) != 0)
+        cannotWrite(path, errno);
+    const char* next = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = calls.write(temp.fd(), next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            cannotWrite(path, written < 0 ? errno : EIO);
+        next += written;
+        left -= written;
+    }
+    if (calls.fsync(temp.fd()) != 0)
+        cannotWrite(path, errno);
+    if (temp.close() != 0)
+        cannotWrite(path, errno);
+    if (calls.rename(temp.name(), target.constData()) != 0)
+        cannotWrite(path, errno);
+    temp.renamed();
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+} // namespace store::files

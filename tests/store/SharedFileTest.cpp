@@ -1,0 +1,262 @@
+// Several tables, as several programs, on one table file.
+#include "store/Error.h"
+#include "store/Table.h"
+#include "store/TableFile.h"
+#include "tests/support/FaultyDisk.h"
+#include "tests/store/SharedWriterTable.h"
+#include "tests/store/TableFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace testing_tables;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SharedFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("Firm.CDS"));
+        store::Table first(QStringLiteral("First"));
+        defineFirmLike(first);
+        first.setFileName(path);
+        first.createDataSet();
+        for (const char* name : {"a", "b", "c"})
+            addRow(first, {{"FirmName", name}});
+        first.close();
+        open(mine);
+        open(theirs);
+    }
+    void open(store::Table& table) {
+        defineFirmLike(table);
+        table.setFileName(path);
+        table.open();
+    }
+    static void rename(store::Table& table, int recNo, const QString& name) {
+        table.setRecNo(recNo);
+        table.edit();
+        table.field(u"FirmName").setText(name);
+        table.post();
+    }
+    QStringList stored() {
+        store::Table check(QStringLiteral("Check"));
+        open(check);
+        return column(check, QStringLiteral("FirmName"));
+    }
+    QTemporaryDir dir;
+    QString path;
+    store::Table mine{QStringLiteral("Mine")};
+    store::Table theirs{QStringLiteral("Theirs")};
+};
+
+TEST_F(SharedFile, ChangesToOtherRowsAreKeptOnBothSides) {
+    rename(theirs, 1, QStringLiteral("A"));
+    theirs.setRecNo(3);
+    theirs.remove();
+    theirs.saveToFile();
+    rename(mine, 2, QStringLiteral("B"));
+    addRow(mine, {{"FirmName", "d"}});
+    mine.saveToFile();
+    EXPECT_EQ(mine.text(u"FirmName"), QStringLiteral("d")) << "the cursor stays on its row";
+    addRow(theirs, {{"FirmName", "e"}});
+    theirs.saveToFile(); // their copy still reads "b": it took in nothing of ours yet
+    const QStringList expected{"A", "B", "d", "e"};
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(column(theirs, QStringLiteral("FirmName")), expected);
+    EXPECT_TRUE(mine.refresh());
+    EXPECT_EQ(column(mine, QStringLiteral("FirmName")), expected);
+    EXPECT_FALSE(mine.refresh()) << "nothing new to take in";
+}
+
+// What another program did to row 2, and what this one did to it since reading it.
+struct ConflictCase {
+    const char* name;
+    bool theyDelete;
+    bool weDelete;
+};
+
+void PrintTo(const ConflictCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SharedFileConflict : public SharedFile, public ::testing::WithParamInterface<ConflictCase> {};
+
+TEST_P(SharedFileConflict, IsRefusedNamingTheRowWritesNothingAndReadsTheFileAgain) {
+    const ConflictCase c = GetParam();
+    if (c.theyDelete) {
+        theirs.setRecNo(2);
+        theirs.remove();
+    } else {
+        rename(theirs, 2, QStringLiteral("theirs"));
+    }
+    theirs.saveToFile();
+    const QByteArray before = fileBytes(path);
+    const QStringList afterTheirs = stored();
+
+    addRow(mine, {{"FirmName", "new row of the refused save"}});
+    if (c.weDelete) {
+        mine.setRecNo(2);
+        mine.remove();
+    } else {
+        rename(mine, 2, QStringLiteral("mine"));
+    }
+    try {
+        mine.saveToFile();
+        FAIL() << "the conflicting save was written";
+    } catch (const store::ConflictError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Row 2 "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("b"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Nothing was saved")));
+    }
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(mine.hasChanges());
+    EXPECT_EQ(column(mine, QStringLiteral("FirmName")), afterTheirs) << "the table read again";
+    mine.close();
+    EXPECT_EQ(fileBytes(path), before) << "a later close wrote the refused save";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothChanged, SharedFileConflict,
+                         ::testing::Values(ConflictCase{"ChangedTwice", false, false},
+                                           ConflictCase{"DeletedThereChangedHere", true, false},
+                                           ConflictCase{"ChangedThereDeletedHere", false, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SharedFile, AFailedWriteTakesEveryUnsavedChangeBackAndARetryStoresOnce) {
+    const QStringList original{"a", "b", "c"};
+    const QByteArray before = fileBytes(path);
+    FaultyDisk disk;
+    for (int writes : {0, 1, 3}) {
+        disk.failAfterWrites(writes);
+        rename(mine, 1, QStringLiteral("changed"));
+        mine.setRecNo(2);
+        mine.remove();
+        addRow(mine, {{"FirmName", "added"}});
+        mine.setRecNo(1);
+        EXPECT_THROW(mine.saveToFile(), store::Error) << "after " << writes << " writes";
+        EXPECT_EQ(column(mine, QStringLiteral("FirmName")), original);
+        EXPECT_FALSE(mine.hasChanges());
+        EXPECT_EQ(mine.text(u"FirmName"), QStringLiteral("a")) << "the cursor keeps its row";
+        disk.heal();
+        EXPECT_EQ(stored(), original);
+    }
+    EXPECT_GT(disk.failures(), 0);
+    mine.close();
+    EXPECT_EQ(fileBytes(path), before) << "a close after the failures wrote something";
+
+    mine.open();
+    addRow(mine, {{"FirmName", "added"}});
+    mine.saveToFile();
+    EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "added"}));
+}
+
+TEST_F(SharedFile, ADatabaseLockedPastTheWaitRefusesTheSaveAndChangesNothing) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    addRow(mine, {{"FirmName", "d"}});
+    EXPECT_THROW(mine.saveToFile(), store::Error);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(mine.recordCount(), 3);
+    addRow(mine, {{"FirmName", "d"}});
+    mine.saveToFile();
+    EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST_F(SharedFile, HeldWritesReachTheFileInOneSaveOrNotAtAll) {
+    const QByteArray before = fileBytes(path);
+    {
+        store::HeldWrites held(mine);
+        store::RevertUnlessCommitted guard(mine);
+        addRow(mine, {{"FirmName", "d"}});
+        mine.close();
+        mine.setFiltered(false);
+        mine.open();
+        rename(mine, 1, QStringLiteral("A"));
+        EXPECT_EQ(fileBytes(path), before) << "a held write reached the file";
+        // No commit: the operation failed half-way.
+    }
+    EXPECT_EQ(column(mine, QStringLiteral("FirmName")), (QStringList{"a", "b", "c"}));
+    {
+        store::HeldWrites held(mine);
+        store::RevertUnlessCommitted guard(mine);
+        addRow(mine, {{"FirmName", "d"}});
+        mine.close();
+        mine.open();
+        rename(mine, 1, QStringLiteral("A"));
+        mine.saveToFile();
+        guard.commit();
+    }
+    EXPECT_EQ(stored(), (QStringList{"A", "b", "c", "d"}));
+}
+
+// Reads the numbers a program printed: each one acknowledges a save that returned.
+QList<int> acknowledged(QProcess& program) {
+    QList<int> numbers;
+    for (const QByteArray& line : program.readAllStandardOutput().split('\n')) {
+        bool ok = false;
+        const int n = line.trimmed().toInt(&ok);
+        if (ok)
+            numbers << n;
+    }
+    return numbers;
+}
+
+TEST(SharedFileProcesses, ProgramsAppendingAndEditingAtOnceKeepEveryAcknowledgedRowOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Shared.CDS"));
+    {
+        store::Table table(QStringLiteral("Shared"));
+        defineSharedWriterTable(table);
+        table.setFileName(path);
+        table.createDataSet();
+        addRow(table, {{"PAD", "first row"}});
+        table.close();
+    }
+    const QString writer = QStringLiteral(TONVALE_TEST_BIN_DIR "/store_shared_writer");
+    constexpr int rowsEach = 150;
+    QProcess first, second, editor;
+    first.start(writer, {"append", path, "first", QString::number(rowsEach)});
+    second.start(writer, {"append", path, "second", QString::number(rowsEach)});
+    editor.start(writer, {"edit", path, "edited", "40"});
+    for (QProcess* p : {&first, &second, &editor}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(acknowledged(first).size(), rowsEach);
+    EXPECT_EQ(acknowledged(second).size(), rowsEach);
+    EXPECT_EQ(acknowledged(editor).size(), 40);
+
+    store::Table check(QStringLiteral("Check"));
+    check.setFileName(path);
+    check.open();
+    QMap<QString, int> seen;
+    for (int i = 0; i < check.recordCount(); ++i) {
+        const store::RowRef row = check.rowAt(i);
+        if (!row.text(u"TAG").isEmpty())
+            ++seen[row.text(u"TAG") + QLatin1Char('/') + row.text(u"SEQ")];
+    }
+    EXPECT_EQ(check.recordCount(), 1 + 2 * rowsEach);
+    for (const char* tag : {"first", "second"}) {
+        for (int n = 0; n < rowsEach; ++n)
+            EXPECT_EQ(seen.value(QString::fromLatin1(tag) + QLatin1Char('/') + QString::number(n)),
+                      1)
+                << tag << " row " << n;
+    }
+    check.first();
+    EXPECT_EQ(check.text(u"PAD"), QStringLiteral("edited39"));
+}
+
+} // namespace
