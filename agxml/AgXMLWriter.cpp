@@ -3,10 +3,10 @@
 #include "agxml/XmlElements.h"
 #include "agxml/XmlFile.h"
 #include "store/Error.h"
+#include "store/FileReplace.h"
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -188,8 +188,5 @@ void TAgXML::SaveXML(const QString& XMLName) const {
         text = indentedXmlText(m_document);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw store::Error(
-            u"Cannot write the AgXML file \"%1\": %2"_s.arg(path, file.errorString()));
+    store::files::replaceFile(path, text);
 }

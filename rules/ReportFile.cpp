@@ -1,9 +1,9 @@
 #include "rules/ReportFile.h"
 
 #include "store/Error.h"
+#include "store/FileReplace.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QByteArray ReportFileBytes(const QStringList& lines) {
     qsizetype size = 0;
@@ -29,10 +29,7 @@ QByteArray ReportFileBytes(const QStringList& lines) {
 }
 
 void WriteReportFile(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ReportFileBytes(lines)) < 0 ||
-        !file.commit())
-        throw store::Error(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    store::files::replaceFile(path, ReportFileBytes(lines));
 }
 
 QStringList ReadReportFileLines(const QString& path) {

@@ -11,7 +11,8 @@
 QByteArray ReportFileBytes(const QStringList& lines);
 
 // Writes the lines as a report file, replacing a file of that name only once the new one is
-// complete. Throws store::Error with the file system's reason when it cannot be written.
+// complete and on the disk. Throws store::Error with the file system's reason when it cannot
+// be written; the earlier file is then unchanged.
 void WriteReportFile(const QString& path, const QStringList& lines);
 
 // The longest line a report file may hold. Record lines are at most 175 characters and
