@@ -57,15 +57,36 @@ QDomDocument readXmlFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw store::Error(QStringLiteral("The AgXML file \"%1\" cannot be read: %2")
                                .arg(path, file.errorString()));
+    if (file.size() > xmlFileMaxBytes)
+        throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused: it is larger than "
+                                          "%2 MB, more than any tonnage report.")
+                               .arg(path)
+                               .arg(xmlFileMaxBytes / (1024 * 1024)));
     const QByteArray bytes = file.readAll();
 
     QXmlStreamReader scanner(bytes);
+    int depth = 0;
     while (!scanner.atEnd()) {
-        if (scanner.readNext() == QXmlStreamReader::DTD)
+        switch (scanner.readNext()) {
+        case QXmlStreamReader::DTD:
             throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused: it holds a "
                                               "document type declaration (DOCTYPE), and "
                                               "reports may not declare entities.")
                                    .arg(path));
+        case QXmlStreamReader::StartElement:
+            if (++depth > xmlMaxDepth)
+                throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused: its "
+                                                  "elements nest more than %2 levels deep, "
+                                                  "which no tonnage report does.")
+                                       .arg(path)
+                                       .arg(xmlMaxDepth));
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
     }
     if (scanner.hasError())
         throw notWellFormed(path, scanner.errorString(), scanner.lineNumber(),

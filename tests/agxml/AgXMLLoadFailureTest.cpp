@@ -1,3 +1,4 @@
+#include "agxml/XmlFile.h"
 #include "tests/agxml/ReportFixture.h"
 
 #include <QFile>
@@ -61,6 +62,25 @@ TEST(LoadEmptyFile, IsNotWellFormed) {
     file.close();
     TAgXML read(folder.path() + u'/');
     EXPECT_TRUE(errorOf([&] { read.LoadXML(path); }).contains(QStringLiteral("not well-formed")));
+    EXPECT_TRUE(read.EndOfDetail());
+}
+
+} // namespace
+
+namespace {
+
+TEST(LoadOversizedFile, IsRefusedBeforeItIsRead) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("huge.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<ns1:FertilizerTonnageReport>");
+    ASSERT_TRUE(file.resize(xmlFileMaxBytes + 1)); // sparse: nothing of it is on the disk
+    file.close();
+    TAgXML read(folder.path() + u'/');
+    const QString message = errorOf([&] { read.LoadXML(path); });
+    EXPECT_TRUE(message.contains(QStringLiteral("is larger than 256 MB"))) << message.toStdString();
     EXPECT_TRUE(read.EndOfDetail());
 }
 

@@ -273,6 +273,10 @@ std::vector<BadInput> xmlCases() {
             "  <!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">\n"
             "]>\n<bomb>&g;</bomb>\n",
             "document type declaration (DOCTYPE)"),
+        // 1.4 MB of elements inside each other: refused at once, not after minutes of parsing.
+        bad("XmlNestedDeep", "AL0316123456.xml",
+            QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000),
+            "nest more than 64 levels"),
         bad("XmlOtherPrefixAndNamespace", "AL0316123456.xml",
             xmlReport({}).replace("ns1:", "cr:").replace("xmlns:ns1", "xmlns:cr"),
             "lacks the element \"ns1:Header\""),
