@@ -171,19 +171,19 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
                      const QString& fallbackState) {
     store::Table& sales = data.UFTRS;
     showAllSales(sales);
-    const int before = sales.recordCount();
     const QString storeId = data.firms.CurrentStoreID;
+    int appended = 0;
     try {
         switch (kind) {
         case ReportFileKind::Std:
-            ReadStdRecords(sales, ReadReportFileLines(filePath), storeId);
+            appended = ReadStdRecords(sales, ReadReportFileLines(filePath), storeId);
             break;
         case ReportFileKind::Csv:
-            ReadCsvReport(sales, QFileInfo(filePath).completeBaseName(),
-                          ReadReportFileLines(filePath), storeId);
+            appended = ReadCsvReport(sales, QFileInfo(filePath).completeBaseName(),
+                                     ReadReportFileLines(filePath), storeId);
             break;
         case ReportFileKind::AgXml:
-            ImportAgXML(data, filePath, fallbackState);
+            appended = ImportAgXML(data, filePath, fallbackState);
             break;
         }
     } catch (...) {
@@ -191,7 +191,8 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
         throw;
     }
     showAllSales(sales);
-    return sales.recordCount() - before;
+    // Counted by the import: the table may also hold what other programs saved meanwhile.
+    return appended;
 }
 
 std::vector<ListedReportFile> ListReportFiles(TuData& data, ReportFileKind kind) {

@@ -5,6 +5,15 @@
 
 Session::Session(const QString& programDir, const QString& storeId)
     : m_data(std::make_unique<TuData>(DataFolders::fromEnvironment(programDir))) {
+    try {
+        chooseStore(storeId);
+    } catch (...) {
+        abandon();
+        throw;
+    }
+}
+
+void Session::chooseStore(const QString& storeId) {
     TuData& data = *m_data;
     FirmRoutines& firms = data.firms;
     firms.FilterFirms(StoreFirm);
@@ -31,6 +40,10 @@ void Session::requireStore() const {
 QString Session::storeState() {
     return m_data->Firm.lookup(QStringLiteral("StoreID"), m_data->firms.CurrentStoreID,
                                QStringLiteral("FirmState"));
+}
+
+void Session::abandon() {
+    m_data->closeWithoutSaving();
 }
 
 void Session::finish() {

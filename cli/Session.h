@@ -22,7 +22,11 @@ public:
     // Closes every table, writing those that changed; throws store::Error naming the tables
     // that could not be written.
     void finish();
+    // Takes back whatever the failed command changed in memory and closes every table,
+    // writing nothing.
+    void abandon();
 
 private:
+    void chooseStore(const QString& storeId);
     std::unique_ptr<TuData> m_data;
 };

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "data/ExampleData.h"
 #include "store/Error.h"
 
 #include <QCoreApplication>
@@ -9,17 +10,24 @@
 
 namespace {
 
-using Command = void (*)(Session&, const QStringList&, QTextStream&);
+using Run = void (*)(Session&, const QStringList&, QTextStream&);
 
-Command commandNamed(const QString& name) {
-    static const std::pair<const char*, Command> commands[] = {
-        {"setup", SetupCommand},   {"history", HistoryCommand}, {"report", ReportCommand},
-        {"import", ImportCommand}, {"sales", SalesCommand},     {"sale", SaleCommand},
-        {"stores", StoresCommand},
+struct Command {
+    const char* name;
+    Run run;
+    bool writes; // changes the dealer's tables or writes files into the user folder
+};
+
+const Command* commandNamed(const QString& name) {
+    static const Command commands[] = {
+        {"setup", SetupCommand, true},    {"history", HistoryCommand, false},
+        {"report", ReportCommand, true},  {"import", ImportCommand, true},
+        {"sales", SalesCommand, false},   {"sale", SaleCommand, true},
+        {"stores", StoresCommand, false},
     };
-    for (const auto& [commandName, command] : commands) {
-        if (name == QLatin1String(commandName))
-            return command;
+    for (const Command& command : commands) {
+        if (name == QLatin1String(command.name))
+            return &command;
     }
     return nullptr;
 }
@@ -47,11 +55,19 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
             throw UsageError(QStringLiteral("No command given."));
         const QString storeId = takeStoreOption(arguments);
         const QString name = arguments.takeFirst();
-        const Command command = commandNamed(name);
+        const Command* command = commandNamed(name);
         if (!command)
             throw UsageError(QStringLiteral("There is no command \"%1\".").arg(name));
         Session session(QCoreApplication::applicationDirPath(), storeId);
-        command(session, arguments, out);
+        try {
+            if (command->writes && session.data().ExampleData)
+                throw RefusedInput(exampleDataRefusesWritesMessage);
+            command->run(session, arguments, out);
+        } catch (...) {
+            // Exit status 1 means that nothing changed.
+            session.abandon();
+            throw;
+        }
         out.flush();
         session.finish();
         return 0;

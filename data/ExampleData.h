@@ -18,6 +18,10 @@ class TuData;
 inline const QString exampleDataInPlaceMessage =
     QStringLiteral("Example data is already in place. Restore from Example Data first.");
 
+// What the command line answers to a command that would write while example data is in place.
+inline const QString exampleDataRefusesWritesMessage =
+    QStringLiteral("Example data is in place; restore the dealer's data in the window first");
+
 // Parks the dealer's files and builds two stores, 0S1001 in Georgia and 0S1002 in Alabama,
 // each with licences in GA, FL and AL, five retail customers and one wholesale customer in
 // each of those states. Afterwards 0S1001 is the current store, the firm table shows its

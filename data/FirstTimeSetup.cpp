@@ -1,6 +1,7 @@
 #include "data/FirstTimeSetup.h"
 
 #include "data/TuData.h"
+#include "store/Table.h"
 
 void SetUpFirstStore(TuData& data, const QString& zipCode, const QString& shipperID,
                      const QString& countyKey) {
@@ -14,13 +15,27 @@ void SetUpFirstStore(TuData& data, const QString& zipCode, const QString& shippe
     const QString city = zips.text(u"City");
 
     FirmRoutines& firms = data.firms;
+    store::Table& firm = data.Firm;
+    const QString storeBefore = firms.CurrentStoreID;
+    // The store and its licence reach the file complete, in one write, or not at all.
+    const store::HeldWrites oneWrite(firm);
+    store::RevertUnlessCommitted unsaved(firm);
+    struct StoreBack {
+        FirmRoutines& firms;
+        const QString& id;
+        bool keep = false;
+        ~StoreBack() {
+            if (!keep)
+                firms.CurrentStoreID = id;
+        }
+    } storeBack{firms, storeBefore};
+
     firms.SelectState(stateID);
     firms.AddStore(zipCode);
     firms.AddLicenseFirm(shipper);
 
     // The new store, found by its ID: a store made earlier on the firms page keeps its data.
     firms.FilterFirms(StoreFirm);
-    store::Table& firm = data.Firm;
     if (firm.locate(QStringLiteral("StoreID"), firms.CurrentStoreID)) {
         firm.edit();
         firm.field(u"FirmCity").setText(city);
@@ -29,6 +44,9 @@ void SetUpFirstStore(TuData& data, const QString& zipCode, const QString& shippe
         firm.field(u"FirmShipperID").setText(shipper);
         firm.post();
     }
+    firm.saveToFile();
+    unsaved.commit();
+    storeBack.keep = true;
 
     // Adding the store and its licence moved the ZIP cursor.
     zips.locate(QStringLiteral("Zip"), zipCode);

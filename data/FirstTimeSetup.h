@@ -13,6 +13,8 @@ class TuData;
 // licence number to the licence. A ZIP code that is not in the ZIP table gives the store the
 // city of the current ZIP row. Afterwards the new store's ID is the current store ID, the
 // firm table shows the stores and the ZIP cursor is back on the typed ZIP code when it
-// exists. Failures of the table engine are thrown as store::Error.
+// exists. The store and its licence are written to the firm file in one write before it
+// returns; when anything fails, store::Error is thrown and neither the file nor the tables in
+// memory nor the current store ID have changed.
 void SetUpFirstStore(TuData& data, const QString& zipCode, const QString& shipperID,
                      const QString& countyKey);

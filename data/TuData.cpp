@@ -11,6 +11,7 @@ TuData::TuData(const DataFolders& folders) {
     declareSalesTable();
     Grades.addIndex(tables::gradesIndexName, tables::gradesIndexFields);
     Grades.setIndexName(tables::gradesIndexName);
+    Report.setScratch(true);
     DataModuleCreate(folders);
 }
 
@@ -107,6 +108,15 @@ void TuData::CreateFirm() {
 
 void TuData::CreateReport() {
     createUserTable(Report, tables::reportFile, tables::reportFields());
+}
+
+void TuData::closeWithoutSaving() {
+    for (store::Table* table : {&UFTRS, &Grades, &Firm, &Report, &cStates, &States, &cCounties,
+                                &Counties, &ZipCodes, &FertDef, &AgProduct}) {
+        table->revertChanges();
+        const store::HeldWrites nothingWritten(*table);
+        table->close();
+    }
 }
 
 QStringList TuData::closeAll() {

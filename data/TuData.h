@@ -47,6 +47,9 @@ public:
     // Closes every table (the dealer's first), writing those that changed. Returns the
     // message of each write that failed; such a table stays open with its rows.
     QStringList closeAll();
+    // Takes back every change not yet written and closes every table, writing nothing: what
+    // a failed operation leaves behind is never saved by a later close.
+    void closeWithoutSaving();
 
     // Display text of the sales table's display-only fields.
     QString UFTRSCountyNameGetText(const store::RowRef& row) const;

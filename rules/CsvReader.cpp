@@ -252,8 +252,8 @@ QStringList CsvValuesOf(QStringView line) {
     return values;
 }
 
-void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
-                   const QString& storeId) {
+int ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
+                  const QString& storeId) {
     qsizetype first = 0;
     while (first < lines.size() && IsBlankText(lines[first]))
         ++first;
@@ -284,4 +284,5 @@ void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringLi
             import.append(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId));
     }
     import.save();
+    return import.appended();
 }

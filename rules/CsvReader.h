@@ -30,6 +30,7 @@ QStringList CsvValuesOf(QStringView line);
 //
 // Blank lines are skipped. All or nothing: when a line is refused, nothing is appended and
 // store::Error names the line (counted from 1) and the reason; otherwise every record is
-// appended and the sales table is saved once. A file without any line is refused.
-void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
-                   const QString& storeId);
+// appended and the sales table is saved once. A file without any line is refused. Returns the
+// number of records appended.
+int ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
+                  const QString& storeId);

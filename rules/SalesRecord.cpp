@@ -73,17 +73,19 @@ void AppendSalesRecord(store::Table& sales, const SalesRecord& record) {
 }
 
 SalesImport::SalesImport(store::Table& sales)
-    : m_sales(opened(sales)), m_indexes(sales), m_bulk(std::in_place, sales) {}
+    : m_sales(opened(sales)), m_indexes(sales), m_unsaved(sales), m_bulk(std::in_place, sales) {}
 
 SalesImport::~SalesImport() = default;
 
 void SalesImport::append(const SalesRecord& record) {
     appendRow(m_sales, m_indexes, record);
+    ++m_appended;
 }
 
 void SalesImport::save() {
     m_bulk.reset();
     m_sales.saveToFile();
+    m_unsaved.commit();
 }
 
 void AppendSalesRecords(store::Table& sales, const std::vector<SalesRecord>& records) {

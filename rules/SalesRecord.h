@@ -115,7 +115,8 @@ void AppendSalesRecord(store::Table& sales, const SalesRecord& record);
 
 // An import of many records: the rows appended through it join the table's views in one step
 // (when save() is called or it ends), and save() writes the sales table to its file once.
-// The table is opened first when it is closed.
+// When it ends without a save that returned, every row appended through it is taken out
+// again. The table is opened first when it is closed.
 class SalesImport {
 public:
     explicit SalesImport(store::Table& sales);
@@ -125,14 +126,17 @@ public:
 
     void append(const SalesRecord& record);
     void save();
+    int appended() const { return m_appended; }
 
 private:
     store::Table& m_sales;
     SalesFieldIndexes m_indexes;
+    store::RevertUnlessCommitted m_unsaved;
     std::optional<store::BulkAppend> m_bulk;
+    int m_appended = 0;
 };
 
-// Appends every record as one import and saves the sales table once.
+// Appends every record as one import and saves the sales table once; all or nothing.
 void AppendSalesRecords(store::Table& sales, const std::vector<SalesRecord>& records);
 
 // The stored fields of a row of the sales table.

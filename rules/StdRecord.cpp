@@ -176,7 +176,7 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
     return recordOfCheckedLine(line, storeId, Copy::Own);
 }
 
-void ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId) {
+int ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId) {
     // Every line is checked before the first is appended: an import is all or nothing.
     qsizetype records = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -197,4 +197,5 @@ void ReadStdRecords(store::Table& sales, const QStringList& lines, const QString
             import.append(recordOfCheckedLine(line, storeId, Copy::Borrow));
     }
     import.save();
+    return import.appended();
 }

@@ -38,5 +38,5 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId);
 // lines are skipped; every other line must be a record (StdRecordOf). All or nothing: when a
 // line fails, nothing is appended and store::Error names the line (counted from 1) and the
 // reason; otherwise every record is appended and the sales table is saved once. Lines
-// without any record are refused.
-void ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId);
+// without any record are refused. Returns the number of records appended.
+int ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId);

@@ -27,14 +27,25 @@ protected:
 
     Run cli(const QStringList& arguments) const { return cliIn(user.path(), arguments); }
 
-    static Run cliIn(const QString& userParent, const QStringList& arguments) {
-        QProcess process;
+    // Starts tonvale-cli on the user folder under userParent without waiting for it.
+    static void startCliIn(QProcess& process, const QString& userParent,
+                           const QStringList& arguments) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TONVALE_USER_DOCUMENTS"), userParent);
         env.insert(QStringLiteral("TONVALE_SHARED_DOCUMENTS"),
                    QStringLiteral(TONVALE_TEST_SHARE_DIR));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli"), arguments);
+    }
+
+    static Run cliIn(const QString& userParent, const QStringList& arguments) {
+        QProcess process;
+        startCliIn(process, userParent, arguments);
+        return finished(process);
+    }
+
+    // What the started process printed once it ended.
+    static Run finished(QProcess& process) {
         Run run;
         if (!process.waitForFinished(60000)) {
             run.err = QStringLiteral("tonvale-cli did not finish");

@@ -1,0 +1,256 @@
+// The ledger under several programs at once, failed writes and kills: every acknowledged sale
+// is stored exactly once, and a refused command changes nothing.
+#include "data/ExampleData.h"
+#include "rules/SaleEntry.h"
+#include "rules/SalesRecord.h"
+#include "tests/cli/CliFixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QStringList kSetup{"setup", "--zip", "35630", "--shipper", "9126"};
+
+QStringList saleArguments(const QString& tons) {
+    return {"sale", "--date", "2016-03-10", "--zip", "35630", "--shipper", "009126", "--n",
+            "10",   "--p",    "10",         "--k",   "10",    "--tons",    tons};
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Files in the user folder with their contents.
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        contents.insert(name, fileBytes(folder + name));
+    return contents;
+}
+
+// The child can write no file beyond `bytes`, as on a full disk; root is held to it too.
+void limitFileSize(QProcess& process, rlim_t bytes) {
+    process.setChildProcessModifier([bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+}
+
+class CliLedger : public CliFixture {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        ASSERT_EQ(cli(kSetup).status, 0);
+    }
+    int storedSales() const { return int(cli({QStringLiteral("sales")}).out.size()); }
+    // A fixed-width file (outside the user folder) of copies of the first stored sale.
+    QString fileOfCopies(int copies) const {
+        const QString line = cli({QStringLiteral("sales")}).out.value(0).left(46);
+        const QString file = user.filePath(QStringLiteral("AL0916009126.txt"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return {};
+        for (int i = 0; i < copies; ++i)
+            out.write(line.toLatin1() + "\r\n");
+        return file;
+    }
+    // Kills a command at moments spread over its run; `check` looks at the folder after each.
+    static void
+    killAtRandomMoments(const QString& userParent, const QStringList& arguments, int rounds,
+                        const std::function<void(const QStringList& printed, int round)>& check,
+                        const std::function<void()>& before = {}) {
+        QRandomGenerator random(QRandomGenerator::global()->generate());
+        for (int round = 0; round < rounds; ++round) {
+            if (before)
+                before();
+            QProcess process;
+            startCliIn(process, userParent, arguments);
+            ASSERT_TRUE(process.waitForStarted());
+            QThread::msleep(random.bounded(250));
+            process.kill();
+            process.waitForFinished();
+            const QStringList printed =
+                QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            check(printed, round);
+        }
+    }
+};
+
+TEST_F(CliLedger, SalesRecordedAtOnceAreEachStoredOnce) {
+    constexpr int rounds = 8;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess a, b;
+        startCliIn(a, user.path(), saleArguments(QStringLiteral("1.%1").arg(round)));
+        startCliIn(b, user.path(), saleArguments(QStringLiteral("2.%1").arg(round)));
+        ASSERT_EQ(finished(a).status, 0) << "round " << round;
+        ASSERT_EQ(finished(b).status, 0) << "round " << round;
+    }
+    const QStringList lines = cli({QStringLiteral("sales")}).out;
+    EXPECT_EQ(lines.size(), 2 * rounds);
+    for (int round = 0; round < rounds; ++round) {
+        for (const char* whole : {"1", "2"}) {
+            const QString tons = QStringLiteral("%1%2000").arg(QLatin1String(whole)).arg(round);
+            EXPECT_EQ(lines.filter(QStringLiteral("00000") + tons).size(), 1) << tons.toStdString();
+        }
+    }
+}
+
+TEST_F(CliLedger, ImportsRunAtOnceEachAppendTheirWholeFile) {
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("12.5"))).status, 0);
+    const QString file = fileOfCopies(2000);
+    QProcess a, b;
+    startCliIn(a, user.path(), {QStringLiteral("import"), file});
+    startCliIn(b, user.path(), {QStringLiteral("import"), file});
+    for (QProcess* p : {&a, &b}) {
+        const Run run = finished(*p);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringList{QStringLiteral("2000 sales appended")});
+    }
+    EXPECT_EQ(storedSales(), 1 + 2 * 2000);
+}
+
+TEST_F(CliLedger, ATableOpenElsewhereKeepsWhatTheCommandLineAddedWhenItSaves) {
+    TuData window(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), user.path()));
+    window.firms.FilterFirms(StoreFirm);
+    window.firms.UseStore();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(cli(saleArguments(QStringLiteral("3"))).status, 0);
+    SalesRecord own;
+    own.StoreID = QStringLiteral("0S1001");
+    own.STATE = QStringLiteral("AL");
+    own.QUANTITY = QStringLiteral("000070000");
+    AppendSalesRecord(window.UFTRS, own);
+    window.UFTRS.saveToFile();
+    EXPECT_EQ(window.UFTRS.recordCount(), 6) << "the window took in the command line's sales";
+    ASSERT_EQ(window.closeAll(), QStringList());
+    EXPECT_EQ(storedSales(), 6);
+}
+
+TEST_F(CliLedger, ASaleOnAFullDiskChangesNothingAndARetryStoresItOnce) {
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
+    const auto before = folderContents(userPath());
+    QProcess full;
+    limitFileSize(full, 512);
+    startCliIn(full, user.path(), saleArguments(QStringLiteral("2")));
+    const Run refused = finished(full);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Nothing was saved")))
+        << refused.err.toStdString();
+    EXPECT_EQ(refused.out, QStringList()) << "a refused sale printed its record";
+    EXPECT_EQ(folderContents(userPath()), before);
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("2"))).status, 0);
+    EXPECT_EQ(storedSales(), 2);
+}
+
+TEST_F(CliLedger, AReportThatCannotBeWrittenLeavesTheEarlierFile) {
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
+    const QString history = cli({QStringLiteral("history")}).out.value(0);
+    const QStringList report{QStringLiteral("report"), history, QStringLiteral("--format"),
+                             QStringLiteral("xml")};
+    const Run first = cli(report);
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QString path = first.out.last();
+    const QByteArray earlier = fileBytes(path);
+    ASSERT_FALSE(earlier.isEmpty());
+
+    QProcess full;
+    limitFileSize(full, 256);
+    startCliIn(full, user.path(), report);
+    const Run refused = finished(full);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();
+    EXPECT_EQ(fileBytes(path), earlier);
+    EXPECT_EQ(QDir(userPath()).entryList({QStringLiteral(".*.xml.*")}, QDir::Files | QDir::Hidden),
+              QStringList())
+        << "a temporary file was left behind";
+}
+
+TEST_F(CliFixture, ASetupKilledAtAnyMomentLeavesNoStoreOrAWholeOne) {
+    // Each round runs in a fresh folder.
+    QRandomGenerator random(QRandomGenerator::global()->generate());
+    int complete = 0;
+    for (int round = 0; round < 16; ++round) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QProcess process;
+        startCliIn(process, folder.path(), kSetup);
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(random.bounded(300));
+        process.kill();
+        process.waitForFinished();
+        const bool printed = process.readAllStandardOutput().contains("0S1001");
+        const Run stores = cliIn(folder.path(), {QStringLiteral("stores")});
+        ASSERT_EQ(stores.status, 0) << stores.err.toStdString();
+        if (stores.out.isEmpty()) {
+            EXPECT_FALSE(printed) << "round " << round << ": 0S1001 printed but not stored";
+            continue;
+        }
+        ++complete;
+        EXPECT_EQ(stores.out,
+                  QStringList{QStringLiteral("0S1001\tStore 1001 Name\tAL\t35630\t009126")})
+            << "round " << round;
+        TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), folder.path()));
+        data.firms.FilterFirms(AllFirms);
+        EXPECT_EQ(data.Firm.lookup(QStringLiteral("FirmID"), QStringLiteral("AL"),
+                                   QStringLiteral("FirmShipperID")),
+                  QStringLiteral("009126"))
+            << "round " << round << ": the store without its licence";
+        EXPECT_EQ(cliIn(folder.path(), kSetup).status, 1) << "a second setup was taken";
+    }
+    EXPECT_GT(complete, 0) << "no kill came late enough; the test proved little";
+}
+
+TEST_F(CliLedger, AReportKilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
+    ASSERT_EQ(cli({QStringLiteral("import"), fileOfCopies(3000)}).status, 0);
+    const QString history = cli({QStringLiteral("history")}).out.value(0);
+    const QStringList report{QStringLiteral("report"), history, QStringLiteral("--format"),
+                             QStringLiteral("std")};
+    const Run whole = cli(report);
+    ASSERT_EQ(whole.status, 0);
+    const QString path = whole.out.last();
+    const QByteArray complete = fileBytes(path);
+    const QByteArray old = "an earlier report\r\n";
+    killAtRandomMoments(
+        user.path(), report, 12,
+        [&](const QStringList&, int round) {
+            const QByteArray now = fileBytes(path);
+            EXPECT_TRUE(now == old || now == complete)
+                << "round " << round << ": " << now.size() << " bytes";
+        },
+        [&] {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        });
+}
+
+TEST_F(CliLedger, WhileExampleDataIsInPlaceCommandsThatWriteAreRefused) {
+    {
+        TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), user.path()));
+        BuildExampleData(data);
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+    const auto before = folderContents(userPath());
+    const QString history = cli({QStringLiteral("history")}).out.value(0);
+    for (const QStringList& arguments :
+         {saleArguments(QStringLiteral("1")), kSetup,
+          QStringList{QStringLiteral("import"), user.filePath(QStringLiteral("AL0916009126.txt"))},
+          QStringList{QStringLiteral("report"), history, QStringLiteral("--format"),
+                      QStringLiteral("std")}}) {
+        const Run run = cli(arguments);
+        EXPECT_EQ(run.status, 1) << arguments.first().toStdString();
+        EXPECT_EQ(run.err.trimmed(), exampleDataRefusesWritesMessage);
+    }
+    EXPECT_EQ(folderContents(userPath()), before);
+    EXPECT_EQ(cli({QStringLiteral("stores")}).status, 0) << "reading stays allowed";
+}
+
+} // namespace
