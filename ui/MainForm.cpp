@@ -1,6 +1,7 @@
 #include "ui/MainForm.h"
 
 #include "data/TuData.h"
+#include "data/UserFolderWatch.h"
 #include "ui/BackupPage.h"
 #include "ui/BottomTabs.h"
 #include "ui/CataloguePanel.h"
@@ -70,6 +71,7 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
     else
         arrangePad();
     FormCreate();
+    m_folderWatch = new UserFolderWatch(m_data, this);
 }
 
 void TMainForm::arrangePhone() {

@@ -16,6 +16,7 @@ class QTabWidget;
 class StartPage;
 class StatePage;
 class TuData;
+class UserFolderWatch;
 
 // The main window. It owns the pages and places them in the phone arrangement (six narrow
 // pages) or the tablet arrangement (four wide pages, two panels side by side); the pages
@@ -89,6 +90,7 @@ private:
     QStackedWidget* m_startStack = nullptr; // tablet: the Start page or the catalogue over it
     QSplitter* m_startSplitter = nullptr;
     QSplitter* m_firmsSplitter = nullptr;
+    UserFolderWatch* m_folderWatch = nullptr;
 };
 
 class TPhoneForm : public TMainForm {

@@ -1,6 +1,7 @@
 // The sale entry in both layouts: ZIP search, Save of the kinds of sale, the messages of the
 // entry and the favourite grades.
 #include "data/FirmRoutines.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/CataloguePanel.h"
 #include "ui/FirmsPage.h"
@@ -41,6 +42,9 @@ private slots:
     void favouriteGradesCycle_data() { addLayoutRows(); }
     void favouriteGradesCycle();
     void zeroGradeIsNotSavedAsFavourite();
+    void saveOnAFullDiskStoresNothingAndARetryStoresOnce_data() { addLayoutRows(); }
+    void saveOnAFullDiskStoresNothingAndARetryStoresOnce();
+    void salesSavedByAnotherProgramAppearInTheWindow();
 };
 
 namespace {
@@ -475,4 +479,46 @@ void SaleEntryTest::zeroGradeIsNotSavedAsFavourite() {
 }
 
 QTEST_MAIN(SaleEntryTest)
+void SaleEntryTest::saveOnAFullDiskStoresNothingAndARetryStoresOnce() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    ProductPage* product = f.window->product();
+    typeZip(start, QStringLiteral("35630"));
+    for (QLineEdit* edit : {product->N, product->P, product->K})
+        edit->setText(QStringLiteral("10"));
+    leaveQuantity(product, QStringLiteral("2.5"));
+    const int before = f.data->UFTRS.recordCount();
+    {
+        testing_tables::FaultyDisk disk;
+        disk.failAfterWrites(0);
+        product->Submit->click();
+        QVERIFY(disk.failures() > 0);
+    }
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.shown.first().contains(QStringLiteral("Nothing was saved")),
+             qPrintable(f.messages.shown.first()));
+    QCOMPARE(f.data->UFTRS.recordCount(), before);
+    QVERIFY2(product->Submit->isEnabled(), "the refused sale stays typed for another try");
+    product->Submit->click();
+    QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
+    f.restart(pad);
+    QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
+}
+
+void SaleEntryTest::salesSavedByAnotherProgramAppearInTheWindow() {
+    WindowFixture f;
+    f.openWindow(false);
+    const int before = f.data->UFTRS.recordCount();
+    {
+        TuData other(DataFolders{f.data->AppPath, f.data->UsrPath});
+        other.UFTRS.append();
+        other.UFTRS.field(u"STATE").setText(QStringLiteral("AL"));
+        other.UFTRS.post();
+        other.UFTRS.saveToFile();
+    }
+    QTRY_COMPARE(f.data->UFTRS.recordCount(), before + 1);
+}
+
 #include "SaleEntryTest.moc"
