@@ -1,11 +1,13 @@
-// Start-up with the full reference data and 100,000 sales, a save after one more sale, and the
-// ZIP code search that runs on every keystroke. Run: build/test/bin/tonvale_bench
-// (the save runs last: it leaves the folder with more than 100,000 sales).
+// Start-up with the full reference data and 100,000 sales, a save after one more sale beside
+// its floor (one durable SQLite commit), a save after another program saved, and the ZIP code
+// search that runs on every keystroke. Run: build/test/bin/tonvale_bench (the saves run
+// last: they leave the folder with more than 100,000 sales).
 #include "data/TuData.h"
 #include "store/FileNames.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <memory>
 
 namespace {
@@ -99,5 +101,45 @@ void BM_SaveAfterOneMoreSale(benchmark::State& state) {
     state.counters["rows"] = data.UFTRS.recordCount();
 }
 BENCHMARK(BM_SaveAfterOneMoreSale)->Unit(benchmark::kMillisecond);
+
+// The floor of a save: one row committed durably by SQLite itself, in a table file of the
+// same size, with the same connection settings.
+void BM_FloorDurableOneRowCommit(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray path = (dir.path() + QStringLiteral("/floor.db")).toUtf8();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE records(__row INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 100000) INSERT INTO records(data) SELECT randomblob(130) FROM n",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    for (auto _ : state) {
+        sqlite3_open(path.constData(), &db);
+        sqlite3_exec(db,
+                     "BEGIN IMMEDIATE; INSERT INTO records(data) VALUES(randomblob(130)); COMMIT",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_FloorDurableOneRowCommit)->Unit(benchmark::kMillisecond);
+
+// A save after another program saved a sale to the same file: the save applies its own row
+// and takes in the file's 100,000 rows.
+void BM_SaveAfterAnotherProgramSaved(benchmark::State& state) {
+    TuData mine(folders());
+    TuData other(folders());
+    int i = 2 * salesRows;
+    for (auto _ : state) {
+        state.PauseTiming();
+        appendSale(other.UFTRS, i++);
+        other.UFTRS.saveToFile();
+        state.ResumeTiming();
+        appendSale(mine.UFTRS, i++);
+        mine.UFTRS.saveToFile();
+    }
+    state.counters["rows"] = mine.UFTRS.recordCount();
+}
+BENCHMARK(BM_SaveAfterAnotherProgramSaved)->Unit(benchmark::kMillisecond);
 
 } // namespace
