@@ -7,8 +7,8 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -91,6 +91,17 @@ void BM_ZipPrefixLocate(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipPrefixLocate)->Unit(benchmark::kMicrosecond);
 
+// A filter change closes and opens the table: with its rows unchanged, the order holds.
+void BM_ReopenUnchangedSalesTable(benchmark::State& state) {
+    TuData data(folders());
+    for (auto _ : state) {
+        data.UFTRS.close();
+        data.UFTRS.open();
+        benchmark::DoNotOptimize(data.UFTRS.recordCount());
+    }
+}
+BENCHMARK(BM_ReopenUnchangedSalesTable)->Unit(benchmark::kMillisecond);
+
 void BM_SaveAfterOneMoreSale(benchmark::State& state) {
     TuData data(folders());
     int i = salesRows;
@@ -109,9 +120,10 @@ void BM_FloorDurableOneRowCommit(benchmark::State& state) {
     const QByteArray path = (dir.path() + QStringLiteral("/floor.db")).toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open(path.constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE records(__row INTEGER PRIMARY KEY, data BLOB NOT NULL);"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                     "WHERE i < 100000) INSERT INTO records(data) SELECT randomblob(130) FROM n",
+    sqlite3_exec(db,
+                 "CREATE TABLE records(__row INTEGER PRIMARY KEY, data BLOB NOT NULL);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 100000) INSERT INTO records(data) SELECT randomblob(130) FROM n",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     for (auto _ : state) {

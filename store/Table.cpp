@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -165,20 +166,57 @@ void Table::resolveIndex() {
             throw Error(QStringLiteral("%1: Index field '%2' not found").arg(m_name, name));
         m_indexFields.push_back(index);
     }
+    // The order worked out before holds while the rows have not changed since.
+    if (const std::vector<Record*>* kept = m_data->ordering(m_indexFields)) {
+        m_ordered = *kept;
+        return;
+    }
     m_ordered.clear();
     m_ordered.reserve(m_data->rows.size());
     for (const auto& row : m_data->rows)
         m_ordered.push_back(row.get());
-    if (!m_indexFields.empty() && !sortByKeys())
-        std::sort(m_ordered.begin(), m_ordered.end(),
+    sortRows(m_ordered);
+    keepOrder();
+}
+
+void Table::sortRows(std::vector<Record*>& rows) const {
+    if (!m_indexFields.empty() && !sortByKeys(rows))
+        std::sort(rows.begin(), rows.end(),
                   [this](const Record* a, const Record* b) { return orderLess(a, b); });
+}
+
+void Table::keepOrder() {
+    if (!m_indexFields.empty() && m_data->bulkDepth == 0 && m_ordered.size() == m_data->rows.size())
+        m_data->keepOrdering(m_indexFields, m_ordered);
+}
+
+// Rows appended in bulk are the last rows of the table order: sorted among themselves and
+// merged with the rows already in order, rather than the whole table sorted again.
+void Table::mergeAppendedRows() {
+    const size_t total = m_data->rows.size();
+    if (m_indexFields.empty() || m_ordered.size() > total) {
+        resolveIndex();
+        return;
+    }
+    std::vector<Record*> added;
+    added.reserve(total - m_ordered.size());
+    for (size_t i = m_ordered.size(); i < total; ++i)
+        added.push_back(m_data->rows[i].get());
+    sortRows(added);
+    std::vector<Record*> merged;
+    merged.reserve(total);
+    std::merge(m_ordered.begin(), m_ordered.end(), added.begin(), added.end(),
+               std::back_inserter(merged),
+               [this](const Record* a, const Record* b) { return orderLess(a, b); });
+    m_ordered.swap(merged);
+    keepOrder();
 }
 
 // Sorts a large table on text fields by one flat key per row: each index field's bytes
 // followed by a zero byte, then the row's seq. The keys sit side by side in memory, which
 // makes the sort several times quicker than comparing the rows themselves. Gives up (false)
 // where that key would not order as orderLess() does.
-bool Table::sortByKeys() {
+bool Table::sortByKeys(std::vector<Record*>& rows) const {
     for (int field : m_indexFields) {
         if (m_data->fields[size_t(field)].type != FieldType::Text)
             return false;
@@ -189,10 +227,10 @@ bool Table::sortByKeys() {
         Record* row;
     };
     std::string buffer;
-    buffer.reserve(m_ordered.size() * 48);
+    buffer.reserve(rows.size() * 48);
     std::vector<Key> keys;
-    keys.reserve(m_ordered.size());
-    for (Record* row : m_ordered) {
+    keys.reserve(rows.size());
+    for (Record* row : rows) {
         const size_t offset = buffer.size();
         for (int field : m_indexFields) {
             const QByteArrayView v = row->raw(field);
@@ -211,7 +249,7 @@ bool Table::sortByKeys() {
                std::string_view(base + b.offset, b.length);
     });
     for (size_t i = 0; i < keys.size(); ++i)
-        m_ordered[i] = keys[i].row;
+        rows[i] = keys[i].row;
     return true;
 }
 
@@ -310,6 +348,7 @@ void Table::close() {
         if (m_data->hasChanges() || !QFileInfo::exists(path))
             writeOwnFile(path); // a failed write throws and leaves the table open
     }
+    keepOrder(); // for the next open while the rows stay as they are
     m_state = State::Inactive;
     m_view.clear();
     m_ordered.clear();

@@ -177,7 +177,10 @@ private:
     void writeOwnFile(const QString& path);
     void rebuildLookup();
     void resolveIndex();
-    bool sortByKeys();
+    void sortRows(std::vector<Record*>& rows) const;
+    bool sortByKeys(std::vector<Record*>& rows) const;
+    void keepOrder();
+    void mergeAppendedRows();
     void bindFilter();
 
     // view

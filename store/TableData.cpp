@@ -32,6 +32,8 @@ void TableData::replace(std::vector<FieldDef> newFields,
                         std::vector<std::unique_ptr<Record>> newRows) {
     fields = std::move(newFields);
     rows = std::move(newRows);
+    ++rowsVersion;
+    orderings.clear();
     m_nextSeq = rows.empty() ? 1 : rows.back()->seq + 1;
     hasRows = true;
     deletedRows.clear();
@@ -41,6 +43,7 @@ void TableData::replace(std::vector<FieldDef> newFields,
 }
 
 Record* TableData::append(std::unique_ptr<Record> row) {
+    ++rowsVersion;
     row->seq = m_nextSeq++;
     row->rowId = 0;
     row->dirty = false;
@@ -51,6 +54,7 @@ Record* TableData::append(std::unique_ptr<Record> row) {
 }
 
 void TableData::aboutToChange(Record* row) {
+    ++rowsVersion;
     if (row->rowId != 0 && !structureChanged)
         originals.try_emplace(row->rowId, row->packed().toByteArray());
 }
@@ -68,6 +72,7 @@ void TableData::take(Record* row) {
         return;
     std::unique_ptr<Record> taken = std::move(*it);
     rows.erase(it);
+    ++rowsVersion;
     if (taken->dirty)
         std::erase(dirtyRows, taken.get());
     taken->dirty = false;
@@ -87,6 +92,7 @@ void TableData::clearChanges() {
 }
 
 void TableData::revert() {
+    ++rowsVersion;
     std::erase_if(rows, [](const std::unique_ptr<Record>& row) { return row->rowId == 0; });
     for (const auto& row : rows) {
         if (!row->dirty)
@@ -105,6 +111,29 @@ void TableData::revert() {
     deletedRows.clear();
     originals.clear();
     m_nextSeq = rows.empty() ? 1 : rows.back()->seq + 1;
+}
+
+const std::vector<Record*>* TableData::ordering(const std::vector<int>& byFields) const {
+    for (const Ordering& kept : orderings) {
+        if (kept.fields == byFields && kept.rowsVersion == rowsVersion &&
+            kept.rows.size() == rows.size())
+            return &kept.rows;
+    }
+    return nullptr;
+}
+
+void TableData::keepOrdering(const std::vector<int>& byFields, const std::vector<Record*>& order) {
+    constexpr size_t kept = 3;
+    auto same = std::find_if(orderings.begin(), orderings.end(),
+                             [&](const Ordering& o) { return o.fields == byFields; });
+    if (same == orderings.end()) {
+        if (orderings.size() >= kept)
+            orderings.erase(orderings.begin());
+        orderings.push_back({byFields, 0, {}});
+        same = orderings.end() - 1;
+    }
+    same->rowsVersion = rowsVersion;
+    same->rows = order;
 }
 
 Record* TableData::rowWithId(qint64 rowId) const {

@@ -41,6 +41,19 @@ public:
     std::vector<Table*> cursors;
     int bulkDepth = 0; // rows appended while above 0 join the views when it returns to 0
 
+    // Counts every change to the rows: an order worked out at one count holds while it stays.
+    quint64 rowsVersion = 0;
+    // Every row in the order of some index fields, as last worked out, for the next cursor
+    // or the next open that needs that order while the rows have not changed.
+    struct Ordering {
+        std::vector<int> fields;
+        quint64 rowsVersion = 0;
+        std::vector<Record*> rows;
+    };
+    std::vector<Ordering> orderings;
+    const std::vector<Record*>* ordering(const std::vector<int>& byFields) const;
+    void keepOrdering(const std::vector<int>& byFields, const std::vector<Record*>& rows);
+
     bool hasChanges() const;
     void replace(std::vector<FieldDef> newFields, std::vector<std::unique_ptr<Record>> newRows);
     Record* append(std::unique_ptr<Record> row);

@@ -292,8 +292,8 @@ void Table::rowsReloaded(qint64 currentRowId, qint64 editRowId, int fallback) {
 void Table::rowsAppendedInBulk() {
     if (!active())
         return;
-    // One sort of the whole table costs less than placing many rows one by one.
-    resolveIndex();
+    // One sort of the new rows costs less than placing many rows one by one.
+    mergeAppendedRows();
     rebuildView();
     settleAfterChange(m_current, m_pos);
     notifyViewChanged();
