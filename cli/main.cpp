@@ -13,9 +13,10 @@ using Command = void (*)(Session&, const QStringList&, QTextStream&);
 
 Command commandNamed(const QString& name) {
     static const std::pair<const char*, Command> commands[] = {
-        {"setup", SetupCommand},   {"history", HistoryCommand}, {"report", ReportCommand},
-        {"import", ImportCommand}, {"sales", SalesCommand},     {"sale", SaleCommand},
-        {"stores", StoresCommand},
+        {"setup", SetupCommand},       {"history", HistoryCommand}, {"report", ReportCommand},
+        {"import", ImportCommand},     {"sales", SalesCommand},     {"sale", SaleCommand},
+        {"stores", StoresCommand},     {"licence", LicenceCommand}, {"state", StateCommand},
+        {"customer", CustomerCommand},
     };
     for (const auto& [commandName, command] : commands) {
         if (name == QLatin1String(commandName))
