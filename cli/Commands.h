@@ -18,6 +18,7 @@ void StoresCommand(Session& session, const QStringList& arguments, QTextStream& 
 void LicenceCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void StateCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void CustomerCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void DueCommand(Session& session, const QStringList& arguments, QTextStream& out);
 
 // The text of --help.
 QString UsageText();
