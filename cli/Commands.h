@@ -19,6 +19,7 @@ void LicenceCommand(Session& session, const QStringList& arguments, QTextStream&
 void StateCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void CustomerCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void DueCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void CheckCommand(Session& session, const QStringList& arguments, QTextStream& out);
 
 // The text of --help.
 QString UsageText();

@@ -3,6 +3,7 @@
 #include "agxml/ReportImport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/PeriodArgument.h"
 #include "cli/Session.h"
 #include "filing/DuePeriods.h"
 #include "rules/PeriodReport.h"
@@ -113,4 +114,8 @@ void SalesCommand(Session& session, const QStringList& arguments, QTextStream& o
     if (!args.positional().isEmpty())
         selectPeriod(data, args.positional().first());
     printLines(out, StdRecordLines(data.UFTRS, true));
+}
+
+ReportSelection SelectPeriodArgument(TuData& data, const QString& historyText) {
+    return selectPeriod(data, historyText);
 }

@@ -16,7 +16,7 @@ Command commandNamed(const QString& name) {
         {"setup", SetupCommand},       {"history", HistoryCommand}, {"report", ReportCommand},
         {"import", ImportCommand},     {"sales", SalesCommand},     {"sale", SaleCommand},
         {"stores", StoresCommand},     {"licence", LicenceCommand}, {"state", StateCommand},
-        {"customer", CustomerCommand}, {"due", DueCommand},
+        {"customer", CustomerCommand}, {"due", DueCommand},         {"check", CheckCommand},
     };
     for (const auto& [commandName, command] : commands) {
         if (name == QLatin1String(commandName))

@@ -86,21 +86,15 @@ struct PeriodKey {
 
 // A period of a state's reporting year, with its days; nothing for a code without months.
 std::optional<DuePeriod> periodOf(TuData& data, const ReportingRules& rules, const PeriodKey& key) {
-    bool isNumber = false;
-    const int code = key.period.toInt(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    const QString year = ReportYearOf(rules, key.fertYear, code);
-    const QDate first = monthStart(FromMonthOf(rules, year, code));
-    const QDate thru = monthStart(ThruMonthOf(rules, year, code));
-    if (!first.isValid() || !thru.isValid())
+    const std::optional<PeriodDays> days = PeriodDaysOf(rules, key.period, key.fertYear);
+    if (!days)
         return std::nullopt;
     DuePeriod due;
     due.state = key.state;
     due.period = key.period;
     due.fertYear = key.fertYear;
-    due.first = first;
-    due.last = thru.addDays(thru.daysInMonth() - 1);
+    due.first = days->first;
+    due.last = days->last;
     due.historyText = ReportLabel(data, key.state + key.period + key.fertYear.right(2) +
                                             data.firms.CurrentStoreID);
     due.due = DueDateOf(key.state, due.last);
@@ -139,6 +133,20 @@ void fillFromSales(TuData& data, DuePeriod& due) {
 }
 
 } // namespace
+
+std::optional<PeriodDays> PeriodDaysOf(const ReportingRules& rules, const QString& period,
+                                       const QString& fertYear) {
+    bool isNumber = false;
+    const int code = period.toInt(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    const QString year = ReportYearOf(rules, fertYear, code);
+    const QDate first = monthStart(FromMonthOf(rules, year, code));
+    const QDate thru = monthStart(ThruMonthOf(rules, year, code));
+    if (!first.isValid() || !thru.isValid())
+        return std::nullopt;
+    return PeriodDays{first, thru.addDays(thru.daysInMonth() - 1)};
+}
 
 QString FilingStateText(FilingState state) {
     switch (state) {

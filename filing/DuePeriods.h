@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/Periods.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -50,6 +52,15 @@ QString DueLine(const DuePeriod& period);
 // licence, in that state's frequency, that has ended before today: every period "due" lists,
 // in this reporting year or any earlier one.
 bool IsLicensedPeriod(TuData& data, const QString& historyText, const QDate& today);
+
+// The first and last day of a period of a fertilizer year ("01" ... "19", "1516") under a
+// state's rules; nothing for a code that names no months of its frequency.
+struct PeriodDays {
+    QDate first;
+    QDate last;
+};
+std::optional<PeriodDays> PeriodDaysOf(const ReportingRules& rules, const QString& period,
+                                       const QString& fertYear);
 
 // The states where the current store holds a licence, in order of their IDs.
 QStringList LicensedStates(TuData& data);

@@ -170,4 +170,103 @@ TEST_F(CliFiling, OnlyEndedPeriodsOfLicensedStatesCanBeReportedWithoutSales) {
     EXPECT_EQ(QDir(userPath()).entryList({QStringLiteral("*.txt")}), QStringList());
 }
 
+const QString kGaFourthQuarter = QStringLiteral("0S1001 in GA  Oct 1, 2015 - Dec 31, 2015");
+
+TEST_F(CliFiling, ACheckedPeriodWithoutProblemsIsReady) {
+    for (const QString& period : {kAlJuly, kGaFourthQuarter, kGaFirstQuarter}) {
+        const Run run = cli(args({"check", period, "--today", kToday}));
+        EXPECT_EQ(run.status, 0) << period.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringList()) << period.toStdString();
+    }
+}
+
+// Each fault in the fourth Georgia quarter: the sales that show it, told by their tons.
+TEST_F(CliFiling, TheCheckNamesEveryProblemAndTheSaleThatHasIt) {
+    for (const char* tons : {"1", "6", "3", "5"})
+        sale(QStringLiteral("2015-10-06"), QStringLiteral("30002"), QString::fromLatin1(tons));
+    ASSERT_EQ(report(kGaFourthQuarter, QStringLiteral("std")).status, 0);
+    ASSERT_EQ(cli(args({"state", "GA", "--ton-fee", "0"})).status, 0);
+    {
+        TuData data(folders());
+        // Material 245 with N between 20 and 30 percent.
+        store::Table& materials = data.FertDef;
+        materials.append();
+        materials.field(u"FERTCODE").setInt(245);
+        materials.field(u"FERTNAME").setText(QStringLiteral("AMMONIUM NITRATE BLEND"));
+        for (const auto& [field, value] : {std::pair{u"LowN", 20},
+                                           {u"HighN", 30},
+                                           {u"LowP", 0},
+                                           {u"HighP", 100},
+                                           {u"LowK", 0},
+                                           {u"HighK", 100}})
+            materials.field(field).setInt(value);
+        materials.post();
+
+        const std::pair<const char*, std::pair<const char16_t*, const char*>> faults[] = {
+            {"000001000", {u"SHIPPERID", "12345"}},    {"000006000", {u"COUNTY", "999"}},
+            {"000003000", {u"FERTCODE", "123"}},       {"000005000", {u"FERTCODE", "245"}},
+            {"000004750", {u"QUANTITY", "000000000"}},
+        };
+        store::Table& sales = data.UFTRS;
+        for (const auto& [quantity, fault] : faults) {
+            ASSERT_TRUE(sales.locate(QStringLiteral("QUANTITY"), QString::fromLatin1(quantity)));
+            sales.edit();
+            sales.field(fault.first).setText(QString::fromLatin1(fault.second));
+            sales.post();
+        }
+        data.firms.CurrentStoreID = QStringLiteral("0S1001");
+        data.firms.FilterFirms(LicenseFirm);
+        ASSERT_TRUE(data.Firm.locate(QStringLiteral("FirmID"), QStringLiteral("GA")));
+        data.Firm.edit();
+        data.Firm.field(u"FirmShipperID").setText(QStringLiteral("47a1"));
+        data.Firm.post();
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+
+    const Run run = cli(args({"check", kGaFourthQuarter, "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("The check found 8 problems.\n"));
+    // Sales are numbered in the period's order; compare without the numbers.
+    QStringList lines = run.out;
+    QStringList numbers;
+    for (QString& line : lines) {
+        if (line.startsWith(QStringLiteral("Sale "))) {
+            numbers.append(line.section(QLatin1Char(' '), 1, 1));
+            line = QStringLiteral("Sale #") + line.mid(line.indexOf(QLatin1Char(' '), 5));
+        }
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+    lines.sort();
+    QStringList expected{
+        "The licence number \"47a1\" in GA is not six digits.",
+        "Sale # (10-10-10, 1 tons, county 089): its shipper ID \"12345\" is not six digits.",
+        "Sale # (10-10-10, 6 tons, county 999): county \"999\" is not a county of Georgia.",
+        "Sale # (10-10-10, 3 tons, county 089): material code \"123\" is not in the material "
+        "list.",
+        "Sale # (10-10-10, 5 tons, county 089): N 10.0 is outside 20 to 30 for material code 245.",
+        "Sale # (10-10-10, 0 tons, county 089): its quantity is 0.",
+        "The fees are all zero, but Georgia charges fees per ton: check its rates on the State "
+        "page.",
+        "The period was written to GA1416123456.txt and has changed since.",
+    };
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(CliFiling, TheCheckQuestionsSalesOfAStateWithoutLicenceAndOfTheFuture) {
+    sale(QStringLiteral("2015-08-04"), QStringLiteral("32003"), QStringLiteral("1.5"));
+    Run run = cli(args({"check", "0S1001 in FL  Aug 1, 2015 - Aug 31, 2015", "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              QStringList{QStringLiteral("No licence: store 0S1001 holds no licence in FL.")});
+
+    run = cli(args({"check", kGaFourthQuarter, "--today", "2015-09-30"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("Sale 1 (10-10-10, 4.75 tons, county 089): it is "
+                                                  "dated after today (the period begins on "
+                                                  "2015-10-01).")});
+    EXPECT_EQ(cli(args({"check", "0S1001 in TX  Aug 1, 2015 - Aug 31, 2015"})).status, 1);
+}
+
 } // namespace
