@@ -6,6 +6,7 @@
 #include "cli/PeriodArgument.h"
 #include "cli/Session.h"
 #include "filing/DuePeriods.h"
+#include "print/ReportDocument.h"
 #include "rules/PeriodReport.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"
@@ -56,8 +57,9 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     if (args.positional().isEmpty())
         throw UsageError(QStringLiteral("The report command needs a history text."));
     const QString format = args.required(QStringLiteral("format"));
-    if (format != u"std" && format != u"csv" && format != u"xml")
-        throw UsageError(QStringLiteral("--format: \"%1\" is not std, csv or xml.").arg(format));
+    if (format != u"std" && format != u"csv" && format != u"xml" && format != u"pdf")
+        throw UsageError(
+            QStringLiteral("--format: \"%1\" is not std, csv, xml or pdf.").arg(format));
     if (args.isSet(QStringLiteral("optional")) && format != u"std")
         throw UsageError(QStringLiteral("--optional is for --format std only."));
 
@@ -71,6 +73,13 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
                                    selection.baseName})
                     : ExportAgXML(data, QString());
         out << written.filePath << '\n';
+        return;
+    }
+    if (format == u"pdf") {
+        const QString path =
+            data.UsrPath + SafeReportBaseName(selection.baseName) + QStringLiteral(".pdf");
+        WritePrintedReportPdf(path, MakePrintedReport(data, selection, QDate::currentDate()));
+        out << path << '\n';
         return;
     }
     const bool fixedWidth = format == u"std";

@@ -1,4 +1,5 @@
 #include "rules/PeriodReport.h"
+#include "rules/SalesRecord.h"
 #include "tests/XmlSchema.h"
 #include "tests/cli/CliFixture.h"
 
@@ -53,6 +54,19 @@ protected:
 
     Run report(const QString& historyText, const QString& format) const {
         return cli(args({"report", historyText, "--format", format}));
+    }
+
+    // The lines of the PDF's text as pdftotext reads it, blanks run together.
+    static QStringList pdfText(const QString& file) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(60000));
+        EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\n'))
+            lines.append(line.simplified());
+        return lines;
     }
 };
 
@@ -267,6 +281,66 @@ TEST_F(CliFiling, TheCheckQuestionsSalesOfAStateWithoutLicenceAndOfTheFuture) {
                                                   "dated after today (the period begins on "
                                                   "2015-10-01).")});
     EXPECT_EQ(cli(args({"check", "0S1001 in TX  Aug 1, 2015 - Aug 31, 2015"})).status, 1);
+}
+
+TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
+    ASSERT_EQ(cli(args({"state", "GA", "--n-fee", "0.5"})).status, 0);
+    const Run run = report(kGaFourthQuarter, QStringLiteral("pdf"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString file = userPath() + QStringLiteral("GA1416123456.pdf");
+    EXPECT_EQ(run.out, QStringList{file});
+    const QStringList text = pdfText(file);
+    const QString today = QDate::currentDate().toString(QStringLiteral("MMMM d, yyyy"));
+    for (const QString& line : {
+             QStringLiteral("Georgia Fertilizer Tonnage Report"),
+             QStringLiteral("Store 1001 Name"),
+             QStringLiteral("Store 1001 Address"),
+             QStringLiteral("Florence, AL 35630"),
+             QStringLiteral("Licence in GA: 004711"),
+             QStringLiteral("Shipper ID: 123456"),
+             QStringLiteral("Period: Oct 1, 2015 - Dec 31, 2015"),
+             QStringLiteral("000 10-10-10 4.75 0.00 4.75 0.00 4.75 0.00"),
+             QStringLiteral("Total DeKalb 4.75 0.00 4.75 0.00 4.75 0.00"),
+             QStringLiteral("Total Georgia 4.75 0.00 4.75 0.00 4.75 0.00"),
+             QStringLiteral("Bulk 4.750"),
+             QStringLiteral("Farm use 4.750"),
+             QStringLiteral("Inspection Fee $2.85"),
+             QStringLiteral("Nitrogen Fee $2.38"),
+             QStringLiteral("Amount due $5.23"),
+             QStringLiteral("Made ") + today + QStringLiteral(" Page 1 of 1"),
+         })
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n"
+                                         << text.join('\n').toStdString();
+
+    // A zero-tonnage period says so on paper too.
+    ASSERT_EQ(report(kGaFirstQuarter, QStringLiteral("pdf")).status, 0);
+    const QStringList zero = pdfText(userPath() + QStringLiteral("GA1316123456.pdf"));
+    EXPECT_TRUE(zero.contains(noFertilizerDistributed));
+    EXPECT_TRUE(zero.contains(QStringLiteral("Amount due $0.00")));
+}
+
+TEST_F(CliFiling, ALongPrintedReportGoesOnNumberedPages) {
+    {
+        TuData data(folders());
+        for (int n = 1; n <= 60; ++n) {
+            SalesRecord sale = SalesRecordOf(data.UFTRS.rowAt(1)); // a July sale in Alabama
+            sale.N = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            sale.GRADE = QString::number(n / 10) + QStringLiteral("-10-10");
+            AppendSalesRecord(data.UFTRS, sale);
+        }
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+    ASSERT_EQ(report(kAlJuly, QStringLiteral("pdf")).status, 0);
+    const QStringList text = pdfText(userPath() + QStringLiteral("AL0116123456.pdf"));
+    // Every page carries its number and the count of pages.
+    QStringList pages;
+    for (const QString& line : text) {
+        if (line.contains(QStringLiteral(" Page ")))
+            pages.append(line.section(QStringLiteral(" Page "), 1));
+    }
+    EXPECT_EQ(pages, (QStringList{"1 of 2", "2 of 2"})) << text.join('\n').toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Alabama 154.00 0.00 154.00 0.00 154.00 0.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Amount due $0.00")));
 }
 
 } // namespace
