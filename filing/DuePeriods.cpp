@@ -22,13 +22,14 @@ void refilter(store::Table& table, const QString& filter, bool on) {
     table.open();
 }
 
-// Gives the sales and firm tables back the views they had.
+// Gives the sales and firm tables back the views they had, and the state table its state.
 class ViewsKept {
 public:
     explicit ViewsKept(TuData& data)
         : m_data(data), m_store(data.firms.CurrentStoreID), m_firmType(data.firms.CurrentFirmType),
           m_sales{data.UFTRS.filter(), data.UFTRS.filtered()}, m_firms{data.Firm.filter(),
-                                                                       data.Firm.filtered()} {}
+                                                                       data.Firm.filtered()},
+          m_state(data.cStates.active() ? data.cStates.text(u"STATEID") : QString()) {}
     ~ViewsKept() {
         try {
             m_data.firms.CurrentStoreID = m_store;
@@ -36,6 +37,8 @@ public:
             refilter(m_data.UFTRS, m_sales.filter, m_sales.on);
             refilter(m_data.Firm, m_firms.filter, m_firms.on);
             m_data.UFTRS.first();
+            if (!m_state.isEmpty())
+                SelectState(m_data.cStates, m_state);
         } catch (...) {
             // The tables keep the period's view; nothing of theirs was changed.
         }
@@ -53,6 +56,7 @@ private:
     int m_firmType;
     View m_sales;
     View m_firms;
+    QString m_state; // the selected state
 };
 
 QList<int> periodsOf(int reportBy) {
