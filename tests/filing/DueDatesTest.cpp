@@ -1,4 +1,5 @@
 #include "filing/DueDates.h"
+
 #include "tests/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
         // No rule known.
         DueCase{"AL", QDate(2015, 7, 31), QDate()}, DueCase{"MT", QDate(2015, 12, 31), QDate()},
         DueCase{"ZZ", QDate(2015, 12, 31), QDate()}),
-    [](const ::testing::TestParamInfo<DueCase>& info) {
-        return std::string(info.param.state);
-    });
+    [](const ::testing::TestParamInfo<DueCase>& info) { return std::string(info.param.state); });
 
 } // namespace
