@@ -96,9 +96,11 @@ const store::Table& requireShownSales(const TuData& data) {
 
 AgXMLExportResult exportPeriod(TuData& data, const QString& shipperIdFallback,
                                const AgXMLExportPeriod& chosen, const QString& saleStoreId) {
-    const store::Table& sales = requireShownSales(data);
+    const store::Table& sales = data.UFTRS;
     const int period = periodNumberOf(chosen.period);
-    SelectState(data.cStates, chosen.state);
+    // A period without sales (a zero-tonnage report) takes its months and rates from its state.
+    if (!SelectState(data.cStates, chosen.state) && sales.recordCount() == 0)
+        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(chosen.state));
     const store::RowRef stateRow = data.cStates.current();
     const ReportingRules rules = ReportingRulesOf(stateRow);
 
@@ -146,6 +148,10 @@ AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback) {
 
 AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback,
                               const AgXMLExportPeriod& chosen) {
-    const SalesRecord first = SalesRecordOf(requireShownSales(data).rowAt(0));
-    return exportPeriod(data, shipperIdFallback, chosen, first.StoreID);
+    store::Table& sales = data.UFTRS;
+    if (!sales.active())
+        sales.open();
+    const QString storeId =
+        sales.recordCount() > 0 ? SalesRecordOf(sales.rowAt(0)).StoreID : data.firms.CurrentStoreID;
+    return exportPeriod(data, shipperIdFallback, chosen, storeId);
 }

@@ -34,8 +34,9 @@ struct AgXMLExportPeriod {
     QString baseName;
 };
 
-// The same for a chosen period; the details are still every sale the sales table shows.
-// Throws store::Error when no sale is shown, when the period is not a whole number or the
-// file cannot be written.
+// The same for a chosen period; the details are still every sale the sales table shows. With
+// no sale shown it is the zero-tonnage report of the period: no details, and the fee of 0 a
+// report must carry. Throws store::Error when the period is not a whole number, when no sale
+// is shown and the state is unknown, or when the file cannot be written.
 AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback,
                               const AgXMLExportPeriod& chosen);

@@ -15,6 +15,11 @@ void ImportCommand(Session& session, const QStringList& arguments, QTextStream& 
 void SalesCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void SaleCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void StoresCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void LicenceCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void StateCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void CustomerCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void DueCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void CheckCommand(Session& session, const QStringList& arguments, QTextStream& out);
 
 // The text of --help.
 QString UsageText();

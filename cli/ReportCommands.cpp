@@ -3,21 +3,29 @@
 #include "agxml/ReportImport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/PeriodArgument.h"
 #include "cli/Session.h"
+#include "filing/DuePeriods.h"
+#include "print/ReportDocument.h"
+#include "rules/PeriodReport.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"
 #include "rules/ReportSelection.h"
 #include "rules/StdRecord.h"
 #include "store/Error.h"
 
+#include <QDate>
+
 namespace {
 
 // Selects a period as choosing its entry in the history list does; only texts the history
 // lists are taken.
 ReportSelection selectPeriod(TuData& data, const QString& historyText) {
-    if (!ReportHistory(data).contains(historyText))
-        throw RefusedInput(QStringLiteral("\"%1\" is not a report period of the history; "
-                                          "\"tonvale-cli history\" lists them.")
+    if (!ReportHistory(data).contains(historyText) &&
+        !IsLicensedPeriod(data, historyText, QDate::currentDate()))
+        throw RefusedInput(QStringLiteral("\"%1\" is not a report period of the history or a "
+                                          "period due; \"tonvale-cli history\" and "
+                                          "\"tonvale-cli due\" list them.")
                                .arg(historyText));
     const ReportSelection selection = SelectReport(data, historyText);
     // A period of sales whose state or period cannot be read is listed by its bare key; it
@@ -49,24 +57,40 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     if (args.positional().isEmpty())
         throw UsageError(QStringLiteral("The report command needs a history text."));
     const QString format = args.required(QStringLiteral("format"));
-    if (format != u"std" && format != u"csv" && format != u"xml")
-        throw UsageError(QStringLiteral("--format: \"%1\" is not std, csv or xml.").arg(format));
+    if (format != u"std" && format != u"csv" && format != u"xml" && format != u"pdf")
+        throw UsageError(
+            QStringLiteral("--format: \"%1\" is not std, csv, xml or pdf.").arg(format));
     if (args.isSet(QStringLiteral("optional")) && format != u"std")
         throw UsageError(QStringLiteral("--optional is for --format std only."));
 
     TuData& data = session.data();
-    selectPeriod(data, args.positional().first());
+    const ReportSelection selection = selectPeriod(data, args.positional().first());
+    const bool noSales = data.UFTRS.recordCount() == 0;
     if (format == u"xml") {
-        out << ExportAgXML(data, QString()).filePath << '\n';
+        const AgXMLExportResult written =
+            noSales ? ExportAgXML(data, QString(),
+                                  {selection.state, selection.period, selection.fertYear,
+                                   selection.baseName})
+                    : ExportAgXML(data, QString());
+        out << written.filePath << '\n';
+        return;
+    }
+    if (format == u"pdf") {
+        const QString path =
+            data.UsrPath + SafeReportBaseName(selection.baseName) + QStringLiteral(".pdf");
+        WritePrintedReportPdf(path, MakePrintedReport(data, selection, QDate::currentDate()));
+        out << path << '\n';
         return;
     }
     const bool fixedWidth = format == u"std";
-    const TonnageReportOutput report = MakeTonnageReport(
+    const TonnageReportOutput report = MakePeriodReport(
         data, data.cStates.text(u"STATENAME"),
         fixedWidth ? RecordFileFormat::FixedWidth : RecordFileFormat::CommaSeparated,
         args.isSet(QStringLiteral("optional")));
-    const QString path = ReportFilePath(data, RecordFileBaseName(report.first),
-                                        fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv);
+    // A period without sales is named by the store's shipper ID, as the tablet names reports.
+    const QString path =
+        ReportFilePath(data, noSales ? selection.baseName : RecordFileBaseName(report.first),
+                       fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv);
     WriteReportFile(path, report.fileLines);
     printLines(out, report.reportLines);
     out << path << '\n';
@@ -99,4 +123,8 @@ void SalesCommand(Session& session, const QStringList& arguments, QTextStream& o
     if (!args.positional().isEmpty())
         selectPeriod(data, args.positional().first());
     printLines(out, StdRecordLines(data.UFTRS, true));
+}
+
+ReportSelection SelectPeriodArgument(TuData& data, const QString& historyText) {
+    return selectPeriod(data, historyText);
 }

@@ -5,8 +5,10 @@
 #include "store/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -15,7 +17,7 @@ using Run = void (*)(Session&, const QStringList&, QTextStream&);
 struct Command {
     const char* name;
     Run run;
-    bool writes; // changes the dealer's tables or writes files into the user folder
+    bool writes; // changes the dealer's firm or sales tables, or writes into the user folder
 };
 
 const Command* commandNamed(const QString& name) {
@@ -23,7 +25,9 @@ const Command* commandNamed(const QString& name) {
         {"setup", SetupCommand, true},    {"history", HistoryCommand, false},
         {"report", ReportCommand, true},  {"import", ImportCommand, true},
         {"sales", SalesCommand, false},   {"sale", SaleCommand, true},
-        {"stores", StoresCommand, false},
+        {"stores", StoresCommand, false}, {"licence", LicenceCommand, true},
+        {"state", StateCommand, false},   {"customer", CustomerCommand, true},
+        {"due", DueCommand, false},       {"check", CheckCommand, false},
     };
     for (const Command& command : commands) {
         if (name == QLatin1String(command.name))
@@ -84,8 +88,20 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
 
 } // namespace
 
+// Painting a PDF needs the GUI library's fonts; every other command runs without it.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArrayView(argv[i]) == "pdf") {
+            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();

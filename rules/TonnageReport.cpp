@@ -177,6 +177,10 @@ void TonnageSums::WriteTo(store::Table& report) const {
     }
 }
 
+QString ReportTitle(const QString& stateName) {
+    return QString(16, u' ') + stateName + QStringLiteral(" Tonnage Report");
+}
+
 QStringList PrintReport(const store::Table& report, const QString& stateName,
                         const store::Table& counties) {
     const auto countyName = [&counties](const QString& key) {
@@ -198,7 +202,7 @@ QStringList PrintReport(const store::Table& report, const QString& stateName,
     if (rowCount > 0) {
         currentKey = report.rowAt(0).text(u"CountyKey");
         currentName = countyName(currentKey);
-        lines.append(QString(16, u' ') + stateName + QStringLiteral(" Tonnage Report"));
+        lines.append(ReportTitle(stateName));
         lines.append(QString());
         lines.append(headingLine());
     }

@@ -81,6 +81,9 @@ private:
     QHash<StoredKey, size_t> m_rowOfStored; // stored texts already met
 };
 
+// The title line of the printed report: 16 blanks, the state's name and " Tonnage Report".
+QString ReportTitle(const QString& stateName);
+
 // The printed report of the report table, line by line: the title (the state's name), an empty
 // line and the heading before the first row, a detail line per row, a total line after each
 // county's run of rows (its name from the county table, found by `COUNTYKEY`) and the state's

@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build
     qt6-base-dev libsqlite3-dev
     libgtest-dev libbenchmark-dev
-    libxml2-utils fonts-dejavu-core
+    libxml2-utils fonts-dejavu-core poppler-utils
 )
 packages+=("$@")
 

@@ -152,6 +152,7 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
     layout->addWidget(UFTRSGrid, 1);
     layout->addWidget(ReportMemo);
     layout->addWidget(ReportMemo2);
+    addDuePanel(layout);
 
     connectHandlers();
 }

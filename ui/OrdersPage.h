@@ -5,7 +5,9 @@
 #include <functional>
 #include <vector>
 
+class DuePanel;
 class QComboBox;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -34,6 +36,7 @@ public:
     QPushButton* btnShare;
     QPlainTextEdit* ReportMemo;  // hidden: the last report's text
     QPlainTextEdit* ReportMemo2; // hidden: the last report's record lines
+    DuePanel* Due;               // what is due, above everything else
 
     // Opens a URL with the desktop's handler; false when none takes it. Replaceable so that
     // sharing can be exercised without starting a mail program.
@@ -53,6 +56,7 @@ public:
     void btnCSVClick();
     void SaveXMLClick();
     void btnShareClick();
+    void DuePeriodChosen(const QString& historyText); // selects it as a history entry
 
 private:
     void connectHandlers();
@@ -63,6 +67,9 @@ private:
     void selectCurrentRecord();
     void gridRowChosen(int row);
     void showReportText(const QStringList& reportLines, const QStringList& fileLines);
+    void addDuePanel(QVBoxLayout* layout);
+    // Whether the sales table shows the period last selected (perhaps one without sales).
+    bool periodSelected() const;
 
     std::vector<bool> m_columnShown; // by position in the listing's column order
     bool m_selecting = false;        // the grid is being moved to the current record

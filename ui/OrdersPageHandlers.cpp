@@ -3,6 +3,7 @@
 #include "agxml/AgXMLExport.h"
 #include "data/SalesColumns.h"
 #include "data/TuData.h"
+#include "rules/PeriodReport.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"
 #include "rules/ReportSelection.h"
@@ -307,14 +308,16 @@ void OrdersPage::TonnageReportClick() {
     ReportMemo2->clear();
     try {
         TuData& data = this->data();
-        const TonnageReportOutput report = MakeTonnageReport(
+        const TonnageReportOutput report = MakePeriodReport(
             data, data.cStates.text(u"STATENAME"), RecordFileFormat::FixedWidth, state().Optional);
         showReportText(report.reportLines, report.fileLines);
         const ReportPeriodFields& first = report.first;
-        // The tablet names the file by the store's shipper ID, the phone by the first sale's.
-        state().RptFileName = isPad() ? ReportFileBaseName(data, first.storeId, first.state,
-                                                           first.period, first.fertYear)
-                                      : SafeReportBaseName(RecordFileBaseName(first));
+        // The tablet names the file by the store's shipper ID, the phone by the first sale's;
+        // a selected period without sales keeps the name its selection gave.
+        if (!first.state.isEmpty() || !periodSelected())
+            state().RptFileName = isPad() ? ReportFileBaseName(data, first.storeId, first.state,
+                                                               first.period, first.fertYear)
+                                          : SafeReportBaseName(RecordFileBaseName(first));
         WriteReportFile(ReportFilePath(data, state().RptFileName, ReportFileKind::Std),
                         report.fileLines);
     } catch (const store::Error& e) {
@@ -328,10 +331,11 @@ void OrdersPage::btnCSVClick() {
     ReportMemo2->clear();
     try {
         TuData& data = this->data();
-        const TonnageReportOutput report = MakeTonnageReport(
+        const TonnageReportOutput report = MakePeriodReport(
             data, data.cStates.text(u"STATENAME"), RecordFileFormat::CommaSeparated, false);
         showReportText(report.reportLines, report.fileLines);
-        state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
+        if (!report.first.state.isEmpty() || !periodSelected())
+            state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
         WriteReportFile(ReportFilePath(data, state().RptFileName, ReportFileKind::Csv),
                         report.fileLines);
     } catch (const store::Error& e) {
@@ -347,7 +351,15 @@ void OrdersPage::SaveXMLClick() {
         AgXMLExportResult result;
         if (!isPad()) {
             state().ReportFileKind = int(ReportFileKind::AgXml);
-            result = ExportAgXML(data, shipperIdFallback);
+            // A selected period without sales is exported as its zero-tonnage report.
+            const ReportSelection selection =
+                data.UFTRS.recordCount() == 0 && periodSelected()
+                    ? SelectReport(data, cbReportOptions->currentText())
+                    : ReportSelection{};
+            result = selection.selected ? ExportAgXML(data, shipperIdFallback,
+                                                      {selection.state, selection.period,
+                                                       selection.fertYear, selection.baseName})
+                                        : ExportAgXML(data, shipperIdFallback);
         } else {
             // The tablet exports the period chosen in the history list (selecting it again),
             // else the state, period and year the Start page shows, under the last name.

@@ -2,6 +2,7 @@
 
 #include "data/TuData.h"
 #include "tests/QtPrinters.h"
+#include "tests/ReferenceTables.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,26 +22,33 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(user.isValid());
         ASSERT_TRUE(QDir().mkpath(userPath()));
+        // The state command writes the states table: each test has reference tables of its own.
+        ASSERT_TRUE(shared.isValid());
+        CopyReferenceTables(shared.path());
     }
 
     QString userPath() const { return user.path() + QStringLiteral("/Marrowby/TonvaleMobile/"); }
 
-    Run cli(const QStringList& arguments) const { return cliIn(user.path(), arguments); }
+    Run cli(const QStringList& arguments) const {
+        return cliIn(user.path(), arguments, shared.path());
+    }
+    DataFolders folders() const { return DataFolders::under(shared.path(), user.path()); }
 
     // Starts tonvale-cli on the user folder under userParent without waiting for it.
     static void startCliIn(QProcess& process, const QString& userParent,
-                           const QStringList& arguments) {
+                           const QStringList& arguments,
+                           const QString& sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR)) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TONVALE_USER_DOCUMENTS"), userParent);
-        env.insert(QStringLiteral("TONVALE_SHARED_DOCUMENTS"),
-                   QStringLiteral(TONVALE_TEST_SHARE_DIR));
+        env.insert(QStringLiteral("TONVALE_SHARED_DOCUMENTS"), sharedParent);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli"), arguments);
     }
 
-    static Run cliIn(const QString& userParent, const QStringList& arguments) {
+    static Run cliIn(const QString& userParent, const QStringList& arguments,
+                     const QString& sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR)) {
         QProcess process;
-        startCliIn(process, userParent, arguments);
+        startCliIn(process, userParent, arguments, sharedParent);
         return finished(process);
     }
 
@@ -62,7 +70,7 @@ protected:
 
     // A second store in Georgia with the shipper ID "4711", made with the firm routines.
     void addGeorgiaStore() const {
-        TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), user.path()));
+        TuData data(folders());
         FirmRoutines& firms = data.firms;
         firms.SelectState(QStringLiteral("GA"));
         firms.ClearStoreFilters();
@@ -76,4 +84,5 @@ protected:
     }
 
     QTemporaryDir user;
+    QTemporaryDir shared;
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "rules/Periods.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class TuData;
+
+// What the current store has to file: every period of every state where it holds a licence,
+// from the start of the state's current reporting year up to the last period that has ended,
+// and every earlier period that holds sales of the store.
+
+enum class FilingState {
+    NotWritten,          // no report file of the period in the user folder
+    Written,             // the newest report file holds the period's sales as they are
+    ChangedSinceWritten, // a sale was added, changed or deleted after the newest file
+};
+
+// "not written", "written", "changed since written".
+QString FilingStateText(FilingState state);
+
+struct DuePeriod {
+    QString historyText; // the period's text in the report history
+    QString state;
+    QString period;
+    QString fertYear;
+    QDate first; // the period's first and last day
+    QDate last;
+    std::optional<QDate> due; // when the state's rule is known
+    int sales = 0;
+    double tons = 0;
+    double fees = 0; // the five taxes and fees at the state's rates
+    FilingState filing = FilingState::NotWritten;
+    QString reportFile; // the newest report file of the period, when written
+};
+
+// The periods due by today, by state and then in time order, with their sales and filing
+// state. Selects each period in turn; afterwards the sales and firm tables show what they
+// showed before. Empty when no store is current. Throws store::Error when a sale cannot be
+// read.
+std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today);
+
+// One tab-separated line: history text, due date (YYYY-MM-DD, or empty), sales, tons (three
+// decimals), fees (two decimals) and the filing state.
+QString DueLine(const DuePeriod& period);
+
+// Whether the history text names a period of the current store in a state where it holds a
+// licence, in that state's frequency, that has ended before today: every period "due" lists,
+// in this reporting year or any earlier one.
+bool IsLicensedPeriod(TuData& data, const QString& historyText, const QDate& today);
+
+// The first and last day of a period of a fertilizer year ("01" ... "19", "1516") under a
+// state's rules; nothing for a code that names no months of its frequency.
+struct PeriodDays {
+    QDate first;
+    QDate last;
+};
+std::optional<PeriodDays> PeriodDaysOf(const ReportingRules& rules, const QString& period,
+                                       const QString& fertYear);
+
+// The states where the current store holds a licence, in order of their IDs.
+QStringList LicensedStates(TuData& data);

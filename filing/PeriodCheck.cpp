@@ -1,0 +1,145 @@
+#include "filing/PeriodCheck.h"
+
+#include "data/TuData.h"
+#include "filing/DuePeriods.h"
+#include "filing/WrittenReports.h"
+#include "rules/NumberText.h"
+#include "rules/ReportSelection.h"
+#include "rules/ShipperId.h"
+#include "rules/StateRules.h"
+#include "rules/Taxes.h"
+
+#include <QFileInfo>
+
+namespace {
+
+struct DefaultRates {
+    const char* state;
+    double sum; // of the five per-ton rates
+};
+
+const DefaultRates defaultRates[] = {
+#include "DefaultRates.inc"
+};
+
+double defaultRatesOf(const QString& state) {
+    for (const DefaultRates& rates : defaultRates) {
+        if (state == QLatin1String(rates.state))
+            return rates.sum;
+    }
+    return 0;
+}
+
+// The licence number of the store in the state; nothing when it holds no licence there.
+std::optional<QString> licenceOf(const TuData& data, const QString& storeId, const QString& state) {
+    const store::Table& firms = data.Firm;
+    for (int i = 0; i < firms.recordCount(); ++i) {
+        const store::RowRef row = firms.rowAt(i);
+        if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"StoreID") == storeId &&
+            row.text(u"FirmID") == state)
+            return row.text(u"FirmShipperID");
+    }
+    return std::nullopt;
+}
+
+QString tonsText(const QString& quantity) {
+    return QString::number(quantity.toDouble() / 1000, 'g', 12);
+}
+
+QString saleName(int place, const store::RowRef& sale) {
+    return QStringLiteral("Sale %1 (%2, %3 tons, county %4)")
+        .arg(QString::number(place), sale.text(u"GRADE").trimmed(),
+             tonsText(sale.text(u"QUANTITY")), sale.text(u"COUNTY"));
+}
+
+// The nutrient problems of a sale against its material's row in the material list.
+QStringList materialProblems(TuData& data, const store::RowRef& sale) {
+    store::Table& materials = data.FertDef;
+    if (!materials.active())
+        materials.open();
+    bool isCode = false;
+    const int code = sale.text(u"FERTCODE").toInt(&isCode);
+    if (!isCode || !materials.locate(QStringLiteral("FERTCODE"), QString::number(code)))
+        return {QStringLiteral("material code \"%1\" is not in the material list")
+                    .arg(sale.text(u"FERTCODE"))};
+    QStringList problems;
+    const std::tuple<const char16_t*, const char16_t*, const char16_t*, const char*> nutrients[] = {
+        {u"N", u"LowN", u"HighN", "N"},
+        {u"P", u"LowP", u"HighP", "P"},
+        {u"K", u"LowK", u"HighK", "K"}};
+    for (const auto& [field, low, high, name] : nutrients) {
+        bool isNumber = false;
+        const double percent = ImpliedToDecimal(sale.text(field), 1).toDouble(&isNumber);
+        const double from = materials.current().toDouble(low);
+        const double to = materials.current().toDouble(high);
+        if (!isNumber || percent < from || percent > to)
+            problems.append(QStringLiteral("%1 %2 is outside %3 to %4 for material code %5")
+                                .arg(QLatin1String(name), ImpliedToDecimal(sale.text(field), 1),
+                                     QString::number(from), QString::number(to),
+                                     sale.text(u"FERTCODE")));
+    }
+    return problems;
+}
+
+} // namespace
+
+QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QDate& today) {
+    QStringList problems;
+    const QString& state = selection.state;
+    SelectState(data.cStates, state);
+    const store::RowRef stateRow = data.cStates.current();
+    const QString stateName = stateRow.text(u"STATENAME");
+
+    const std::optional<QString> licence = licenceOf(data, selection.storeId, state);
+    if (!licence)
+        problems.append(QStringLiteral("No licence: store %1 holds no licence in %2.")
+                            .arg(selection.storeId, state));
+    else if (!IsShipperId(*licence))
+        problems.append(QStringLiteral("The licence number \"%1\" in %2 is not six digits.")
+                            .arg(*licence, state));
+
+    const std::optional<PeriodDays> days =
+        PeriodDaysOf(ReportingRulesOf(stateRow), selection.period, selection.fertYear);
+    const bool afterToday = days && days->first > today;
+
+    store::Table& sales = data.UFTRS;
+    store::Table& counties = data.cCounties;
+    if (!counties.active())
+        counties.open();
+    double tons = 0;
+    for (int i = 0; i < sales.recordCount(); ++i) {
+        const store::RowRef sale = sales.rowAt(i);
+        QStringList found;
+        if (!IsShipperId(sale.text(u"SHIPPERID")))
+            found.append(QStringLiteral("its shipper ID \"%1\" is not six digits")
+                             .arg(sale.text(u"SHIPPERID")));
+        const QString countyKey = sale.text(u"STATE") + sale.text(u"COUNTY");
+        if (counties.lookup(QStringLiteral("COUNTYKEY"), countyKey, QStringLiteral("COUNTYKEY"))
+                .isEmpty())
+            found.append(QStringLiteral("county \"%1\" is not a county of %2")
+                             .arg(sale.text(u"COUNTY"), stateName));
+        found += materialProblems(data, sale);
+        const double saleTons = sale.text(u"QUANTITY").toDouble() / 1000;
+        tons += saleTons;
+        if (saleTons == 0)
+            found.append(QStringLiteral("its quantity is 0"));
+        if (afterToday)
+            found.append(QStringLiteral("it is dated after today (the period begins on %1)")
+                             .arg(days->first.toString(QStringLiteral("yyyy-MM-dd"))));
+        for (const QString& problem : found)
+            problems.append(saleName(i + 1, sale) + QStringLiteral(": ") + problem + u'.');
+    }
+
+    const PeriodTaxes fees = SumPeriodTaxes(sales, TaxRatesOf(stateRow));
+    const double feeTotal = fees.tonTax + fees.tonFee + fees.nTax + fees.pTax + fees.limeFee;
+    if (tons > 0 && feeTotal <= 0 && defaultRatesOf(state) > 0)
+        problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
+                                       "check its rates on the State page.")
+                            .arg(stateName));
+
+    const WrittenReport written = NewestReportOf(data, selection);
+    if (!written.path.isEmpty() && !written.holdsShownSales)
+        problems.append(QStringLiteral("The period was written to %1 and has changed since.")
+                            .arg(QFileInfo(written.path).fileName()));
+    return problems;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+
+class TuData;
+struct ReportSelection;
+
+// The check before filing: what a state office would reject or question in a report period.
+
+// The problems of the selected period (its sales are those the sales table shows), one text
+// each; a problem of one sale names it by its place in the period and its record ("Sale 2
+// (10-10-10, 2.5 tons, county 077): ..."). Empty when the period is ready. Looks for: no
+// licence of the store in the state, a licence number or a sale's shipper ID that is not six
+// digits, a county that is not one of the state's, a material code not in the material list
+// or a nutrient outside the material's range, a quantity of 0, sales of a period that begins
+// after today, fees all zero in a state whose default rates are not zero, and a period whose
+// newest report file no longer holds its sales. Leaves the sales table's view as it is.
+QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QDate& today);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class TuData;
+struct ReportSelection;
+
+// The tonnage report of a period as a document for a state office that takes reports on
+// paper: who files, for which state and period, the county tables with their totals, the
+// tons by container and use, the fees and the amount due. Lines of fixed-pitch text; the
+// printing (ReportDocument.h) adds the date and the page numbers to every page.
+struct PrintedReport {
+    QString title;       // "Georgia Fertilizer Tonnage Report"
+    QStringList dealer;  // name, address, city line, licence and shipper ID
+    QString period;      // "Period: Oct 1, 2015 - Dec 31, 2015"
+    QStringList tables;  // the printed tonnage report (MakePeriodReport)
+    QStringList summary; // tons by container and use, fees and the amount due
+    QDate date;          // the day it is made
+};
+
+// The printed report of the selected period (the sales the sales table shows) of the store in
+// the selection. Makes the report table anew, as the report buttons do. Throws store::Error
+// when a sale's numbers cannot be read.
+PrintedReport MakePrintedReport(TuData& data, const ReportSelection& selection, const QDate& today);

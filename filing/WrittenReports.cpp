@@ -1,0 +1,107 @@
+#include "filing/WrittenReports.h"
+
+#include "agxml/TAgXML.h"
+#include "data/TuData.h"
+#include "rules/CsvFormat.h"
+#include "rules/NumberText.h"
+#include "rules/ReportFile.h"
+#include "rules/ReportSelection.h"
+#include "rules/ShipperId.h"
+#include "rules/StdRecord.h"
+#include "store/Error.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString licenceOf(const TuData& data, const QString& storeId, const QString& state) {
+    const store::Table& firms = data.Firm;
+    for (int i = 0; i < firms.recordCount(); ++i) {
+        const store::RowRef row = firms.rowAt(i);
+        if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"StoreID") == storeId &&
+            row.text(u"FirmID") == state)
+            return row.text(u"FirmShipperID");
+    }
+    return {};
+}
+
+// Each detail against the sale in the same place, in the stored form the import gives it.
+bool sameDetails(TuData& data, const QString& path) {
+    const store::Table& sales = data.UFTRS;
+    TAgXML report(data.UsrPath);
+    report.LoadXML(path);
+    int i = 0;
+    for (; !report.EndOfDetail(); report.NextDetail(), ++i) {
+        if (i >= sales.recordCount())
+            return false;
+        report.DoDetail();
+        const store::RowRef sale = sales.rowAt(i);
+        const double farm = report.Farm.trimmed().isEmpty() ? 0 : report.Farm.toDouble();
+        const double nonFarm = report.NonFarm.trimmed().isEmpty() ? 0 : report.NonFarm.toDouble();
+        const bool farmUse = sale.text(u"USE").trimmed().toInt() == 1;
+        if (ZeroFillChecked(report.FertCode, 3, 0) != sale.text(u"FERTCODE") ||
+            ZeroFillChecked(report.County, 3, 0) != sale.text(u"COUNTY") ||
+            report.Container != sale.text(u"CONTAINER") ||
+            ZeroFillChecked(report.N, 3, 1) != sale.text(u"N") ||
+            ZeroFillChecked(report.P, 3, 1) != sale.text(u"P") ||
+            ZeroFillChecked(report.K, 3, 1) != sale.text(u"K") ||
+            ZeroFillChecked(QString::number(farm + nonFarm, 'g', 15), 9, 3) !=
+                sale.text(u"QUANTITY") ||
+            farmUse != (nonFarm == 0))
+            return false;
+    }
+    return i == sales.recordCount();
+}
+
+bool holdsShownSales(TuData& data, const QString& path, ReportFileKind kind) {
+    try {
+        if (kind == ReportFileKind::AgXml)
+            return sameDetails(data, path);
+        const QStringList lines = ReadReportFileLines(path);
+        if (kind == ReportFileKind::Csv)
+            return lines == CsvFileLines(data.UFTRS);
+        const bool optional = !lines.isEmpty() && lines.first().size() == stdFullLength;
+        return lines == StdRecordLines(data.UFTRS, optional);
+    } catch (const store::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection) {
+    const QString prefix = selection.baseName.left(6);
+    QStringList shippers{selection.baseName.mid(6)};
+    if (const auto licence = ShipperIdOfTyped(licenceOf(data, selection.storeId, selection.state)))
+        shippers.append(*licence);
+    const store::Table& sales = data.UFTRS;
+    for (int i = 0; i < sales.recordCount(); ++i)
+        shippers.append(sales.rowAt(i).text(u"SHIPPERID"));
+    QStringList names;
+    for (const QString& shipper : shippers) {
+        const QString name = SafeReportBaseName(prefix + shipper);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection) {
+    WrittenReport newest;
+    ReportFileKind newestKind = ReportFileKind::Std;
+    QDateTime newestTime;
+    for (const QString& name : ReportBaseNamesOf(data, selection)) {
+        for (const ReportFileKind kind :
+             {ReportFileKind::Std, ReportFileKind::Csv, ReportFileKind::AgXml}) {
+            const QFileInfo file(ReportFilePath(data, name, kind));
+            if (file.exists() && (newest.path.isEmpty() || file.lastModified() > newestTime)) {
+                newest.path = file.filePath();
+                newestKind = kind;
+                newestTime = file.lastModified();
+            }
+        }
+    }
+    if (!newest.path.isEmpty())
+        newest.holdsShownSales = holdsShownSales(data, newest.path, newestKind);
+    return newest;
+}

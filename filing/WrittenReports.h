@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TuData;
+struct ReportSelection;
+
+// The report files that were written of a period, and whether they still hold its sales.
+
+struct WrittenReport {
+    QString path;                 // the newest report file of the period; empty when none
+    bool holdsShownSales = false; // it holds exactly the sales the sales table shows
+};
+
+// The newest report file (".txt", ".csv" or ".xml") of the selected period in the user
+// folder, under any shipper ID the period's files are named by: the store's, its licence's in
+// the state, or a sale's. Compares it with the sales the sales table shows (the selected
+// period): a fixed-width or comma-separated file line by line with the lines the writer makes
+// now, an AgXML file detail by detail. A file that cannot be read holds nothing.
+WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection);
+
+// The base names a period's report files may have ("AL0116123456"), as above.
+QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection);

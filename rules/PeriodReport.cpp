@@ -1,0 +1,13 @@
+#include "rules/PeriodReport.h"
+
+#include "data/TuData.h"
+
+TonnageReportOutput MakePeriodReport(TuData& data, const QString& stateName,
+                                     RecordFileFormat format, bool withOptional) {
+    TonnageReportOutput output = MakeTonnageReport(data, stateName, format, withOptional);
+    if (data.UFTRS.recordCount() == 0)
+        output.reportLines =
+            QStringList{ReportTitle(stateName), QString(), noFertilizerDistributed, QString()} +
+            output.reportLines;
+    return output;
+}

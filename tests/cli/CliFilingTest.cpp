@@ -1,0 +1,346 @@
+#include "rules/PeriodReport.h"
+#include "rules/SalesRecord.h"
+#include "tests/XmlSchema.h"
+#include "tests/cli/CliFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSchema = QStringLiteral(TONVALE_AGXML_SCHEMA);
+const QString kToday = QStringLiteral("2016-02-10");
+
+QStringList args(std::initializer_list<QString> list) {
+    return QStringList(list);
+}
+
+// Store 0S1001 with an Alabama (monthly) licence 123456 and a Georgia (quarterly, inspection
+// fee 0.60 a ton) licence 004711, selling across the fertilizer year 2015-16 and once in the
+// year before. Today is 10 February 2016.
+class CliFiling : public CliFixture {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        ASSERT_EQ(cli(args({"setup", "--zip", "35630", "--shipper", "123456"})).status, 0);
+        ASSERT_EQ(cli(args({"licence", "GA", "4711"})).status, 0);
+        sale("2015-03-12", "35630", "2");
+        sale("2015-07-10", "35630", "2.5");
+        sale("2015-07-20", "35630", "1.5");
+        sale("2015-10-05", "30002", "4.75");
+        sale("2016-02-03", "35630", "9"); // in a period that has not ended
+    }
+
+    void sale(const QString& date, const QString& zip, const QString& tons) {
+        const Run run = cli(args({"sale", "--date", date, "--zip", zip, "--shipper", "123456",
+                                  "--n", "10", "--p", "10", "--k", "10", "--tons", tons}));
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    }
+
+    QStringList due() const {
+        const Run run = cli(args({"due", "--today", kToday}));
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return run.out;
+    }
+
+    // The filing state of a period in the due list.
+    QString filingOf(const QString& historyText) const {
+        for (const QString& line : due()) {
+            if (line.startsWith(historyText + QLatin1Char('\t')))
+                return line.section(QLatin1Char('\t'), 5);
+        }
+        return QStringLiteral("not listed");
+    }
+
+    Run report(const QString& historyText, const QString& format) const {
+        return cli(args({"report", historyText, "--format", format}));
+    }
+
+    // The lines of the PDF's text as pdftotext reads it, blanks run together.
+    static QStringList pdfText(const QString& file) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished(60000));
+        EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\n'))
+            lines.append(line.simplified());
+        return lines;
+    }
+};
+
+const QString kAlJuly = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
+const QString kGaFirstQuarter = QStringLiteral("0S1001 in GA  Jul 1, 2015 - Sep 30, 2015");
+
+TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndEarlierSales) {
+    EXPECT_EQ(due(), (QStringList{
+                         "0S1001 in AL  Mar 1, 2015 - Mar 31, 2015\t\t1\t2.000\t0.00\tnot written",
+                         "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015\t\t2\t4.000\t0.00\tnot written",
+                         "0S1001 in AL  Aug 1, 2015 - Aug 31, 2015\t\t0\t0.000\t0.00\tnot written",
+                         "0S1001 in AL  Sep 1, 2015 - Sep 30, 2015\t\t0\t0.000\t0.00\tnot written",
+                         "0S1001 in AL  Oct 1, 2015 - Oct 31, 2015\t\t0\t0.000\t0.00\tnot written",
+                         "0S1001 in AL  Nov 1, 2015 - Nov 30, 2015\t\t0\t0.000\t0.00\tnot written",
+                         "0S1001 in AL  Dec 1, 2015 - Dec 31, 2015\t\t0\t0.000\t0.00\tnot written",
+                         "0S1001 in AL  Jan 1, 2016 - Jan 31, 2016\t\t0\t0.000\t0.00\tnot written",
+                         "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015\t2015-10-30\t0\t0.000\t0.00\t"
+                         "not written",
+                         "0S1001 in GA  Oct 1, 2015 - Dec 31, 2015\t2016-01-30\t1\t4.750\t2.85\t"
+                         "not written",
+                     }));
+    // On the last day of January that month has not ended yet.
+    const Run run = cli(args({"due", "--today", "2016-01-31"}));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_FALSE(run.out.join('\n').contains(QStringLiteral("Jan 31, 2016")));
+    EXPECT_EQ(cli(args({"due", "--today", "2016-02-30"})).status, 1);
+}
+
+TEST_F(CliFiling, FilingStateFollowsTheNewestReportFile) {
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("not written"));
+    ASSERT_EQ(report(kAlJuly, QStringLiteral("std")).status, 0);
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("written"));
+    sale("2015-07-30", "35630", "1"); // added after the report
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("changed since written"));
+    ASSERT_EQ(report(kAlJuly, QStringLiteral("xml")).status, 0);
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("written"));
+    sale("2015-07-31", "35630", "1");
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("changed since written"));
+    ASSERT_EQ(report(kAlJuly, QStringLiteral("csv")).status, 0);
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("written"));
+
+    // A sale changed in place: its quantity in the stored table.
+    {
+        TuData data(folders());
+        store::Table& sales = data.UFTRS;
+        ASSERT_TRUE(sales.locate(QStringLiteral("QUANTITY"), QStringLiteral("000002500")));
+        sales.edit();
+        sales.field(u"QUANTITY").setText(QStringLiteral("000002600"));
+        sales.post();
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("changed since written"));
+    ASSERT_EQ(report(kAlJuly, QStringLiteral("std")).status, 0);
+    // A sale deleted.
+    {
+        TuData data(folders());
+        ASSERT_TRUE(data.UFTRS.locate(QStringLiteral("QUANTITY"), QStringLiteral("000002600")));
+        data.UFTRS.remove();
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+    EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("changed since written"));
+}
+
+TEST_F(CliFiling, AZeroTonnageReportIsWrittenInEveryFormat) {
+    Run run = report(kGaFirstQuarter, QStringLiteral("std"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.mid(0, 4), (QStringList{ReportTitle(QStringLiteral("Georgia")), QString(),
+                                              noFertilizerDistributed, QString()}));
+    EXPECT_TRUE(run.out.value(5).startsWith(QStringLiteral("Total Georgia         0.00")));
+    const QString base = userPath() + QStringLiteral("GA1316123456");
+    EXPECT_EQ(run.out.last(), base + QStringLiteral(".txt"));
+    EXPECT_EQ(QFileInfo(base + QStringLiteral(".txt")).size(), 0);
+
+    run = report(kGaFirstQuarter, QStringLiteral("csv"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile csv(base + QStringLiteral(".csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), QByteArray("Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,"
+                                        "County,Tax Code\r\n"));
+
+    run = report(kGaFirstQuarter, QStringLiteral("xml"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString xmlFile = base + QStringLiteral(".xml");
+    QFile xml(xmlFile);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FertilizerTonnageReportDetails/>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FromYearMonth>2015-07<")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:ThruYearMonth>2015-09<")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:MonetaryValue>0<")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<ns1:FertilizerTonnageReportDetail>")));
+    ASSERT_TRUE(QFileInfo::exists(kSchema)) << kSchema.toStdString();
+    EXPECT_EQ(SchemaProblems(kSchema, xmlFile), QString());
+
+    // Imported back, the zero-tonnage documents add no sale.
+    for (const char* extension : {".csv", ".xml"}) {
+        run = cli(args({"import", base + QString::fromLatin1(extension)}));
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringList{QStringLiteral("0 sales appended")});
+    }
+    EXPECT_EQ(filingOf(kGaFirstQuarter), QStringLiteral("written"));
+}
+
+TEST_F(CliFiling, OnlyEndedPeriodsOfLicensedStatesCanBeReportedWithoutSales) {
+    const QString refused[] = {
+        QStringLiteral("0S1001 in FL  Jul 1, 2015 - Jul 31, 2015"), // no licence in Florida
+        QStringLiteral("0S1001 in GA  Aug 1, 2015 - Aug 31, 2015"), // not a Georgia quarter
+        QStringLiteral("0S1001 in AL  Jan 1, 2099 - Jan 31, 2099"), // not ended
+        QStringLiteral("0S1002 in AL  Aug 1, 2015 - Aug 31, 2015"), // another store
+    };
+    for (const QString& text : refused) {
+        const Run run = report(text, QStringLiteral("std"));
+        EXPECT_EQ(run.status, 1) << text.toStdString();
+    }
+    EXPECT_EQ(QDir(userPath()).entryList({QStringLiteral("*.txt")}), QStringList());
+}
+
+const QString kGaFourthQuarter = QStringLiteral("0S1001 in GA  Oct 1, 2015 - Dec 31, 2015");
+
+TEST_F(CliFiling, ACheckedPeriodWithoutProblemsIsReady) {
+    for (const QString& period : {kAlJuly, kGaFourthQuarter, kGaFirstQuarter}) {
+        const Run run = cli(args({"check", period, "--today", kToday}));
+        EXPECT_EQ(run.status, 0) << period.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringList()) << period.toStdString();
+    }
+}
+
+// Each fault in the fourth Georgia quarter: the sales that show it, told by their tons.
+TEST_F(CliFiling, TheCheckNamesEveryProblemAndTheSaleThatHasIt) {
+    for (const char* tons : {"1", "6", "3", "5"})
+        sale(QStringLiteral("2015-10-06"), QStringLiteral("30002"), QString::fromLatin1(tons));
+    ASSERT_EQ(report(kGaFourthQuarter, QStringLiteral("std")).status, 0);
+    ASSERT_EQ(cli(args({"state", "GA", "--ton-fee", "0"})).status, 0);
+    {
+        TuData data(folders());
+        // Material 245 with N between 20 and 30 percent.
+        store::Table& materials = data.FertDef;
+        materials.append();
+        materials.field(u"FERTCODE").setInt(245);
+        materials.field(u"FERTNAME").setText(QStringLiteral("AMMONIUM NITRATE BLEND"));
+        for (const auto& [field, value] : {std::pair{u"LowN", 20},
+                                           {u"HighN", 30},
+                                           {u"LowP", 0},
+                                           {u"HighP", 100},
+                                           {u"LowK", 0},
+                                           {u"HighK", 100}})
+            materials.field(field).setInt(value);
+        materials.post();
+
+        const std::pair<const char*, std::pair<const char16_t*, const char*>> faults[] = {
+            {"000001000", {u"SHIPPERID", "12345"}},    {"000006000", {u"COUNTY", "999"}},
+            {"000003000", {u"FERTCODE", "123"}},       {"000005000", {u"FERTCODE", "245"}},
+            {"000004750", {u"QUANTITY", "000000000"}},
+        };
+        store::Table& sales = data.UFTRS;
+        for (const auto& [quantity, fault] : faults) {
+            ASSERT_TRUE(sales.locate(QStringLiteral("QUANTITY"), QString::fromLatin1(quantity)));
+            sales.edit();
+            sales.field(fault.first).setText(QString::fromLatin1(fault.second));
+            sales.post();
+        }
+        data.firms.CurrentStoreID = QStringLiteral("0S1001");
+        data.firms.FilterFirms(LicenseFirm);
+        ASSERT_TRUE(data.Firm.locate(QStringLiteral("FirmID"), QStringLiteral("GA")));
+        data.Firm.edit();
+        data.Firm.field(u"FirmShipperID").setText(QStringLiteral("47a1"));
+        data.Firm.post();
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+
+    const Run run = cli(args({"check", kGaFourthQuarter, "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, QStringLiteral("The check found 8 problems.\n"));
+    // Sales are numbered in the period's order; compare without the numbers.
+    QStringList lines = run.out;
+    QStringList numbers;
+    for (QString& line : lines) {
+        if (line.startsWith(QStringLiteral("Sale "))) {
+            numbers.append(line.section(QLatin1Char(' '), 1, 1));
+            line = QStringLiteral("Sale #") + line.mid(line.indexOf(QLatin1Char(' '), 5));
+        }
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+    lines.sort();
+    QStringList expected{
+        "The licence number \"47a1\" in GA is not six digits.",
+        "Sale # (10-10-10, 1 tons, county 089): its shipper ID \"12345\" is not six digits.",
+        "Sale # (10-10-10, 6 tons, county 999): county \"999\" is not a county of Georgia.",
+        "Sale # (10-10-10, 3 tons, county 089): material code \"123\" is not in the material "
+        "list.",
+        "Sale # (10-10-10, 5 tons, county 089): N 10.0 is outside 20 to 30 for material code 245.",
+        "Sale # (10-10-10, 0 tons, county 089): its quantity is 0.",
+        "The fees are all zero, but Georgia charges fees per ton: check its rates on the State "
+        "page.",
+        "The period was written to GA1416123456.txt and has changed since.",
+    };
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(CliFiling, TheCheckQuestionsSalesOfAStateWithoutLicenceAndOfTheFuture) {
+    sale(QStringLiteral("2015-08-04"), QStringLiteral("32003"), QStringLiteral("1.5"));
+    Run run = cli(args({"check", "0S1001 in FL  Aug 1, 2015 - Aug 31, 2015", "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              QStringList{QStringLiteral("No licence: store 0S1001 holds no licence in FL.")});
+
+    run = cli(args({"check", kGaFourthQuarter, "--today", "2015-09-30"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("Sale 1 (10-10-10, 4.75 tons, county 089): it is "
+                                                  "dated after today (the period begins on "
+                                                  "2015-10-01).")});
+    EXPECT_EQ(cli(args({"check", "0S1001 in TX  Aug 1, 2015 - Aug 31, 2015"})).status, 1);
+}
+
+TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
+    ASSERT_EQ(cli(args({"state", "GA", "--n-fee", "0.5"})).status, 0);
+    const Run run = report(kGaFourthQuarter, QStringLiteral("pdf"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString file = userPath() + QStringLiteral("GA1416123456.pdf");
+    EXPECT_EQ(run.out, QStringList{file});
+    const QStringList text = pdfText(file);
+    const QString today = QDate::currentDate().toString(QStringLiteral("MMMM d, yyyy"));
+    for (const QString& line : {
+             QStringLiteral("Georgia Fertilizer Tonnage Report"),
+             QStringLiteral("Store 1001 Name"),
+             QStringLiteral("Store 1001 Address"),
+             QStringLiteral("Florence, AL 35630"),
+             QStringLiteral("Licence in GA: 004711"),
+             QStringLiteral("Shipper ID: 123456"),
+             QStringLiteral("Period: Oct 1, 2015 - Dec 31, 2015"),
+             QStringLiteral("000 10-10-10 4.75 0.00 4.75 0.00 4.75 0.00"),
+             QStringLiteral("Total DeKalb 4.75 0.00 4.75 0.00 4.75 0.00"),
+             QStringLiteral("Total Georgia 4.75 0.00 4.75 0.00 4.75 0.00"),
+             QStringLiteral("Bulk 4.750"),
+             QStringLiteral("Farm use 4.750"),
+             QStringLiteral("Inspection Fee $2.85"),
+             QStringLiteral("Nitrogen Fee $2.38"),
+             QStringLiteral("Amount due $5.23"),
+             QStringLiteral("Made ") + today + QStringLiteral(" Page 1 of 1"),
+         })
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n"
+                                         << text.join('\n').toStdString();
+
+    // A zero-tonnage period says so on paper too.
+    ASSERT_EQ(report(kGaFirstQuarter, QStringLiteral("pdf")).status, 0);
+    const QStringList zero = pdfText(userPath() + QStringLiteral("GA1316123456.pdf"));
+    EXPECT_TRUE(zero.contains(noFertilizerDistributed));
+    EXPECT_TRUE(zero.contains(QStringLiteral("Amount due $0.00")));
+}
+
+TEST_F(CliFiling, ALongPrintedReportGoesOnNumberedPages) {
+    {
+        TuData data(folders());
+        for (int n = 1; n <= 60; ++n) {
+            SalesRecord sale = SalesRecordOf(data.UFTRS.rowAt(1)); // a July sale in Alabama
+            sale.N = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            sale.GRADE = QString::number(n / 10) + QStringLiteral("-10-10");
+            AppendSalesRecord(data.UFTRS, sale);
+        }
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
+    ASSERT_EQ(report(kAlJuly, QStringLiteral("pdf")).status, 0);
+    const QStringList text = pdfText(userPath() + QStringLiteral("AL0116123456.pdf"));
+    // Every page carries its number and the count of pages.
+    QStringList pages;
+    for (const QString& line : text) {
+        if (line.contains(QStringLiteral(" Page ")))
+            pages.append(line.section(QStringLiteral(" Page "), 1));
+    }
+    EXPECT_EQ(pages, (QStringList{"1 of 2", "2 of 2"})) << text.join('\n').toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Alabama 154.00 0.00 154.00 0.00 154.00 0.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Amount due $0.00")));
+}
+
+} // namespace

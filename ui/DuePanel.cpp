@@ -1,0 +1,161 @@
+#include "ui/DuePanel.h"
+
+#include "data/TuData.h"
+#include "filing/DuePeriods.h"
+#include "filing/PeriodCheck.h"
+#include "filing/PrintedReport.h"
+#include "print/ReportDocument.h"
+#include "rules/ReportSelection.h"
+#include "store/Error.h"
+#include "ui/MessageBoxes.h"
+#include "ui/WindowState.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+DuePanel::DuePanel(TMainForm& form) : Page(form, QStringLiteral("DuePanel")) {
+    today = [] { return QDate::currentDate(); };
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+
+    DueList = named(new QTableWidget(0, 6, this), "DueList");
+    DueList->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Due"),
+                                        QStringLiteral("Sales"), QStringLiteral("Tons"),
+                                        QStringLiteral("Fees"), QStringLiteral("Report")});
+    DueList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DueList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DueList->setSelectionMode(QAbstractItemView::SingleSelection);
+    DueList->verticalHeader()->setVisible(false);
+    DueList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DueList->verticalHeader()->setDefaultSectionSize(DueList->fontMetrics().height() + 6);
+    DueList->setFixedHeight(DueList->verticalHeader()->defaultSectionSize() * (isPad() ? 6 : 4) +
+                            DueList->horizontalHeader()->sizeHint().height() + 4);
+
+    const auto button = [this](const QString& text, const char* name) {
+        return named(new QPushButton(text, this), name);
+    };
+    DueRefresh = button(QStringLiteral("Refresh"), "DueRefresh");
+    CheckPeriod = button(QStringLiteral("Check"), "CheckPeriod");
+    PrintReport = button(QStringLiteral("Print"), "PrintReport");
+    PdfReport = button(QStringLiteral("PDF"), "PdfReport");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption(QStringLiteral("Due")));
+    row->addStretch(1);
+    for (QPushButton* b : {DueRefresh, CheckPeriod, PrintReport, PdfReport}) {
+        // The phone is 342 wide: its buttons are no wider than their captions.
+        if (!isPad())
+            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 28);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    layout->addWidget(DueList);
+
+    connect(DueRefresh, &QPushButton::clicked, this, &DuePanel::refresh);
+    connect(DueList, &QTableWidget::cellClicked, this, [this](int r, int) { DueListChosen(r); });
+    connect(CheckPeriod, &QPushButton::clicked, this, &DuePanel::CheckPeriodClick);
+    connect(PrintReport, &QPushButton::clicked, this, &DuePanel::PrintReportClick);
+    connect(PdfReport, &QPushButton::clicked, this, &DuePanel::PdfReportClick);
+}
+
+void DuePanel::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    refresh();
+}
+
+void DuePanel::refresh() {
+    DueList->setRowCount(0);
+    try {
+        const std::vector<DuePeriod> periods = DuePeriods(data(), today());
+        DueList->setRowCount(int(periods.size()));
+        for (int r = 0; r < int(periods.size()); ++r) {
+            const DuePeriod& p = periods[size_t(r)];
+            const QString cells[] = {
+                p.historyText,
+                p.due ? p.due->toString(QStringLiteral("yyyy-MM-dd")) : QString(),
+                QString::number(p.sales),
+                QString::number(p.tons, 'f', 3),
+                QString::number(p.fees, 'f', 2),
+                FilingStateText(p.filing),
+            };
+            for (int c = 0; c < 6; ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                if (c >= 2 && c <= 4)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                DueList->setItem(r, c, item);
+            }
+        }
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void DuePanel::DueListChosen(int row) {
+    if (const QTableWidgetItem* item = DueList->item(row, 0))
+        emit periodChosen(item->text());
+}
+
+QString DuePanel::requireSelectedPeriod() {
+    const QString text = selectedPeriod ? selectedPeriod() : QString();
+    if (text.isEmpty())
+        messages().inform(QStringLiteral("Choose a period in the list or the history first."));
+    return text;
+}
+
+void DuePanel::CheckPeriodClick() {
+    const QString text = requireSelectedPeriod();
+    if (text.isEmpty())
+        return;
+    try {
+        const ReportSelection selection = SelectReport(data(), text);
+        const QStringList problems = ::CheckPeriod(data(), selection, today());
+        messages().inform(problems.isEmpty()
+                              ? text + QStringLiteral(": ready to file.")
+                              : text + QStringLiteral(":\n") + problems.join(QLatin1Char('\n')));
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void DuePanel::PrintReportClick() {
+    const QString text = requireSelectedPeriod();
+    if (text.isEmpty())
+        return;
+    try {
+        const PrintedReport report = MakePrintedReport(data(), SelectReport(data(), text), today());
+        QPrinter printer;
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setDocName(report.title);
+        if (!choosePrinter(printer))
+            return;
+        PaintPrintedReport(printer, report);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}
+
+void DuePanel::PdfReportClick() {
+    const QString text = requireSelectedPeriod();
+    if (text.isEmpty())
+        return;
+    try {
+        const ReportSelection selection = SelectReport(data(), text);
+        const QString path =
+            data().UsrPath + SafeReportBaseName(selection.baseName) + QStringLiteral(".pdf");
+        WritePrintedReportPdf(path, MakePrintedReport(data(), selection, today()));
+        state().RptFileName = SafeReportBaseName(selection.baseName);
+        messages().inform(QStringLiteral("The printed report is in ") + path);
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/Page.h"
+
+#include <QDate>
+#include <functional>
+
+class QPrinter;
+class QPushButton;
+class QTableWidget;
+
+// What is due, at the top of the Orders page: every period the current store has to file,
+// with its due date, sales, tons, fees and whether it was written; and the buttons that work
+// on the period chosen for reporting: Check, Print and PDF.
+class DuePanel : public Page {
+    Q_OBJECT
+public:
+    explicit DuePanel(TMainForm& form);
+
+    QTableWidget* DueList;
+    QPushButton* DueRefresh;
+    QPushButton* CheckPeriod;
+    QPushButton* PrintReport;
+    QPushButton* PdfReport;
+
+    // The day the list is made for; replaceable so that tests fix it.
+    std::function<QDate()> today;
+    // Lets the dealer choose a printer; false when the dialog is cancelled. Replaceable so
+    // that printing can be exercised without a dialog.
+    std::function<bool(QPrinter&)> choosePrinter;
+    // The history text of the period chosen for reporting; empty when none is.
+    std::function<QString()> selectedPeriod;
+
+    // Fills the list anew.
+    void refresh();
+
+    // Handlers
+    void DueListChosen(int row);
+    void CheckPeriodClick();
+    void PrintReportClick();
+    void PdfReportClick();
+
+signals:
+    // A period of the list was chosen: select it for reporting.
+    void periodChosen(const QString& historyText);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString requireSelectedPeriod();
+};
