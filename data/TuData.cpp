@@ -48,7 +48,15 @@ void TuData::DataModuleCreate(const DataFolders& folders) {
     if (!QDir().mkpath(UsrPath))
         throw store::Error(QStringLiteral("Cannot create the folder \"%1\"").arg(UsrPath));
 
-    openReference(States, tables::statesFile);
+    // The dealer's own state rates and rules, once changed, are kept in the user folder; the
+    // installed table stays the defaults for every user.
+    const QString ownStates = UsrPath + tables::statesFile;
+    if (store::tablefile::isBlank(store::files::resolve(ownStates))) {
+        openReference(States, tables::statesFile);
+    } else {
+        States.setFileName(ownStates);
+        States.open();
+    }
     cStates.cloneCursor(States);
     openReference(Counties, tables::countiesFile);
     cCounties.cloneCursor(Counties);
@@ -119,7 +127,15 @@ void TuData::closeWithoutSaving() {
     }
 }
 
+void TuData::keepStatesInUserFolder() {
+    const QString own = UsrPath + tables::statesFile;
+    if (States.hasChanges() &&
+        store::files::resolve(States.fileName()) != store::files::resolve(own))
+        States.setFileName(own);
+}
+
 QStringList TuData::closeAll() {
+    keepStatesInUserFolder();
     QStringList failures;
     for (store::Table* table : {&UFTRS, &Grades, &Firm, &Report, &cStates, &States, &cCounties,
                                 &Counties, &ZipCodes, &FertDef, &AgProduct}) {

@@ -66,6 +66,8 @@ private:
     void DataModuleCreate(const DataFolders& folders);
     void declareSalesTable();
     void openReference(store::Table& table, const QString& file);
+    // A changed states table is written to the user folder, never over the installed one.
+    void keepStatesInUserFolder();
     void createUserTable(store::Table& table, const QString& file,
                          const std::vector<store::FieldDef>& fields);
 };

@@ -2,6 +2,7 @@
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -125,6 +126,39 @@ TEST(DataFoldersTest, EnvironmentChoosesTheParentFolders) {
     qunsetenv("TONVALE_USER_DOCUMENTS");
     const DataFolders installed = DataFolders::fromEnvironment(QStringLiteral("/opt/tonvale/bin"));
     EXPECT_EQ(installed.appPath, QStringLiteral("/opt/tonvale/share/Marrowby/TonvaleMobile/"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DealerStates, ChangedRatesAreKeptInTheUserFolderAndTheInstalledTableStaysTheDefault) {
+    QTemporaryDir shared, dealer, otherDealer;
+    const QString installed = CopyReferenceTables(shared.path()) + QStringLiteral("STATES.CDS");
+    QFile before(installed);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray installedBytes = before.readAll();
+    before.close();
+    const auto tonFee = [&](const QString& userParent) {
+        TuData data(DataFolders::under(shared.path(), userParent));
+        EXPECT_TRUE(data.cStates.locate(QStringLiteral("STATEID"), QStringLiteral("AL")));
+        return data.cStates.text(u"TONFEE");
+    };
+    const QString defaultFee = tonFee(dealer.path());
+    {
+        TuData data(DataFolders::under(shared.path(), dealer.path()));
+        ASSERT_TRUE(data.cStates.locate(QStringLiteral("STATEID"), QStringLiteral("AL")));
+        data.cStates.edit();
+        data.cStates.field(u"TONFEE").setText(QStringLiteral("0.75"));
+        data.cStates.post();
+        ASSERT_EQ(data.closeAll(), QStringList());
+        EXPECT_TRUE(QFileInfo::exists(data.UsrPath + QStringLiteral("STATES.CDS")));
+    }
+    EXPECT_EQ(tonFee(dealer.path()).toDouble(), 0.75);
+    EXPECT_EQ(tonFee(otherDealer.path()), defaultFee) << "another user got the dealer's rates";
+    QFile after(installed);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), installedBytes) << "the installed table was written";
 }
 
 } // namespace
