@@ -1,7 +1,10 @@
 #include "rules/CsvReader.h"
 
+#include "data/TuData.h"
 #include "rules/NumberText.h"
+#include "rules/SaleCodes.h"
 #include "rules/SalesRecord.h"
+#include "rules/StateRules.h"
 #include "store/Error.h"
 
 #include <array>
@@ -24,6 +27,9 @@ struct Column {
 
 constexpr int longColumnCount = 35;
 constexpr int shortLayoutOffset = 4;
+constexpr int shortColumnCount = 14;
+// The columns the long header names: the shipper, state, year and period and the short ones.
+constexpr int longRequiredCount = 18;
 constexpr int nColumn = 8;
 constexpr int pColumn = 10;
 constexpr int kColumn = 12;
@@ -113,16 +119,17 @@ struct FilePeriod {
     QString shipper;
     bool isReportName;
 
-    explicit FilePeriod(const QString& baseName)
+    // The fertilizer year is the one of the file's state that ends in the name's year.
+    FilePeriod(const QString& baseName, TuData& data)
         : name(baseName), state(baseName.left(2)), period(baseName.mid(2, 2)),
           shipper(baseName.mid(6, 6)), isReportName(beginsWithReportName(baseName)) {
         const QString yyText = baseName.mid(4, 2);
         bool isNumber = false;
-        int yy = yyText.toInt(&isNumber);
-        if (!isNumber)
-            yy = 100;
-        const int firstYear = yy - 1 < 0 ? yy - 1 + 100 : yy - 1;
-        fertYear = QStringLiteral("%1").arg(firstYear, 2, 10, QLatin1Char('0')) + yyText;
+        const int yy = yyText.toInt(&isNumber);
+        ReportingRules rules;
+        if (SelectState(data.cStates, state))
+            rules = ReportingRulesOf(data.cStates.current());
+        fertYear = isNumber ? FertYearEndingIn(rules, yy) : QStringLiteral("99") + yyText;
     }
 
     QString fallbackOf(F field) const {
@@ -148,14 +155,18 @@ void storeValue(SalesRecord& record, const Column& column, const QString& value,
         given = column.fallbackFromFileName ? file.fallbackOf(column.field)
                                             : QString::fromLatin1(column.fallback);
     if (column.kind == Kind::Text) {
-        record[column.field] = TrimmedText(given).left(column.width);
+        const QString text = TrimmedText(given);
+        if (text.size() > column.width)
+            throw store::Error(
+                QStringLiteral("\"%1\" is longer than %2 characters").arg(text).arg(column.width));
+        record[column.field] = text;
         return;
     }
-    // A number must fit its columns of the fixed-width record; the shipper and state are
-    // letters and digits and only take the zero fill.
-    const bool number = column.field != F::SHIPPERID && column.field != F::STATE;
-    const QString stored = number ? ZeroFillChecked(given, column.width, column.decimals)
-                                  : ZeroFill(given, column.width, column.decimals);
+    // A number must fit its columns of the fixed-width record; the state is two letters.
+    const QString stored = column.field == F::SHIPPERID ? CheckedShipperID(given)
+                           : column.field == F::STATE
+                               ? TrimmedText(given)
+                               : ZeroFillChecked(given, column.width, column.decimals);
     // A line of the short layout without its header reads as the long layout, its code and
     // units then standing where the shipper and state belong.
     if (column.field == F::STATE &&
@@ -165,7 +176,7 @@ void storeValue(SalesRecord& record, const Column& column, const QString& value,
 }
 
 void completeShortRecord(SalesRecord& record, const FilePeriod& file) {
-    record.SHIPPERID = ZeroFill(file.shipper, 6, 0);
+    record.SHIPPERID = CheckedShipperID(file.shipper);
     record.STATE = ZeroFill(file.state, 2, 0);
     record.FERTYEAR = ZeroFill(file.fertYear, 4, 0);
     record.PERIOD = ZeroFill(file.period, 2, 0);
@@ -220,6 +231,12 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
                                    .arg(SalesFieldName(c.field), e.message()));
         }
     }
+    const qsizetype needed = longLayout ? longRequiredCount : shortColumnCount;
+    if (values.size() < needed)
+        throw store::Error(QStringLiteral("the line has %1 values, the %2 layout %3")
+                               .arg(values.size())
+                               .arg(longLayout ? QStringLiteral("long") : QStringLiteral("short"))
+                               .arg(needed));
     record.GRADE = gradeParts.join(u'-');
     if (!longLayout)
         completeShortRecord(record, file);
@@ -252,7 +269,7 @@ QStringList CsvValuesOf(QStringView line) {
     return values;
 }
 
-void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
+void ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
                    const QString& storeId) {
     qsizetype first = 0;
     while (first < lines.size() && IsBlankText(lines[first]))
@@ -268,17 +285,18 @@ void ReadCsvReport(store::Table& sales, const QString& baseName, const QStringLi
         ++first;
 
     // Every line is converted before the first is appended: an import is all or nothing.
-    const FilePeriod file(baseName);
+    const FilePeriod file(baseName, data);
+    const KnownPlaces places(data);
     for (qsizetype i = first; i < lines.size(); ++i) {
         if (IsBlankText(lines[i]))
             continue;
         try {
-            recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId);
+            CheckSaleRecord(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId), places);
         } catch (const store::Error& e) {
             throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
         }
     }
-    SalesImport import(sales);
+    SalesImport import(data.UFTRS);
     for (qsizetype i = first; i < lines.size(); ++i) {
         if (!IsBlankText(lines[i]))
             import.append(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId));

@@ -1,14 +1,16 @@
 #include "rules/SaleEntry.h"
 
 #include "rules/NumberText.h"
+#include "rules/SaleCodes.h"
 #include "store/Error.h"
 #include "store/Table.h"
 
 namespace {
 
-QString filled(const QString& caption, const QString& text, int width, int decimals) {
+QString filled(const QString& caption, const QString& text, int width, int decimals,
+               AmountSign sign = AmountSign::ZeroAllowed) {
     try {
-        return ZeroFill(text, width, decimals);
+        return ZeroFillChecked(text, width, decimals, sign);
     } catch (const store::Error& e) {
         throw store::Error(QStringLiteral("%1: %2").arg(caption, e.message()));
     }
@@ -34,10 +36,16 @@ TaxPayerFirm LookUpTaxPayer(store::Table& firms, const QString& firmID) {
 }
 
 SalesRecord BuildSalesRecord(const SaleEntry& entry) {
+    if (entry.storeID.isEmpty())
+        throw store::Error(
+            QStringLiteral("There is no store yet: set up the first store before saving a sale."));
     SalesRecord r;
     r.GRADE = GradeText(entry.n, entry.p, entry.k);
+    if (entry.reference.size() > 15)
+        throw store::Error(
+            QStringLiteral("Reference: \"%1\" is longer than 15 characters").arg(entry.reference));
     r.REFNUM = entry.reference;
-    r.SHIPPERID = entry.shipperID;
+    r.SHIPPERID = CheckedShipperID(entry.shipperID);
     r.STATE = entry.countyKey.left(2);
     r.FERTYEAR = filled(QStringLiteral("FertYY"), entry.fertYear, 4, 0);
     r.PERIOD = filled(QStringLiteral("Period"), entry.period, 2, 0);
@@ -46,7 +54,7 @@ SalesRecord BuildSalesRecord(const SaleEntry& entry) {
     r.N = filled(QStringLiteral("N"), entry.n, 3, 1);
     r.P = filled(QStringLiteral("P"), entry.p, 3, 1);
     r.K = filled(QStringLiteral("K"), entry.k, 3, 1);
-    r.QUANTITY = filled(QStringLiteral("Tons"), entry.quantity, 9, 3);
+    r.QUANTITY = filled(QStringLiteral("Tons"), entry.quantity, 9, 3, AmountSign::Positive);
     r.CONTAINER = QString::number(entry.container + 1);
     r.USE = entry.use == 0 ? QStringLiteral("1") : QStringLiteral("2");
     r.PESTICIDE = entry.pesticide ? QStringLiteral("2") : QStringLiteral("1");

@@ -1,6 +1,8 @@
 #include "rules/StdRecord.h"
 
+#include "data/TuData.h"
 #include "rules/NumberText.h"
+#include "rules/SaleCodes.h"
 #include "rules/TextLine.h"
 #include "rules/ViewWalk.h"
 #include "store/Error.h"
@@ -90,7 +92,10 @@ enum class Copy { Own, Borrow };
 void readColumns(SalesRecord& record, QStringView line, const std::vector<Column>& columns,
                  Copy copy) {
     for (const Column& c : columns) {
-        const QStringView text = line.mid(c.start - 1, c.width);
+        QStringView text = line.mid(c.start - 1, c.width);
+        // The firm texts are written blank-filled to their widths: the blanks are not theirs.
+        if (c.padded)
+            text = text.trimmed();
         record[c.field] = copy == Copy::Own ? text.toString()
                                             : QString::fromRawData(text.constData(), text.size());
     }
@@ -176,8 +181,9 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
     return recordOfCheckedLine(line, storeId, Copy::Own);
 }
 
-void ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId) {
+void ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId) {
     // Every line is checked before the first is appended: an import is all or nothing.
+    const KnownPlaces places(data);
     qsizetype records = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (IsBlankText(lines[i]))
@@ -185,13 +191,14 @@ void ReadStdRecords(store::Table& sales, const QStringList& lines, const QString
         ++records;
         try {
             checkLine(lines[i]);
+            CheckSaleRecord(recordOfCheckedLine(lines[i], storeId, Copy::Borrow), places);
         } catch (const store::Error& e) {
             throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
         }
     }
     if (records == 0)
         throw store::Error(QStringLiteral("The file holds no record lines."));
-    SalesImport import(sales);
+    SalesImport import(data.UFTRS);
     for (const QString& line : lines) {
         if (!IsBlankText(line))
             import.append(recordOfCheckedLine(line, storeId, Copy::Borrow));
