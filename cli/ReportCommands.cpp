@@ -57,7 +57,9 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     TuData& data = session.data();
     selectPeriod(data, args.positional().first());
     if (format == u"xml") {
-        out << ExportAgXML(data, QString()).filePath << '\n';
+        // As the window offers the shipper it shows: the sender without a licence in the
+        // state is the period's own shipper.
+        out << ExportAgXML(data, data.UFTRS.text(u"SHIPPERID")).filePath << '\n';
         return;
     }
     const bool fixedWidth = format == u"std";

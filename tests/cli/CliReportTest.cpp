@@ -115,6 +115,17 @@ TEST_F(CliReports, CsvReportOfAQuarterIsNamedByItsFirstSale) {
               }));
 }
 
+TEST_F(CliReports, XmlReportWithoutALicenceIsSentUnderThePeriodsShipper) {
+    const Run run = cli({QStringLiteral("report"), kGaFourthQuarter, QStringLiteral("--format"),
+                         QStringLiteral("xml")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile xml(run.out.value(0));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << run.out.value(0).toStdString();
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(">004711</ns1:PartnerIdentifier>")));
+    EXPECT_FALSE(text.contains(QStringLiteral(">000000</ns1:PartnerIdentifier>")));
+}
+
 TEST_F(CliReports, XmlReportIsValidAndNamedLikeItsDocument) {
     const Run run = cli(
         {QStringLiteral("report"), kAlAugust, QStringLiteral("--format"), QStringLiteral("xml")});
