@@ -108,28 +108,35 @@ void ProductPage::btnFavoriteClick() {
             return;
         }
         const MinorsPanel* m = MinorsLayout;
-        // Every value is made before the row is appended, so a text that cannot be
-        // converted stores nothing.
+        // Every value is checked before the row is appended, so a text that is not an amount
+        // of its field stores nothing.
+        const auto checked = [](const char* field, const QString& text, int width, int decimals) {
+            try {
+                return ZeroFillChecked(text, width, decimals);
+            } catch (const store::Error& e) {
+                throw store::Error(QLatin1String(field) + QStringLiteral(": ") + e.message());
+            }
+        };
         const QList<std::pair<QString, QString>> values{
             {QStringLiteral("StoreID"), form().firms()->StoreID->text()},
             {QStringLiteral("ITEM"), item},
             {QStringLiteral("GRADE"), GradeText(N->text(), P->text(), K->text())},
             {QStringLiteral("FERTCODE"),
              Mixed->isChecked() ? QStringLiteral("000")
-                                : ZeroFill(form().catalogue()->FertCode->text(), 3, 0)},
-            {QStringLiteral("N"), ZeroFill(N->text(), 3, 1)},
-            {QStringLiteral("P"), ZeroFill(P->text(), 3, 1)},
-            {QStringLiteral("K"), ZeroFill(K->text(), 3, 1)},
-            {QStringLiteral("CA"), ZeroFill(m->Ca->text(), 3, 1)},
-            {QStringLiteral("MG"), ZeroFill(m->Mg->text(), 3, 1)},
-            {QStringLiteral("S"), ZeroFill(m->S->text(), 3, 1)},
-            {QStringLiteral("CL"), ZeroFill(m->Cl->text(), 3, 1)},
-            {QStringLiteral("B"), ZeroFill(m->B->text(), 4, 2)},
-            {QStringLiteral("CU"), ZeroFill(m->Cu->text(), 4, 2)},
-            {QStringLiteral("FE"), ZeroFill(m->Fe->text(), 4, 2)},
-            {QStringLiteral("MN"), ZeroFill(m->Mn->text(), 4, 2)},
-            {QStringLiteral("ZN"), ZeroFill(m->Zn->text(), 4, 2)},
-            {QStringLiteral("MO"), ZeroFill(m->Mo->text(), 4, 3)},
+                                : checked("FERTCODE", form().catalogue()->FertCode->text(), 3, 0)},
+            {QStringLiteral("N"), checked("N", N->text(), 3, 1)},
+            {QStringLiteral("P"), checked("P", P->text(), 3, 1)},
+            {QStringLiteral("K"), checked("K", K->text(), 3, 1)},
+            {QStringLiteral("CA"), checked("CA", m->Ca->text(), 3, 1)},
+            {QStringLiteral("MG"), checked("MG", m->Mg->text(), 3, 1)},
+            {QStringLiteral("S"), checked("S", m->S->text(), 3, 1)},
+            {QStringLiteral("CL"), checked("CL", m->Cl->text(), 3, 1)},
+            {QStringLiteral("B"), checked("B", m->B->text(), 4, 2)},
+            {QStringLiteral("CU"), checked("CU", m->Cu->text(), 4, 2)},
+            {QStringLiteral("FE"), checked("FE", m->Fe->text(), 4, 2)},
+            {QStringLiteral("MN"), checked("MN", m->Mn->text(), 4, 2)},
+            {QStringLiteral("ZN"), checked("ZN", m->Zn->text(), 4, 2)},
+            {QStringLiteral("MO"), checked("MO", m->Mo->text(), 4, 3)},
             {QStringLiteral("CONTAINER"), QString::number(BagBlkLiq->currentIndex() + 1)},
             {QStringLiteral("PESTICIDE"),
              Pesticide->isChecked() ? QStringLiteral("2") : QStringLiteral("1")},

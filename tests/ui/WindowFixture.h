@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
 #include "tests/app/RecordedMessages.h"
 #include "ui/MainForm.h"
@@ -47,6 +48,13 @@ public:
     }
 
     QString userFile(const QString& name) const { return data->UsrPath + name; }
+
+    // The dealer's first store, at Florence, Alabama (35630), shipper ID 123456; for tests
+    // that save sales, which need a store. Call before openWindow.
+    void addStore() {
+        SetUpFirstStore(*data, QStringLiteral("35630"), QStringLiteral("123456"),
+                        QStringLiteral("AL077"));
+    }
 
     RecordedMessages messages;
     std::unique_ptr<TuData> data;
