@@ -212,9 +212,9 @@ std::vector<Rules> everyRule() {
 
 INSTANTIATE_TEST_SUITE_P(FirstMonthsAndFrequencies, ReportingYearLaw,
                          ::testing::ValuesIn(everyRule()),
-                         [](const ::testing::TestParamInfo<Rules>& info) {
-                             return "BegMonth" + std::to_string(info.param.begMonth) + "ReportBy" +
-                                    std::to_string(info.param.reportBy);
+                         [](const ::testing::TestParamInfo<Rules>& rule) {
+                             return "BegMonth" + std::to_string(rule.param.begMonth) + "ReportBy" +
+                                    std::to_string(rule.param.reportBy);
                          });
 
 } // namespace
