@@ -90,11 +90,14 @@ QString decimalText(double tons) {
 SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const ReportParty& party,
                          const QString& period) {
     SalesRecord r;
-    const auto fill = [](const char* field, const QString& text, int width, int decimals) {
+    // A value of the detail into its field, named by its element.
+    const auto fill = [](const QString& text, SalesField into) {
+        const SalesFieldLayout& layout = LayoutOf(into);
         try {
-            return ZeroFillChecked(text, width, decimals);
+            return ZeroFillChecked(text, layout.width, layout.decimals);
         } catch (const store::Error& e) {
-            throw store::Error(QStringLiteral("%1: %2").arg(QLatin1String(field), e.message()));
+            throw store::Error(
+                QStringLiteral("%1: %2").arg(QLatin1String(layout.agxmlName), e.message()));
         }
     };
     r.StoreID = storeId;
@@ -103,11 +106,11 @@ SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const Rep
     r.STATE = party.state;
     r.FERTYEAR = report.FertYear;
     r.PERIOD = period;
-    r.FERTCODE = fill("FertCode", report.FertCode, 3, 0);
+    r.FERTCODE = fill(report.FertCode, SalesField::FERTCODE);
     r.UNITS = QStringLiteral("1");
-    r.N = fill("N", report.N, 3, 1);
-    r.P = fill("P", report.P, 3, 1);
-    r.K = fill("K", report.K, 3, 1);
+    r.N = fill(report.N, SalesField::N);
+    r.P = fill(report.P, SalesField::P);
+    r.K = fill(report.K, SalesField::K);
     r.GRADE = report.N + QLatin1Char('-') + report.P + QLatin1Char('-') + report.K;
     const double nonFarm = tonsOf(report.NonFarm, QStringLiteral("NonFarm"));
     const double tons = tonsOf(report.Farm, QStringLiteral("Farm")) + nonFarm;
@@ -115,24 +118,24 @@ SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const Rep
     if (tons >= 1e6)
         throw store::Error(QStringLiteral("Quantity: \"%1\" is more than %2")
                                .arg(QString::number(tons, 'g', 15), LargestAmount(9, 3)));
-    r.QUANTITY = fill("Quantity", decimalText(tons), 9, 3);
-    r.CONTAINER = fill("Container", report.Container, 1, 0);
+    r.QUANTITY = fill(decimalText(tons), SalesField::QUANTITY);
+    r.CONTAINER = fill(report.Container, SalesField::CONTAINER);
     r.USE = nonFarm > 0 ? QStringLiteral("2") : QStringLiteral("1");
     r.PESTICIDE = QStringLiteral("1");
-    r.COUNTY = fill("County", report.County, 3, 0);
+    r.COUNTY = fill(report.County, SalesField::COUNTY);
     r.TAXCODE = QStringLiteral("1");
     r.CUSTOMMIX = r.FERTCODE == u"000" ? QStringLiteral("2") : QStringLiteral("1");
     r.SECONDARY = QStringLiteral("2");
-    r.CA = fill("Ca", report.Ca, 3, 1);
-    r.MG = fill("Mg", report.Mg, 3, 1);
-    r.S = fill("S", report.S, 3, 1);
-    r.CL = fill("Cl", report.Cl, 3, 1);
-    r.B = fill("B", report.B, 4, 2);
-    r.CU = fill("Cu", report.Cu, 4, 2);
-    r.FE = fill("Fe", report.Fe, 4, 2);
-    r.MN = fill("Mn", report.Mn, 4, 2);
-    r.ZN = fill("Zn", report.Zn, 4, 2);
-    r.MO = fill("Mo", report.Mo, 4, 3);
+    r.CA = fill(report.Ca, SalesField::CA);
+    r.MG = fill(report.Mg, SalesField::MG);
+    r.S = fill(report.S, SalesField::S);
+    r.CL = fill(report.Cl, SalesField::CL);
+    r.B = fill(report.B, SalesField::B);
+    r.CU = fill(report.Cu, SalesField::CU);
+    r.FE = fill(report.Fe, SalesField::FE);
+    r.MN = fill(report.Mn, SalesField::MN);
+    r.ZN = fill(report.Zn, SalesField::ZN);
+    r.MO = fill(report.Mo, SalesField::MO);
     return r;
 }
 

@@ -30,58 +30,50 @@ constexpr int shortLayoutOffset = 4;
 constexpr int shortColumnCount = 14;
 // The columns the long header names: the shipper, state, year and period and the short ones.
 constexpr int longRequiredCount = 18;
-constexpr int nColumn = 8;
-constexpr int pColumn = 10;
-constexpr int kColumn = 12;
 
-Column number(F field, int width, int decimals, const char* fallback = "") {
-    return {Kind::Number, field, width, decimals, fallback};
-}
-Column fromFileName(F field, int width) {
-    return {Kind::Number, field, width, 0, "", true};
-}
-Column text(F field, int width) {
-    return {Kind::Text, field, width, 0, ""};
+// The value an empty column takes, and whether it comes from the file's name.
+const char* emptyValueOf(F field) {
+    switch (field) {
+    case F::FERTCODE:
+    case F::COUNTY:
+        return "000";
+    case F::UNITS:
+    case F::USE:
+    case F::PESTICIDE:
+    case F::TAXCODE:
+        return "1";
+    case F::N:
+    case F::P:
+    case F::K:
+        return "0";
+    case F::CONTAINER:
+        return "2";
+    default:
+        return "";
+    }
 }
 
+bool emptyFromFileName(F field) {
+    return field == F::SHIPPERID || field == F::STATE || field == F::FERTYEAR || field == F::PERIOD;
+}
+
+// The long layout's columns, as the sales layout numbers them; the others are ignored.
 const std::array<Column, longColumnCount>& longColumns() {
-    static const std::array<Column, longColumnCount> columns{
-        fromFileName(F::SHIPPERID, 6),
-        fromFileName(F::STATE, 2),
-        fromFileName(F::FERTYEAR, 4),
-        fromFileName(F::PERIOD, 2),
-        number(F::FERTCODE, 3, 0, "000"),
-        number(F::UNITS, 1, 0, "1"),
-        Column{},
-        number(F::N, 3, 1, "0"),
-        Column{},
-        number(F::P, 3, 1, "0"),
-        Column{},
-        number(F::K, 3, 1, "0"),
-        number(F::QUANTITY, 9, 3),
-        number(F::CONTAINER, 1, 0, "2"),
-        number(F::USE, 1, 0, "1"),
-        number(F::PESTICIDE, 1, 0, "1"),
-        number(F::COUNTY, 3, 0, "000"),
-        number(F::TAXCODE, 1, 0, "1"),
-        text(F::FIRMNAME, 30),
-        text(F::FIRMADDRESS, 30),
-        text(F::FIRMCITY, 20),
-        text(F::FIRMSTATE, 2),
-        text(F::FIRMZIPCODE, 9),
-        number(F::CUSTOMMIX, 1, 0),
-        number(F::SECONDARY, 1, 0),
-        number(F::CA, 3, 1),
-        number(F::MG, 3, 1),
-        number(F::S, 3, 1),
-        number(F::CL, 3, 1),
-        number(F::B, 4, 2),
-        number(F::CU, 4, 2),
-        number(F::FE, 4, 2),
-        number(F::MN, 4, 2),
-        number(F::ZN, 4, 2),
-        number(F::MO, 4, 3),
-    };
+    static const std::array<Column, longColumnCount> columns = [] {
+        std::array<Column, longColumnCount> byValue{};
+        for (const SalesFieldLayout& f : SalesLayout()) {
+            if (f.csvValue == 0)
+                continue;
+            const bool text = f.kind == SalesFieldLayout::Text && !emptyFromFileName(f.field);
+            byValue[size_t(f.csvValue - 1)] = {text ? Kind::Text : Kind::Number,
+                                               f.field,
+                                               f.width,
+                                               f.decimals,
+                                               emptyValueOf(f.field),
+                                               emptyFromFileName(f.field)};
+        }
+        return byValue;
+    }();
     return columns;
 }
 
@@ -218,7 +210,8 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
         const int column = int(i) + 1 + offset;
         if (column > longColumnCount)
             break;
-        if (column == nColumn || column == pColumn || column == kColumn)
+        if (column == LayoutOf(F::N).csvValue || column == LayoutOf(F::P).csvValue ||
+            column == LayoutOf(F::K).csvValue)
             gradeParts.append(values[i]);
         const Column& c = longColumns()[size_t(column - 1)];
         if (c.kind == Kind::Ignored)

@@ -10,22 +10,6 @@ namespace {
 
 using F = SalesField;
 
-struct CodeSet {
-    F field;
-    QStringList codes;
-};
-
-const std::vector<CodeSet>& codeSets() {
-    static const std::vector<CodeSet> sets{
-        {F::UNITS, {QStringLiteral("1")}},
-        {F::CONTAINER, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
-        {F::USE, {QStringLiteral("1"), QStringLiteral("2")}},
-        {F::PESTICIDE, {QStringLiteral("1"), QStringLiteral("2")}},
-        {F::TAXCODE, {QStringLiteral("1"), QStringLiteral("2")}},
-    };
-    return sets;
-}
-
 store::Error refused(F field, const QString& message) {
     return store::Error(SalesFieldName(field) + QStringLiteral(": ") + message);
 }
@@ -64,11 +48,11 @@ void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places) {
                                        [](QChar c) { return c >= u'1' && c <= u'9'; });
     if (!aboveZero)
         throw refused(F::QUANTITY, QStringLiteral("\"%1\" is not above 0").arg(record.QUANTITY));
-    for (const CodeSet& set : codeSets()) {
-        const QString& value = record[set.field];
-        if (!set.codes.contains(value))
-            throw refused(set.field, QStringLiteral("\"%1\" is not one of %2")
-                                         .arg(value, set.codes.join(QStringLiteral(", "))));
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        const QStringList codes = f.codeList();
+        if (!codes.isEmpty() && !codes.contains(record[f.field]))
+            throw refused(f.field, QStringLiteral("\"%1\" is not one of %2")
+                                       .arg(record[f.field], codes.join(QStringLiteral(", "))));
     }
     bool isNumber = false;
     const int period = record.PERIOD.toInt(&isNumber);

@@ -21,34 +21,28 @@ struct Column {
     bool padded;      // written trimmed and blank-filled to its width
 };
 
-using F = SalesField;
+// The columns of the required or the optional part, as the sales layout places them.
+std::vector<Column> columnsOfPart(bool optionalPart) {
+    std::vector<Column> columns;
+    int previousEnd = optionalPart ? stdRequiredLength : 0;
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        if (f.stdColumn == 0 || (f.stdColumn > stdRequiredLength) != optionalPart)
+            continue;
+        const bool digits = f.kind == SalesFieldLayout::Digits;
+        columns.push_back({f.field, f.stdColumn, f.width, !optionalPart && digits,
+                           f.stdColumn > previousEnd + 1, optionalPart && !digits});
+        previousEnd = f.stdColumn + f.width - 1;
+    }
+    return columns;
+}
 
 const std::vector<Column>& requiredColumns() {
-    static const std::vector<Column> columns{
-        {F::SHIPPERID, 1, 6, false, false, false}, {F::STATE, 7, 2, false, false, false},
-        {F::FERTYEAR, 9, 4, true, false, false},   {F::PERIOD, 13, 2, true, false, false},
-        {F::FERTCODE, 15, 3, true, false, false},  {F::UNITS, 18, 1, true, false, false},
-        {F::N, 20, 3, true, true, false},          {F::P, 24, 3, true, true, false},
-        {F::K, 28, 3, true, true, false},          {F::QUANTITY, 31, 9, true, false, false},
-        {F::CONTAINER, 40, 1, true, false, false}, {F::USE, 41, 1, true, false, false},
-        {F::PESTICIDE, 42, 1, true, false, false}, {F::COUNTY, 43, 3, true, false, false},
-        {F::TAXCODE, 46, 1, true, false, false},
-    };
+    static const std::vector<Column> columns = columnsOfPart(false);
     return columns;
 }
 
 const std::vector<Column>& optionalColumns() {
-    static const std::vector<Column> columns{
-        {F::FIRMNAME, 47, 30, false, false, true},    {F::FIRMADDRESS, 77, 30, false, false, true},
-        {F::FIRMCITY, 107, 20, false, false, true},   {F::FIRMSTATE, 127, 2, false, false, true},
-        {F::FIRMZIPCODE, 129, 9, false, false, true}, {F::CUSTOMMIX, 138, 1, false, false, false},
-        {F::SECONDARY, 139, 1, false, false, false},  {F::CA, 140, 3, false, false, false},
-        {F::MG, 143, 3, false, false, false},         {F::S, 146, 3, false, false, false},
-        {F::CL, 149, 3, false, false, false},         {F::B, 152, 4, false, false, false},
-        {F::CU, 156, 4, false, false, false},         {F::FE, 160, 4, false, false, false},
-        {F::MN, 164, 4, false, false, false},         {F::ZN, 168, 4, false, false, false},
-        {F::MO, 172, 4, false, false, false},
-    };
+    static const std::vector<Column> columns = columnsOfPart(true);
     return columns;
 }
 

@@ -13,8 +13,8 @@ class TuData;
 // K, quantity, container, use, pesticide, county, tax code) and an optional part that
 // brings it to 175 (the firm that pays the tax, the custom-mix and secondary flags and the
 // secondary and micro nutrients). It is the line of the standard report file (".txt").
-inline constexpr int stdRequiredLength = 46;
-inline constexpr int stdFullLength = 175;
+// Its lengths, stdRequiredLength and stdFullLength, and its columns are those of the sales
+// layout (data/SalesLayout.h).
 
 // The record line of a row of the sales table: the required fields exactly as stored (blanks
 // at columns 19, 23 and 27), and with the optional part the firm texts blank-filled to their
