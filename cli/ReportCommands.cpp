@@ -1,9 +1,9 @@
 // The commands that list, write and read report periods.
-#include "agxml/AgXMLExport.h"
-#include "agxml/ReportImport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "reports/AgXMLExport.h"
+#include "reports/ReportImport.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"
 #include "rules/ReportSelection.h"

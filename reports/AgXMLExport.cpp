@@ -1,4 +1,4 @@
-#include "agxml/AgXMLExport.h"
+#include "reports/AgXMLExport.h"
 
 #include "agxml/AgXMLValues.h"
 #include "agxml/TAgXML.h"

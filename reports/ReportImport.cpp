@@ -1,4 +1,4 @@
-#include "agxml/ReportImport.h"
+#include "reports/ReportImport.h"
 
 #include "agxml/TAgXML.h"
 #include "data/TuData.h"

@@ -1,7 +1,7 @@
 // What the Start page does: the shipping date, the ZIP search and the retail customer.
-#include "agxml/ReportImport.h"
 #include "data/FirmRoutines.h"
 #include "data/TuData.h"
+#include "reports/ReportImport.h"
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
 #include "rules/ZipSearch.h"

@@ -1,8 +1,8 @@
 // A process importing a large standard report file is killed at random moments; each time
 // the sales table it leaves holds every sale it held before and either none or all of the
 // file's sales.
-#include "agxml/ReportImport.h"
 #include "data/TuData.h"
+#include "reports/ReportImport.h"
 #include "rules/ReportFile.h"
 #include "rules/SalesRecord.h"
 #include "tests/QtPrinters.h"

@@ -1,7 +1,7 @@
-#include "agxml/ReportImport.h"
+#include "reports/ReportImport.h"
 
-#include "agxml/AgXMLExport.h"
 #include "agxml/TAgXML.h"
+#include "reports/AgXMLExport.h"
 #include "rules/SalesRecord.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"

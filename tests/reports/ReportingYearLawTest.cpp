@@ -2,9 +2,9 @@
 // is listed under the text of its own months; that text selects exactly the period's sales;
 // and the three report files written for it import into an empty folder with the same
 // fertilizer year, period and every field the format carries.
-#include "agxml/AgXMLExport.h"
-#include "agxml/ReportImport.h"
 #include "data/FirstTimeSetup.h"
+#include "reports/AgXMLExport.h"
+#include "reports/ReportImport.h"
 #include "rules/Periods.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"
