@@ -2,6 +2,7 @@
 
 #include "data/TuData.h"
 #include "tests/QtPrinters.h"
+#include "tests/support/ReferenceTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +24,9 @@ protected:
     // A shared folder of its own under sharedParent, holding copies of the built reference
     // tables (but for leaveOut), for tests that change or break them.
     static QString copyReferenceTables(const QString& sharedParent, const QString& leaveOut = {}) {
-        const QString appPath = sharedParent + QStringLiteral("/Marrowby/TonvaleMobile/");
-        EXPECT_TRUE(QDir().mkpath(appPath));
-        const QDir built(QStringLiteral(TONVALE_TEST_SHARE_DIR "/Marrowby/TonvaleMobile"));
-        for (const QString& name : built.entryList(QDir::Files)) {
-            if (name != leaveOut) {
-                EXPECT_TRUE(QFile::copy(built.filePath(name), appPath + name));
-            }
-        }
+        bool copied = false;
+        const QString appPath = CopyReferenceTables(sharedParent, leaveOut, &copied);
+        EXPECT_TRUE(copied);
         return appPath;
     }
 

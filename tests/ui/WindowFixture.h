@@ -3,6 +3,7 @@
 #include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
 #include "tests/app/RecordedMessages.h"
+#include "tests/support/ReferenceTables.h"
 #include "ui/MainForm.h"
 
 #include <QDir>
@@ -16,11 +17,7 @@
 class WindowFixture {
 public:
     WindowFixture() {
-        const QString appPath = m_shared.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
-        QDir().mkpath(appPath);
-        const QDir built(QStringLiteral(TONVALE_TEST_SHARE_DIR "/Marrowby/TonvaleMobile"));
-        for (const QString& name : built.entryList(QDir::Files))
-            QFile::copy(built.filePath(name), appPath + name);
+        CopyReferenceTables(m_shared.path());
         data = std::make_unique<TuData>(DataFolders::under(m_shared.path(), m_user.path()));
     }
     ~WindowFixture() {
