@@ -177,6 +177,22 @@ TEST_F(CliFixture, SetupRefusesAShipperIDThatIsNotOneToSixDigits) {
     EXPECT_TRUE(cli({QStringLiteral("stores")}).out.isEmpty());
 }
 
+TEST_F(CliFixture, ASpreadsheetsCsvFileWithAByteOrderMarkImports) {
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                   QStringLiteral("--shipper"), QStringLiteral("123456")})
+                  .status,
+              0);
+    QFile file(userPath() + kFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,County,Tax Code\r\n"
+               "000,1,,10,,10,,10,2.5,2,1,1,077,1,\r\n");
+    file.close();
+    const Run run = cli({QStringLiteral("import"), userPath() + kFile});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("1 sale appended")});
+}
+
 TEST_F(CliFixture, HelpIsAskedForAlone) {
     for (const QStringList& help :
          {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("help")}}) {
