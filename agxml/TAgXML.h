@@ -70,6 +70,12 @@ public:
     bool EndOfDetail() const;
     void DoDetail();
     void NextDetail();
+    // Throws store::Error naming the detail (counted from 1) and the element when the details
+    // list of the loaded document holds an element other than a detail, or a detail up to the
+    // end of the walk lacks one of its product code, N, P, K, container, county and fertilizer
+    // type, or its grade analysis or nutrient list holds another element. The import calls it
+    // before it reads a detail, so that nothing is read from a detail the walk would not keep.
+    void CheckDetails() const;
     // Quantities a report may carry but the program does not write.
     const QString& Peat() const { return m_peat; }
     const QString& SoilAmendments() const { return m_soilAmendments; }

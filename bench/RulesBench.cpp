@@ -143,7 +143,7 @@ void BM_ImportFixedWidthFile(benchmark::State& state) {
         auto data = std::make_unique<TuData>(foldersUnder(userParent.path()));
         state.ResumeTiming();
 
-        ReadStdRecords(data->UFTRS, ReadReportFileLines(file), QStringLiteral("0S1001"));
+        ReadStdRecords(*data, ReadReportFileLines(file), QStringLiteral("0S1001"));
 
         state.PauseTiming();
         benchmark::DoNotOptimize(data->UFTRS.recordCount());

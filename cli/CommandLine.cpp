@@ -1,5 +1,9 @@
 #include "cli/CommandLine.h"
 
+bool IsCommandSwitch(const QString& name) {
+    return name == u"pesticide" || name == u"optional";
+}
+
 CommandArguments::CommandArguments(const QStringList& arguments, const QSet<QString>& valueOptions,
                                    const QSet<QString>& switches) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -9,6 +13,8 @@ CommandArguments::CommandArguments(const QStringList& arguments, const QSet<QStr
             continue;
         }
         const QString name = argument.mid(2);
+        if (m_switches.contains(name) || m_values.contains(name))
+            throw UsageError(QStringLiteral("The option %1 is given twice.").arg(argument));
         if (switches.contains(name)) {
             m_switches.insert(name);
         } else if (valueOptions.contains(name)) {

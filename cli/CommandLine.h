@@ -28,11 +28,16 @@ private:
     QString m_message;
 };
 
+// True for the options that take no value in any command ("pesticide", "optional").
+bool IsCommandSwitch(const QString& name);
+
 // The arguments after the command: positional values, options with a value ("--zip 35630")
 // and switches ("--optional").
 class CommandArguments {
 public:
-    // Throws UsageError for an option the command does not take or one without its value.
+    // Throws UsageError for an option the command does not take, one without its value and
+    // one given twice. The argument after an option that takes a value is its value, whatever
+    // it looks like ("--ref -h").
     CommandArguments(const QStringList& arguments, const QSet<QString>& valueOptions,
                      const QSet<QString>& switches);
 

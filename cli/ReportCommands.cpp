@@ -1,12 +1,12 @@
 // The commands that list, write and read report periods.
-#include "agxml/AgXMLExport.h"
-#include "agxml/ReportImport.h"
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/PeriodArgument.h"
 #include "cli/Session.h"
 #include "filing/DuePeriods.h"
 #include "print/ReportDocument.h"
+#include "reports/AgXMLExport.h"
+#include "reports/ReportImport.h"
 #include "rules/PeriodReport.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"
@@ -71,7 +71,9 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
             noSales ? ExportAgXML(data, QString(),
                                   {selection.state, selection.period, selection.fertYear,
                                    selection.baseName})
-                    : ExportAgXML(data, QString());
+                    // As the window offers the shipper it shows: the sender without a licence
+                    // in the state is the period's own shipper.
+                    : ExportAgXML(data, data.UFTRS.text(u"SHIPPERID"));
         out << written.filePath << '\n';
         return;
     }

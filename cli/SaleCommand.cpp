@@ -2,7 +2,6 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
-#include "data/DealerLocale.h"
 #include "rules/Periods.h"
 #include "rules/SaleEntry.h"
 #include "rules/StateRules.h"
@@ -11,7 +10,6 @@
 #include "store/Error.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <array>
 
 namespace {
@@ -44,14 +42,6 @@ int choiceOf(const CommandArguments& args, const QString& option, const QStringL
         throw UsageError(QStringLiteral("--%1: \"%2\" is not one of %3.")
                              .arg(option, value, choices.join(QStringLiteral(", "))));
     return index;
-}
-
-// Amounts are typed as digits with at most one "." (a leading or trailing one included).
-void requireAmount(const QString& option, const QString& text) {
-    static const QRegularExpression amount(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!amount.match(text.trimmed()).hasMatch())
-        throw RefusedInput(
-            QStringLiteral("--%1: \"%2\" is not an amount such as 10 or 12.5.").arg(option, text));
 }
 
 } // namespace
@@ -92,15 +82,6 @@ void SaleCommand(Session& session, const QStringList& arguments, QTextStream& ou
         }
     }
 
-    QStringList amountOptions{QStringLiteral("n"), QStringLiteral("p"), QStringLiteral("k"),
-                              QStringLiteral("tons"), QStringLiteral("code")};
-    for (const NutrientOption& nutrient : secondaryOptions)
-        amountOptions.append(QString::fromLatin1(nutrient.option));
-    for (const QString& option : amountOptions) {
-        if (args.has(option))
-            requireAmount(option, args.value(option));
-    }
-
     session.requireStore();
     TuData& data = session.data();
     entry.storeID = data.firms.CurrentStoreID;
@@ -108,11 +89,6 @@ void SaleCommand(Session& session, const QStringList& arguments, QTextStream& ou
     if (!date.isValid())
         throw RefusedInput(
             QStringLiteral("--date: \"%1\" is not a date of the form YYYY-MM-DD.").arg(dateText));
-    bool tonsRead = false;
-    const double tons = dealerLocale().toDouble(entry.quantity, &tonsRead);
-    if (!tonsRead || tons <= 0)
-        throw RefusedInput(
-            QStringLiteral("--tons: \"%1\" is not a quantity above 0.").arg(entry.quantity));
     const std::optional<ZipPlace> place = FindZipCode(data, zip);
     if (!place)
         throw RefusedInput(QStringLiteral("--zip: no ZIP code begins with \"%1\".").arg(zip));

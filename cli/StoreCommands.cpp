@@ -3,13 +3,20 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "data/FirstTimeSetup.h"
+#include "rules/SaleCodes.h"
 #include "rules/ZipSearch.h"
+#include "store/Error.h"
 
 void SetupCommand(Session& session, const QStringList& arguments, QTextStream& out) {
     const CommandArguments args(arguments, {QStringLiteral("zip"), QStringLiteral("shipper")}, {});
     args.allowPositional(0);
     const QString zip = args.required(QStringLiteral("zip"));
-    const QString shipper = args.required(QStringLiteral("shipper"));
+    QString shipper;
+    try {
+        shipper = CheckedSetupShipperID(args.required(QStringLiteral("shipper")));
+    } catch (const store::Error& e) {
+        throw RefusedInput(QStringLiteral("--shipper: %1.").arg(e.message()));
+    }
     if (session.hasStore())
         throw RefusedInput(QStringLiteral("A store exists already (%1); setup makes only the "
                                           "first store.")

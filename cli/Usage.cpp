@@ -3,6 +3,7 @@
 QString UsageText() {
     return QStringLiteral(
         "Usage: tonvale-cli COMMAND [ARGUMENTS] [--store ID]\n"
+        "       tonvale-cli --help | help\n"
         "\n"
         "Works on the same data folders as the window (TONVALE_USER_DOCUMENTS,\n"
         "TONVALE_SHARED_DOCUMENTS). The current store is the first store, or the one\n"

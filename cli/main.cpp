@@ -36,28 +36,39 @@ const Command* commandNamed(const QString& name) {
     return nullptr;
 }
 
-// Takes "--store ID" out of the arguments, wherever it stands.
+// Takes "--store ID" out of the arguments, wherever it stands as an option: the value of another
+// option ("--ref --store") is left to that option.
 QString takeStoreOption(QStringList& arguments) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--store"));
-    if (at < 0)
-        return {};
-    if (at + 1 >= arguments.size())
-        throw UsageError(QStringLiteral("The option --store needs a value."));
-    const QString storeId = arguments.at(at + 1);
-    arguments.remove(at, 2);
-    return storeId;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1String("--")) || IsCommandSwitch(argument.mid(2)))
+            continue;
+        if (argument != u"--store") {
+            ++i; // the option's value
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            throw UsageError(QStringLiteral("The option --store needs a value."));
+        const QString storeId = arguments.at(i + 1);
+        arguments.remove(i, 2);
+        if (!takeStoreOption(arguments).isNull())
+            throw UsageError(QStringLiteral("The option --store is given twice."));
+        return storeId;
+    }
+    return {};
 }
 
 int run(QStringList arguments, QTextStream& out, QTextStream& err) {
     try {
-        if (arguments.contains(QStringLiteral("--help")) ||
-            arguments.contains(QStringLiteral("-h"))) {
+        // Help is asked for alone: "--help" or "-h" as the value of an option is a value.
+        if (arguments == QStringList{QStringLiteral("--help")} ||
+            arguments == QStringList{QStringLiteral("help")}) {
             out << UsageText();
             return 0;
         }
+        const QString storeId = takeStoreOption(arguments);
         if (arguments.isEmpty())
             throw UsageError(QStringLiteral("No command given."));
-        const QString storeId = takeStoreOption(arguments);
         const QString name = arguments.takeFirst();
         const Command* command = commandNamed(name);
         if (!command)

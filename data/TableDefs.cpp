@@ -1,5 +1,6 @@
 #include "data/TableDefs.h"
 
+#include "data/SalesLayout.h"
 #include "store/Table.h"
 
 namespace tables {
@@ -27,20 +28,12 @@ FieldDef boolean(const char* name) {
 } // namespace
 
 const std::vector<FieldDef>& salesFields() {
-    static const std::vector<FieldDef> fields{
-        text("StoreID", 6),   text("ZIP", 5),       text("GRADE", 11),
-        text("REFNUM", 15),   text("SHIPPERID", 6), text("STATE", 2),
-        text("FERTYEAR", 4),  text("PERIOD", 2),    text("FERTCODE", 3),
-        text("UNITS", 1),     text("N", 3),         text("P", 3),
-        text("K", 3),         text("QUANTITY", 9),  text("CONTAINER", 1),
-        text("USE", 1),       text("PESTICIDE", 1), text("COUNTY", 3),
-        text("TAXCODE", 1),   text("FIRMNAME", 30), text("FIRMADDRESS", 30),
-        text("FIRMCITY", 20), text("FIRMSTATE", 2), text("FIRMZIPCODE", 9),
-        text("CUSTOMMIX", 1), text("SECONDARY", 1), text("CA", 3),
-        text("MG", 3),        text("S", 3),         text("CL", 3),
-        text("B", 4),         text("CU", 4),        text("FE", 4),
-        text("MN", 4),        text("ZN", 4),        text("MO", 4),
-    };
+    static const std::vector<FieldDef> fields = [] {
+        std::vector<FieldDef> defs;
+        for (const SalesFieldLayout& f : SalesLayout())
+            defs.push_back({f.fieldName(), FieldType::Text, f.width});
+        return defs;
+    }();
     return fields;
 }
 

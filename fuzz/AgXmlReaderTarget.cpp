@@ -1,7 +1,7 @@
 #include "fuzz/AgXmlReaderTarget.h"
 
-#include "agxml/ReportImport.h"
 #include "fuzz/FuzzCheck.h"
+#include "reports/ReportImport.h"
 #include "store/Error.h"
 
 TargetOutcome AgXmlReaderTarget::run(const uint8_t* bytes, size_t size) {

@@ -16,7 +16,7 @@ TargetOutcome CsvReaderTarget::run(const uint8_t* bytes, size_t size) {
 
     TargetOutcome outcome;
     try {
-        ReadCsvReport(m_sandbox.sales(), baseName, lines,
+        ReadCsvReport(m_sandbox.data(), baseName, lines,
                       QString::fromLatin1(ImportSandbox::storeId));
         outcome.accepted = true;
     } catch (const store::Error& e) {

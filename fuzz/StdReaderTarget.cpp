@@ -28,7 +28,7 @@ TargetOutcome StdReaderTarget::run(const uint8_t* bytes, size_t size) {
 
     TargetOutcome outcome;
     try {
-        ReadStdRecords(m_sandbox.sales(), lines, QString::fromLatin1(ImportSandbox::storeId));
+        ReadStdRecords(m_sandbox.data(), lines, QString::fromLatin1(ImportSandbox::storeId));
         outcome.accepted = true;
     } catch (const store::Error& e) {
         outcome.refusal = e.message();

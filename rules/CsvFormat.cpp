@@ -4,7 +4,9 @@
 #include "rules/ViewWalk.h"
 #include "store/Table.h"
 
+#include <array>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -15,20 +17,23 @@ struct CsvColumn {
     int decimals = 0;
 };
 
-const CsvColumn shortColumns[] = {
-    {F::FERTCODE, 0}, {F::UNITS, 0},     {std::nullopt}, {F::N, 1},        {std::nullopt},
-    {F::P, 1},        {std::nullopt},    {F::K, 1},      {F::QUANTITY, 3}, {F::CONTAINER, 0},
-    {F::USE, 0},      {F::PESTICIDE, 0}, {F::COUNTY, 0}, {F::TAXCODE, 0},
-};
-const CsvColumn leadingLongColumns[] = {
-    {F::SHIPPERID, 0}, {F::STATE, 0}, {F::FERTYEAR, 0}, {F::PERIOD, 0}};
-const CsvColumn trailingLongColumns[] = {
-    {F::FIRMNAME, 0},    {F::FIRMADDRESS, 0}, {F::FIRMCITY, 0},  {F::FIRMSTATE, 0},
-    {F::FIRMZIPCODE, 0}, {F::CUSTOMMIX, 0},   {F::SECONDARY, 0}, {F::CA, 1},
-    {F::MG, 1},          {F::S, 1},           {F::CL, 1},        {F::B, 2},
-    {F::CU, 2},          {F::FE, 2},          {F::MN, 2},        {F::ZN, 2},
-    {F::MO, 3},
-};
+// The long layout's 35 columns as the sales layout numbers them; the short layout is its
+// columns 5 to 18. A column no field takes is a "-" column, always empty.
+constexpr int longColumnCount = 35;
+constexpr int shortFirst = 5;
+constexpr int shortLast = 18;
+
+const std::array<CsvColumn, longColumnCount>& longColumns() {
+    static const std::array<CsvColumn, longColumnCount> columns = [] {
+        std::array<CsvColumn, longColumnCount> byValue{};
+        for (const SalesFieldLayout& f : SalesLayout()) {
+            if (f.csvValue > 0)
+                byValue[size_t(f.csvValue - 1)] = {f.field, f.decimals};
+        }
+        return byValue;
+    }();
+    return columns;
+}
 
 bool isBlank(char c) {
     return uchar(c) <= 32;
@@ -78,9 +83,8 @@ void appendCsvValue(TextLine& out, QByteArrayView text, int decimals) {
     out.append(u',');
 }
 
-template <size_t Count>
 void appendValues(TextLine& out, const store::RowRef& row, const SalesFieldIndexes& indexes,
-                  const CsvColumn (&columns)[Count]) {
+                  std::span<const CsvColumn> columns) {
     for (const CsvColumn& c : columns) {
         if (c.field)
             appendCsvValue(out, row.raw(indexes[*c.field]), c.decimals);
@@ -105,11 +109,10 @@ QString CsvHeaderLine(bool longLayout) {
 
 QString CsvLine(const store::RowRef& row, const SalesFieldIndexes& indexes, bool longLayout) {
     TextLine line;
-    if (longLayout)
-        appendValues(line, row, indexes, leadingLongColumns);
-    appendValues(line, row, indexes, shortColumns);
-    if (longLayout)
-        appendValues(line, row, indexes, trailingLongColumns);
+    const int first = longLayout ? 1 : shortFirst;
+    const int last = longLayout ? longColumnCount : shortLast;
+    appendValues(line, row, indexes,
+                 std::span(longColumns()).subspan(size_t(first - 1), size_t(last - first + 1)));
     return line.text();
 }
 

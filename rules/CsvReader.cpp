@@ -1,7 +1,10 @@
 #include "rules/CsvReader.h"
 
+#include "data/TuData.h"
 #include "rules/NumberText.h"
+#include "rules/SaleCodes.h"
 #include "rules/SalesRecord.h"
+#include "rules/StateRules.h"
 #include "store/Error.h"
 
 #include <array>
@@ -24,58 +27,53 @@ struct Column {
 
 constexpr int longColumnCount = 35;
 constexpr int shortLayoutOffset = 4;
-constexpr int nColumn = 8;
-constexpr int pColumn = 10;
-constexpr int kColumn = 12;
+constexpr int shortColumnCount = 14;
+// The columns the long header names: the shipper, state, year and period and the short ones.
+constexpr int longRequiredCount = 18;
 
-Column number(F field, int width, int decimals, const char* fallback = "") {
-    return {Kind::Number, field, width, decimals, fallback};
-}
-Column fromFileName(F field, int width) {
-    return {Kind::Number, field, width, 0, "", true};
-}
-Column text(F field, int width) {
-    return {Kind::Text, field, width, 0, ""};
+// The value an empty column takes, and whether it comes from the file's name.
+const char* emptyValueOf(F field) {
+    switch (field) {
+    case F::FERTCODE:
+    case F::COUNTY:
+        return "000";
+    case F::UNITS:
+    case F::USE:
+    case F::PESTICIDE:
+    case F::TAXCODE:
+        return "1";
+    case F::N:
+    case F::P:
+    case F::K:
+        return "0";
+    case F::CONTAINER:
+        return "2";
+    default:
+        return "";
+    }
 }
 
+bool emptyFromFileName(F field) {
+    return field == F::SHIPPERID || field == F::STATE || field == F::FERTYEAR || field == F::PERIOD;
+}
+
+// The long layout's columns, as the sales layout numbers them; the others are ignored.
 const std::array<Column, longColumnCount>& longColumns() {
-    static const std::array<Column, longColumnCount> columns{
-        fromFileName(F::SHIPPERID, 6),
-        fromFileName(F::STATE, 2),
-        fromFileName(F::FERTYEAR, 4),
-        fromFileName(F::PERIOD, 2),
-        number(F::FERTCODE, 3, 0, "000"),
-        number(F::UNITS, 1, 0, "1"),
-        Column{},
-        number(F::N, 3, 1, "0"),
-        Column{},
-        number(F::P, 3, 1, "0"),
-        Column{},
-        number(F::K, 3, 1, "0"),
-        number(F::QUANTITY, 9, 3),
-        number(F::CONTAINER, 1, 0, "2"),
-        number(F::USE, 1, 0, "1"),
-        number(F::PESTICIDE, 1, 0, "1"),
-        number(F::COUNTY, 3, 0, "000"),
-        number(F::TAXCODE, 1, 0, "1"),
-        text(F::FIRMNAME, 30),
-        text(F::FIRMADDRESS, 30),
-        text(F::FIRMCITY, 20),
-        text(F::FIRMSTATE, 2),
-        text(F::FIRMZIPCODE, 9),
-        number(F::CUSTOMMIX, 1, 0),
-        number(F::SECONDARY, 1, 0),
-        number(F::CA, 3, 1),
-        number(F::MG, 3, 1),
-        number(F::S, 3, 1),
-        number(F::CL, 3, 1),
-        number(F::B, 4, 2),
-        number(F::CU, 4, 2),
-        number(F::FE, 4, 2),
-        number(F::MN, 4, 2),
-        number(F::ZN, 4, 2),
-        number(F::MO, 4, 3),
-    };
+    static const std::array<Column, longColumnCount> columns = [] {
+        std::array<Column, longColumnCount> byValue{};
+        for (const SalesFieldLayout& f : SalesLayout()) {
+            if (f.csvValue == 0)
+                continue;
+            const bool text = f.kind == SalesFieldLayout::Text && !emptyFromFileName(f.field);
+            byValue[size_t(f.csvValue - 1)] = {text ? Kind::Text : Kind::Number,
+                                               f.field,
+                                               f.width,
+                                               f.decimals,
+                                               emptyValueOf(f.field),
+                                               emptyFromFileName(f.field)};
+        }
+        return byValue;
+    }();
     return columns;
 }
 
@@ -113,16 +111,17 @@ struct FilePeriod {
     QString shipper;
     bool isReportName;
 
-    explicit FilePeriod(const QString& baseName)
+    // The fertilizer year is the one of the file's state that ends in the name's year.
+    FilePeriod(const QString& baseName, TuData& data)
         : name(baseName), state(baseName.left(2)), period(baseName.mid(2, 2)),
           shipper(baseName.mid(6, 6)), isReportName(beginsWithReportName(baseName)) {
         const QString yyText = baseName.mid(4, 2);
         bool isNumber = false;
-        int yy = yyText.toInt(&isNumber);
-        if (!isNumber)
-            yy = 100;
-        const int firstYear = yy - 1 < 0 ? yy - 1 + 100 : yy - 1;
-        fertYear = QStringLiteral("%1").arg(firstYear, 2, 10, QLatin1Char('0')) + yyText;
+        const int yy = yyText.toInt(&isNumber);
+        ReportingRules rules;
+        if (SelectState(data.cStates, state))
+            rules = ReportingRulesOf(data.cStates.current());
+        fertYear = isNumber ? FertYearEndingIn(rules, yy) : QStringLiteral("99") + yyText;
     }
 
     QString fallbackOf(F field) const {
@@ -148,14 +147,18 @@ void storeValue(SalesRecord& record, const Column& column, const QString& value,
         given = column.fallbackFromFileName ? file.fallbackOf(column.field)
                                             : QString::fromLatin1(column.fallback);
     if (column.kind == Kind::Text) {
-        record[column.field] = TrimmedText(given).left(column.width);
+        const QString text = TrimmedText(given);
+        if (text.size() > column.width)
+            throw store::Error(
+                QStringLiteral("\"%1\" is longer than %2 characters").arg(text).arg(column.width));
+        record[column.field] = text;
         return;
     }
-    // A number must fit its columns of the fixed-width record; the shipper and state are
-    // letters and digits and only take the zero fill.
-    const bool number = column.field != F::SHIPPERID && column.field != F::STATE;
-    const QString stored = number ? ZeroFillChecked(given, column.width, column.decimals)
-                                  : ZeroFill(given, column.width, column.decimals);
+    // A number must fit its columns of the fixed-width record; the state is two letters.
+    const QString stored = column.field == F::SHIPPERID ? CheckedShipperID(given)
+                           : column.field == F::STATE
+                               ? TrimmedText(given)
+                               : ZeroFillChecked(given, column.width, column.decimals);
     // A line of the short layout without its header reads as the long layout, its code and
     // units then standing where the shipper and state belong.
     if (column.field == F::STATE &&
@@ -165,7 +168,7 @@ void storeValue(SalesRecord& record, const Column& column, const QString& value,
 }
 
 void completeShortRecord(SalesRecord& record, const FilePeriod& file) {
-    record.SHIPPERID = ZeroFill(file.shipper, 6, 0);
+    record.SHIPPERID = CheckedShipperID(file.shipper);
     record.STATE = ZeroFill(file.state, 2, 0);
     record.FERTYEAR = ZeroFill(file.fertYear, 4, 0);
     record.PERIOD = ZeroFill(file.period, 2, 0);
@@ -207,7 +210,8 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
         const int column = int(i) + 1 + offset;
         if (column > longColumnCount)
             break;
-        if (column == nColumn || column == pColumn || column == kColumn)
+        if (column == LayoutOf(F::N).csvValue || column == LayoutOf(F::P).csvValue ||
+            column == LayoutOf(F::K).csvValue)
             gradeParts.append(values[i]);
         const Column& c = longColumns()[size_t(column - 1)];
         if (c.kind == Kind::Ignored)
@@ -220,6 +224,12 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
                                    .arg(SalesFieldName(c.field), e.message()));
         }
     }
+    const qsizetype needed = longLayout ? longRequiredCount : shortColumnCount;
+    if (values.size() < needed)
+        throw store::Error(QStringLiteral("the line has %1 values, the %2 layout %3")
+                               .arg(values.size())
+                               .arg(longLayout ? QStringLiteral("long") : QStringLiteral("short"))
+                               .arg(needed));
     record.GRADE = gradeParts.join(u'-');
     if (!longLayout)
         completeShortRecord(record, file);
@@ -252,7 +262,7 @@ QStringList CsvValuesOf(QStringView line) {
     return values;
 }
 
-int ReadCsvReport(store::Table& sales, const QString& baseName, const QStringList& lines,
+int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
                   const QString& storeId) {
     qsizetype first = 0;
     while (first < lines.size() && IsBlankText(lines[first]))
@@ -268,17 +278,18 @@ int ReadCsvReport(store::Table& sales, const QString& baseName, const QStringLis
         ++first;
 
     // Every line is converted before the first is appended: an import is all or nothing.
-    const FilePeriod file(baseName);
+    const FilePeriod file(baseName, data);
+    const KnownPlaces places(data);
     for (qsizetype i = first; i < lines.size(); ++i) {
         if (IsBlankText(lines[i]))
             continue;
         try {
-            recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId);
+            CheckSaleRecord(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId), places);
         } catch (const store::Error& e) {
             throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
         }
     }
-    SalesImport import(sales);
+    SalesImport import(data.UFTRS);
     for (qsizetype i = first; i < lines.size(); ++i) {
         if (!IsBlankText(lines[i]))
             import.append(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId));

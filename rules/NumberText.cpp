@@ -96,15 +96,51 @@ QString ZeroFill(QStringView text, int width, int decimals) {
     return result;
 }
 
-QString ZeroFillChecked(QStringView text, int width, int decimals) {
-    const QString result = ZeroFill(text, width, decimals);
-    bool digits = result.size() <= width;
-    for (QChar c : result)
-        digits = digits && c >= u'0' && c <= u'9';
-    if (!digits)
-        throw store::Error(QStringLiteral("\"%1\" is not a number of at most %2 digits")
-                               .arg(TrimmedText(text), QString::number(width)));
-    return result;
+QString LargestAmount(int width, int decimals) {
+    const int whole = qMax(width - decimals, 0);
+    QString largest = whole > 0 ? QString(whole, u'9') : QStringLiteral("0");
+    if (decimals > 0)
+        largest += u'.' + QString(decimals, u'9');
+    return largest;
+}
+
+QString ZeroFillChecked(QStringView text, int width, int decimals, AmountSign sign) {
+    const QString given = TrimmedText(text);
+    const QString value = given.isEmpty() ? QStringLiteral("0") : given;
+    const qsizetype point = value.indexOf(u'.');
+    QStringView whole = QStringView(value).left(point < 0 ? value.size() : point);
+    QStringView fraction = point < 0 ? QStringView() : QStringView(value).mid(point + 1);
+    const auto digitsOnly = [](QStringView part) {
+        for (QChar c : part) {
+            if (c < u'0' || c > u'9')
+                return false;
+        }
+        return true;
+    };
+    if (whole.size() + fraction.size() == 0 || !digitsOnly(whole) || !digitsOnly(fraction))
+        throw store::Error(QStringLiteral("\"%1\" is not a number").arg(given));
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    if (whole.isEmpty())
+        whole = u"0";
+    for (qsizetype i = decimals; i < fraction.size(); ++i) {
+        if (fraction[i] != u'0')
+            throw store::Error(
+                decimals == 0
+                    ? QStringLiteral("\"%1\" is not a whole number").arg(given)
+                    : QStringLiteral("\"%1\" has more than %2 decimals").arg(given).arg(decimals));
+    }
+    QString digits = whole.toString() + fraction.left(decimals).toString();
+    while (digits.size() < whole.size() + decimals)
+        digits.append(u'0');
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits.remove(0, 1);
+    if (digits.size() > width)
+        throw store::Error(
+            QStringLiteral("\"%1\" is more than %2").arg(given, LargestAmount(width, decimals)));
+    if (sign == AmountSign::Positive && digits == u"0")
+        throw store::Error(QStringLiteral("\"%1\" is not above 0").arg(given));
+    return digits.rightJustified(width, u'0');
 }
 
 QString PadText(QStringView text, int width) {

@@ -21,10 +21,21 @@ bool IsBlankText(QStringView text);
 // point is not a whole number.
 QString ZeroFill(QStringView text, int width, int decimals);
 
-// ZeroFill for a value read from a file into a number field: throws store::Error as well
-// when the result is not digits alone or is longer than `width` ("-1", "2x5", "1e+20", or
-// "1000" for a width of 3), so that every stored number fits its fixed-width columns.
-QString ZeroFillChecked(QStringView text, int width, int decimals);
+// Whether an amount may be zero, or must be above it (a quantity).
+enum class AmountSign { ZeroAllowed, Positive };
+
+// The one checked conversion of an amount into its number field, wherever the amount enters
+// (the sale entry, favourites, the command line and every report file reader): the text,
+// trimmed, must be digits with at most one "." (empty counts as 0), its whole part must fit
+// the width less the decimals, digits beyond the decimals must be zeros, and a positive
+// amount must be above 0. The result is zero-filled to exactly `width` ("2.5" with 9 and 3
+// gives "000002500"). Throws store::Error saying why otherwise ("\"100\" is more than 99.9",
+// "\"0.0001\" has more than 3 decimals", "\"2,5\" is not a number"); nothing is cut.
+QString ZeroFillChecked(QStringView text, int width, int decimals,
+                        AmountSign sign = AmountSign::ZeroAllowed);
+
+// The largest amount a field of the width and implied decimals holds, as "999999.999".
+QString LargestAmount(int width, int decimals);
 
 // The text trimmed, then cut or filled with blanks on the right to exactly `width`
 // characters (empty when width is 0 or less).

@@ -124,6 +124,11 @@ QString FertYearOfPeriod(const ReportingRules& rules, int period, int yy) {
     return twoDigits(firstYear) + twoDigits(lastYear);
 }
 
+QString FertYearEndingIn(const ReportingRules& rules, int yy) {
+    const int firstYear = inSecondYear(rules.begMonth, 11) ? yy - 1 : yy;
+    return twoDigits(firstYear) + twoDigits(yy);
+}
+
 int MonthOfAbbrev(QStringView text) {
     for (int i = 0; i < 12; ++i) {
         if (text == QLatin1String(monthAbbrevs[i]))

@@ -40,6 +40,10 @@ QString PeriodRangeText(const ReportingRules& rules, int period, QStringView fer
 // for a code that names no months.
 QString FertYearOfPeriod(const ReportingRules& rules, int period, int yy);
 
+// The fertilizer year text of the reporting year whose last month lies in the two-digit year
+// yy: "1516" for yy 16 when the year starts in July, "1616" when it starts in January.
+QString FertYearEndingIn(const ReportingRules& rules, int yy);
+
 // The month number of "Jan" ... "Dec" (exact letter case), else 0.
 int MonthOfAbbrev(QStringView text);
 

@@ -69,5 +69,9 @@ QStringList ReadReportFileLines(const QString& path) {
     }
     if (!line.isEmpty())
         lines.append(QString::fromLatin1(line));
+    // A spreadsheet may save a UTF-8 byte-order mark before the first line.
+    static const QString byteOrderMark = QString::fromLatin1("\xEF\xBB\xBF");
+    if (!lines.isEmpty() && lines.front().startsWith(byteOrderMark))
+        lines.front().remove(0, byteOrderMark.size());
     return lines;
 }

@@ -20,7 +20,8 @@ void WriteReportFile(const QString& path, const QStringList& lines);
 inline constexpr qsizetype reportFileMaxLineLength = 4096;
 
 // The lines of a report file (line ends CR LF, LF or CR; a final line end makes no empty
-// line). Throws store::Error with the file system's reason when it cannot be read, and as
-// soon as a line grows longer than reportFileMaxLineLength, naming the line, so that a file
-// of another kind is refused without being read whole.
+// line; a UTF-8 byte-order mark at the start is dropped). Throws store::Error with the file
+// system's reason when it cannot be read, and as soon as a line grows longer than
+// reportFileMaxLineLength, naming the line, so that a file of another kind is refused without being
+// read whole.
 QStringList ReadReportFileLines(const QString& path);

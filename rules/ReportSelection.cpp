@@ -26,10 +26,6 @@ bool readNumber(const QString& text, int& number) {
     return ok;
 }
 
-QString twoDigits(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString ReportLabel(TuData& data, const QString& key) {
@@ -47,10 +43,11 @@ QString ReportLabel(TuData& data, const QString& key) {
     int year = 0;
     if (!readNumber(key.mid(2, 2), period) || !readNumber(key.mid(4, 2), year))
         return key;
-    // "16" is the fertilizer year that ends in 2016: "1516"; "00" is "9900".
-    const QString fertYear = twoDigits((year + 99) % 100) + key.mid(4, 2);
+    // "16" is the state's fertilizer year that ends in 2016: "1516", or "1616" when the
+    // state's year starts in January.
+    const ReportingRules rules = ReportingRulesOf(data.cStates.current());
     return party + QStringLiteral(" in ") + state + QStringLiteral("  ") +
-           PeriodRangeText(ReportingRulesOf(data.cStates.current()), period, fertYear);
+           PeriodRangeText(rules, period, FertYearEndingIn(rules, year));
 }
 
 QString ReportKeyOfSale(const TuData& data) {

@@ -1,14 +1,18 @@
 #include "rules/SaleEntry.h"
 
 #include "rules/NumberText.h"
+#include "rules/SaleCodes.h"
 #include "store/Error.h"
 #include "store/Table.h"
 
 namespace {
 
-QString filled(const QString& caption, const QString& text, int width, int decimals) {
+// The field's amount as typed under its caption, checked against the field's layout.
+QString filled(const QString& caption, SalesField field, const QString& text,
+               AmountSign sign = AmountSign::ZeroAllowed) {
+    const SalesFieldLayout& layout = LayoutOf(field);
     try {
-        return ZeroFill(text, width, decimals);
+        return ZeroFillChecked(text, layout.width, layout.decimals, sign);
     } catch (const store::Error& e) {
         throw store::Error(QStringLiteral("%1: %2").arg(caption, e.message()));
     }
@@ -34,19 +38,26 @@ TaxPayerFirm LookUpTaxPayer(store::Table& firms, const QString& firmID) {
 }
 
 SalesRecord BuildSalesRecord(const SaleEntry& entry) {
+    if (entry.storeID.isEmpty())
+        throw store::Error(
+            QStringLiteral("There is no store yet: set up the first store before saving a sale."));
     SalesRecord r;
     r.GRADE = GradeText(entry.n, entry.p, entry.k);
+    if (entry.reference.size() > 15)
+        throw store::Error(
+            QStringLiteral("Reference: \"%1\" is longer than 15 characters").arg(entry.reference));
     r.REFNUM = entry.reference;
-    r.SHIPPERID = entry.shipperID;
+    r.SHIPPERID = CheckedShipperID(entry.shipperID);
     r.STATE = entry.countyKey.left(2);
-    r.FERTYEAR = filled(QStringLiteral("FertYY"), entry.fertYear, 4, 0);
-    r.PERIOD = filled(QStringLiteral("Period"), entry.period, 2, 0);
-    r.FERTCODE = filled(QStringLiteral("Code"), entry.code, 3, 0);
+    r.FERTYEAR = filled(QStringLiteral("FertYY"), SalesField::FERTYEAR, entry.fertYear);
+    r.PERIOD = filled(QStringLiteral("Period"), SalesField::PERIOD, entry.period);
+    r.FERTCODE = filled(QStringLiteral("Code"), SalesField::FERTCODE, entry.code);
     r.UNITS = QStringLiteral("1");
-    r.N = filled(QStringLiteral("N"), entry.n, 3, 1);
-    r.P = filled(QStringLiteral("P"), entry.p, 3, 1);
-    r.K = filled(QStringLiteral("K"), entry.k, 3, 1);
-    r.QUANTITY = filled(QStringLiteral("Tons"), entry.quantity, 9, 3);
+    r.N = filled(QStringLiteral("N"), SalesField::N, entry.n);
+    r.P = filled(QStringLiteral("P"), SalesField::P, entry.p);
+    r.K = filled(QStringLiteral("K"), SalesField::K, entry.k);
+    r.QUANTITY =
+        filled(QStringLiteral("Tons"), SalesField::QUANTITY, entry.quantity, AmountSign::Positive);
     r.CONTAINER = QString::number(entry.container + 1);
     r.USE = entry.use == 0 ? QStringLiteral("1") : QStringLiteral("2");
     r.PESTICIDE = entry.pesticide ? QStringLiteral("2") : QStringLiteral("1");
@@ -65,16 +76,16 @@ SalesRecord BuildSalesRecord(const SaleEntry& entry) {
         }
     }
     r.SECONDARY = entry.secMicro ? QStringLiteral("2") : QStringLiteral("1");
-    r.CA = filled(QStringLiteral("Calcium (Ca)"), entry.ca, 3, 1);
-    r.MG = filled(QStringLiteral("Magnesium (Mg)"), entry.mg, 3, 1);
-    r.S = filled(QStringLiteral("Sulfur (S)"), entry.s, 3, 1);
-    r.CL = filled(QStringLiteral("Chlorine (Cl)"), entry.cl, 3, 1);
-    r.B = filled(QStringLiteral("Boron (B)"), entry.b, 4, 2);
-    r.CU = filled(QStringLiteral("Copper (Cu)"), entry.cu, 4, 2);
-    r.FE = filled(QStringLiteral("Iron (Fe)"), entry.fe, 4, 2);
-    r.MN = filled(QStringLiteral("Manganese (Mn)"), entry.mn, 4, 2);
-    r.ZN = filled(QStringLiteral("Zinc (Zn)"), entry.zn, 4, 2);
-    r.MO = filled(QStringLiteral("Molybdenum (Mo)"), entry.mo, 4, 3);
+    r.CA = filled(QStringLiteral("Calcium (Ca)"), SalesField::CA, entry.ca);
+    r.MG = filled(QStringLiteral("Magnesium (Mg)"), SalesField::MG, entry.mg);
+    r.S = filled(QStringLiteral("Sulfur (S)"), SalesField::S, entry.s);
+    r.CL = filled(QStringLiteral("Chlorine (Cl)"), SalesField::CL, entry.cl);
+    r.B = filled(QStringLiteral("Boron (B)"), SalesField::B, entry.b);
+    r.CU = filled(QStringLiteral("Copper (Cu)"), SalesField::CU, entry.cu);
+    r.FE = filled(QStringLiteral("Iron (Fe)"), SalesField::FE, entry.fe);
+    r.MN = filled(QStringLiteral("Manganese (Mn)"), SalesField::MN, entry.mn);
+    r.ZN = filled(QStringLiteral("Zinc (Zn)"), SalesField::ZN, entry.zn);
+    r.MO = filled(QStringLiteral("Molybdenum (Mo)"), SalesField::MO, entry.mo);
     r.StoreID = entry.storeID;
     return r;
 }

@@ -40,7 +40,8 @@ struct SaleEntry {
     QString ca, mg, s, cl, b, cu, fe, mn, zn, mo;
 };
 
-// The sales record of a sale, field by field. Throws store::Error naming the field when a
-// number text cannot be converted ("N: '1a' is not a valid integer value"); nothing is
-// built then, so no half-made row can be stored.
+// The sales record of a sale, field by field, every amount through ZeroFillChecked and the
+// shipper through CheckedShipperID. Throws store::Error naming the field when a value is
+// refused ("N: \"100\" is more than 99.9", "Tons: \"0\" is not above 0"); nothing is built
+// then, so no half-made row can be stored.
 SalesRecord BuildSalesRecord(const SaleEntry& entry);

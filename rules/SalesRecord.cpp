@@ -21,15 +21,6 @@ constexpr std::array<Member, salesFieldCount> members{
     &SalesRecord::MN,        &SalesRecord::ZN,        &SalesRecord::MO,
 };
 
-constexpr std::array<const char*, salesFieldCount> names{
-    "StoreID",   "ZIP",       "GRADE",       "REFNUM",   "SHIPPERID", "STATE",
-    "FERTYEAR",  "PERIOD",    "FERTCODE",    "UNITS",    "N",         "P",
-    "K",         "QUANTITY",  "CONTAINER",   "USE",      "PESTICIDE", "COUNTY",
-    "TAXCODE",   "FIRMNAME",  "FIRMADDRESS", "FIRMCITY", "FIRMSTATE", "FIRMZIPCODE",
-    "CUSTOMMIX", "SECONDARY", "CA",          "MG",       "S",         "CL",
-    "B",         "CU",        "FE",          "MN",       "ZN",        "MO",
-};
-
 void appendRow(store::Table& sales, const SalesFieldIndexes& indexes, const SalesRecord& record) {
     sales.append();
     // A new row starts with every field empty: only the fields with text are written.
@@ -50,7 +41,7 @@ store::Table& opened(store::Table& sales) {
 } // namespace
 
 QString SalesFieldName(SalesField field) {
-    return QString::fromLatin1(names[size_t(field)]);
+    return LayoutOf(field).fieldName();
 }
 
 QString& SalesRecord::operator[](SalesField field) {

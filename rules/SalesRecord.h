@@ -1,52 +1,12 @@
 #pragma once
 
+#include "data/SalesLayout.h"
 #include "store/Table.h"
 
 #include <QString>
 #include <array>
 #include <optional>
 #include <vector>
-
-// The stored fields of the sales table, in the table's order.
-enum class SalesField {
-    StoreID,
-    ZIP,
-    GRADE,
-    REFNUM,
-    SHIPPERID,
-    STATE,
-    FERTYEAR,
-    PERIOD,
-    FERTCODE,
-    UNITS,
-    N,
-    P,
-    K,
-    QUANTITY,
-    CONTAINER,
-    USE,
-    PESTICIDE,
-    COUNTY,
-    TAXCODE,
-    FIRMNAME,
-    FIRMADDRESS,
-    FIRMCITY,
-    FIRMSTATE,
-    FIRMZIPCODE,
-    CUSTOMMIX,
-    SECONDARY,
-    CA,
-    MG,
-    S,
-    CL,
-    B,
-    CU,
-    FE,
-    MN,
-    ZN,
-    MO,
-};
-inline constexpr int salesFieldCount = 36;
 
 // The field's name in the sales table ("StoreID", "QUANTITY", ...).
 QString SalesFieldName(SalesField field);

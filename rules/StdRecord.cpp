@@ -1,6 +1,8 @@
 #include "rules/StdRecord.h"
 
+#include "data/TuData.h"
 #include "rules/NumberText.h"
+#include "rules/SaleCodes.h"
 #include "rules/TextLine.h"
 #include "rules/ViewWalk.h"
 #include "store/Error.h"
@@ -19,34 +21,28 @@ struct Column {
     bool padded;      // written trimmed and blank-filled to its width
 };
 
-using F = SalesField;
+// The columns of the required or the optional part, as the sales layout places them.
+std::vector<Column> columnsOfPart(bool optionalPart) {
+    std::vector<Column> columns;
+    int previousEnd = optionalPart ? stdRequiredLength : 0;
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        if (f.stdColumn == 0 || (f.stdColumn > stdRequiredLength) != optionalPart)
+            continue;
+        const bool digits = f.kind == SalesFieldLayout::Digits;
+        columns.push_back({f.field, f.stdColumn, f.width, !optionalPart && digits,
+                           f.stdColumn > previousEnd + 1, optionalPart && !digits});
+        previousEnd = f.stdColumn + f.width - 1;
+    }
+    return columns;
+}
 
 const std::vector<Column>& requiredColumns() {
-    static const std::vector<Column> columns{
-        {F::SHIPPERID, 1, 6, false, false, false}, {F::STATE, 7, 2, false, false, false},
-        {F::FERTYEAR, 9, 4, true, false, false},   {F::PERIOD, 13, 2, true, false, false},
-        {F::FERTCODE, 15, 3, true, false, false},  {F::UNITS, 18, 1, true, false, false},
-        {F::N, 20, 3, true, true, false},          {F::P, 24, 3, true, true, false},
-        {F::K, 28, 3, true, true, false},          {F::QUANTITY, 31, 9, true, false, false},
-        {F::CONTAINER, 40, 1, true, false, false}, {F::USE, 41, 1, true, false, false},
-        {F::PESTICIDE, 42, 1, true, false, false}, {F::COUNTY, 43, 3, true, false, false},
-        {F::TAXCODE, 46, 1, true, false, false},
-    };
+    static const std::vector<Column> columns = columnsOfPart(false);
     return columns;
 }
 
 const std::vector<Column>& optionalColumns() {
-    static const std::vector<Column> columns{
-        {F::FIRMNAME, 47, 30, false, false, true},    {F::FIRMADDRESS, 77, 30, false, false, true},
-        {F::FIRMCITY, 107, 20, false, false, true},   {F::FIRMSTATE, 127, 2, false, false, true},
-        {F::FIRMZIPCODE, 129, 9, false, false, true}, {F::CUSTOMMIX, 138, 1, false, false, false},
-        {F::SECONDARY, 139, 1, false, false, false},  {F::CA, 140, 3, false, false, false},
-        {F::MG, 143, 3, false, false, false},         {F::S, 146, 3, false, false, false},
-        {F::CL, 149, 3, false, false, false},         {F::B, 152, 4, false, false, false},
-        {F::CU, 156, 4, false, false, false},         {F::FE, 160, 4, false, false, false},
-        {F::MN, 164, 4, false, false, false},         {F::ZN, 168, 4, false, false, false},
-        {F::MO, 172, 4, false, false, false},
-    };
+    static const std::vector<Column> columns = columnsOfPart(true);
     return columns;
 }
 
@@ -90,7 +86,10 @@ enum class Copy { Own, Borrow };
 void readColumns(SalesRecord& record, QStringView line, const std::vector<Column>& columns,
                  Copy copy) {
     for (const Column& c : columns) {
-        const QStringView text = line.mid(c.start - 1, c.width);
+        QStringView text = line.mid(c.start - 1, c.width);
+        // The firm texts are written blank-filled to their widths: the blanks are not theirs.
+        if (c.padded)
+            text = text.trimmed();
         record[c.field] = copy == Copy::Own ? text.toString()
                                             : QString::fromRawData(text.constData(), text.size());
     }
@@ -176,8 +175,9 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
     return recordOfCheckedLine(line, storeId, Copy::Own);
 }
 
-int ReadStdRecords(store::Table& sales, const QStringList& lines, const QString& storeId) {
+int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId) {
     // Every line is checked before the first is appended: an import is all or nothing.
+    const KnownPlaces places(data);
     qsizetype records = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (IsBlankText(lines[i]))
@@ -185,13 +185,14 @@ int ReadStdRecords(store::Table& sales, const QStringList& lines, const QString&
         ++records;
         try {
             checkLine(lines[i]);
+            CheckSaleRecord(recordOfCheckedLine(lines[i], storeId, Copy::Borrow), places);
         } catch (const store::Error& e) {
             throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
         }
     }
     if (records == 0)
         throw store::Error(QStringLiteral("The file holds no record lines."));
-    SalesImport import(sales);
+    SalesImport import(data.UFTRS);
     for (const QString& line : lines) {
         if (!IsBlankText(line))
             import.append(recordOfCheckedLine(line, storeId, Copy::Borrow));

@@ -11,6 +11,7 @@ struct ZipPlace {
     QString city;
     QString countyKey; // state and county number, "AL077"
     QString state;
+    QString countyName; // only from LookUpZipCode
 };
 
 // The ZIP search: moves the ZIP code table to its first row (in stored order) whose ZIP
@@ -18,3 +19,12 @@ struct ZipPlace {
 // cStates to that row's state. Nothing moves and nothing is returned when no ZIP code
 // begins with the text (or it is empty).
 std::optional<ZipPlace> FindZipCode(TuData& data, const QString& typed);
+
+// The place of a ZIP code (exact match), found without moving any cursor: the Start page's
+// ZIP code, county, state and period stay as they are. Nothing when the table has no such ZIP.
+std::optional<ZipPlace> LookUpZipCode(TuData& data, const QString& zip);
+
+// The length of a whole ZIP code, and the message for one the ZIP code table lacks:
+// "ZIP code 99999 was not found".
+inline constexpr int zipCodeLength = 5;
+QString ZipCodeNotFound(const QString& zip);

@@ -41,9 +41,14 @@ QByteArray checkedInteger(const FieldDef& field, qint64 value) {
     return QByteArray::number(value);
 }
 
+// A text longer than its field is refused, never cut: a cut value would be stored as if it
+// were the one given.
 QByteArray limitText(const FieldDef& field, const QString& text) {
     if (field.size > 0 && text.size() > field.size)
-        return text.left(field.size).toUtf8();
+        throw Error(QStringLiteral("'%1' is longer than the %2 characters of field '%3'")
+                        .arg(text)
+                        .arg(field.size)
+                        .arg(field.name));
     return text.toUtf8();
 }
 

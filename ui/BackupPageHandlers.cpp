@@ -1,7 +1,7 @@
 // What the Backup page does: list the report files of one kind, show the chosen one and
 // import it for the current store.
-#include "agxml/ReportImport.h"
 #include "data/TuData.h"
+#include "reports/ReportImport.h"
 #include "store/ControlsDisabled.h"
 #include "store/Error.h"
 #include "store/FileNames.h"

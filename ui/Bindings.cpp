@@ -45,26 +45,30 @@ void showText(QLineEdit* edit, store::Table& table, const QString& field) {
     });
 }
 
-void editText(QLineEdit* edit, store::Table& table, const QString& field, ErrorHandler onError) {
+void editText(QLineEdit* edit, store::Table& table, const QString& field, ErrorHandler onError,
+              Conversion convert) {
     showText(edit, table, field);
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit, &table, field, onError] {
-        if (!table.active() || table.fieldIndex(field) < 0)
-            return;
-        // Taken first: entering edit state refreshes the edits that no longer have the focus.
-        const QString text = edit->text();
-        if (text == fieldText(table, field))
-            return;
-        try {
-            table.edit();
-            table.field(field).setText(text);
-            if (edit->text() != fieldText(table, field))
-                edit->setText(fieldText(table, field));
-        } catch (const store::Error& e) {
-            if (onError)
-                onError(edit, e.message());
-            edit->setText(fieldText(table, field));
-        }
-    });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                     [edit, &table, field, onError, convert] {
+                         if (!table.active() || table.fieldIndex(field) < 0)
+                             return;
+                         // Taken first: entering edit state refreshes the edits that no longer have
+                         // the focus.
+                         const QString text = edit->text();
+                         if (text == fieldText(table, field))
+                             return;
+                         try {
+                             const QString stored = convert ? convert(text) : text;
+                             table.edit();
+                             table.field(field).setText(stored);
+                             if (edit->text() != fieldText(table, field))
+                                 edit->setText(fieldText(table, field));
+                         } catch (const store::Error& e) {
+                             if (onError)
+                                 onError(edit, e.message());
+                             edit->setText(fieldText(table, field));
+                         }
+                     });
 }
 
 void showIndex(QComboBox* combo, store::Table& table, const QString& field) {

@@ -21,10 +21,12 @@ class Table;
 namespace bind {
 
 using ErrorHandler = std::function<void(QWidget* control, const QString& message)>;
+// The text to store for a typed one; throws store::Error to refuse it.
+using Conversion = std::function<QString(const QString& typed)>;
 
 void showText(QLabel* label, store::Table& table, const QString& field);
 void editText(QLineEdit* edit, store::Table& table, const QString& field,
-              ErrorHandler onError = nullptr);
+              ErrorHandler onError = nullptr, Conversion convert = nullptr);
 void showText(QLineEdit* edit, store::Table& table, const QString& field);
 void showIndex(QComboBox* combo, store::Table& table, const QString& field);
 // The switch writes its state into the field at every change, but only while the table is

@@ -216,8 +216,11 @@ void CataloguePanel::SearchEditButton2Click() {
     AllFormFilter->setChecked(true);
     ALLFilter->setChecked(true);
     const QString code = FindCode->text();
+    // A numeric code matches with or without its leading zeros: "005" finds code 5.
     if (code.isEmpty() ||
-        data().FertDef.lookup(QStringLiteral("FERTCODE"), code, QStringLiteral("FERTCODE")) == code)
+        !data()
+             .FertDef.lookup(QStringLiteral("FERTCODE"), code, QStringLiteral("FERTCODE"))
+             .isEmpty())
         return;
     messages().inform(QStringLiteral("Material not found for Code = ") + code);
     FindCode->clear();

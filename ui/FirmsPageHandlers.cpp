@@ -2,6 +2,8 @@
 // search, the use of a firm and the choice of the current store.
 #include "data/FirmRoutines.h"
 #include "data/TuData.h"
+#include "rules/SaleCodes.h"
+#include "rules/ZipSearch.h"
 #include "store/ControlsDisabled.h"
 #include "store/Error.h"
 #include "ui/EventHooks.h"
@@ -23,7 +25,6 @@ namespace {
 
 // Where the licence panel lies over the editor.
 constexpr int licensePanelTop = 25;
-constexpr int licenseNumberWidth = 6;
 // A new store made from the navigator starts at this ZIP code.
 const QString newStoreZipCode = QStringLiteral("35630");
 
@@ -133,17 +134,28 @@ void FirmsPage::BindNavigator1Click(Navigator::Action action) {
 }
 
 void FirmsPage::EditLicenseKeyUp() {
-    const QString number = EditLicense->text().rightJustified(licenseNumberWidth, QLatin1Char('0'));
-    EditLicense->setText(number);
     FirmRoutines& firms = data().firms;
+    QString number;
+    if (firms.CurrentFirmType == LicenseFirm) {
+        // A licence number is the dealer's shipper ID in the state: refused, the panel stays.
+        try {
+            number = CheckedShipperID(EditLicense->text());
+        } catch (const store::Error& e) {
+            messages().error(e.message());
+            EditLicense->setFocus();
+            return;
+        }
+    }
     try {
         switch (firms.CurrentFirmType) {
-        case LicenseFirm:
+        case LicenseFirm: {
+            EditLicense->setText(number);
             // The navigator's empty row is not a licence; only the new licence is kept.
             if (data().Firm.state() == store::Table::State::Insert)
                 data().Firm.cancel();
             firms.AddLicenseFirm(number);
             break;
+        }
         case RetailFirm:
             firms.AddRetailFirm(1);
             break;
@@ -181,14 +193,16 @@ void FirmsPage::FirmZipSearchClick() {
 void FirmsPage::fillPlaceFromZipCode() {
     TuData& d = data();
     try {
-        if (!d.ZipCodes.active() || !d.ZipCodes.locate(QStringLiteral("Zip"), FirmZipCode->text()))
+        // Looked up without moving the ZIP code table, which the sale entry follows.
+        const std::optional<ZipPlace> place = LookUpZipCode(d, FirmZipCode->text());
+        if (!place)
             return;
         // Each edit is committed before the next is filled: the first commit puts the record
         // in edit state, which shows the record's values in the edits not yet committed.
-        commit(FirmCity, d.ZipCodes.text(u"City"));
-        commit(FirmState, d.ZipCodes.text(u"St"));
-        commit(FirmCounty, d.ZipCodes.text(u"CountyKey").mid(2, 3));
-        FirmCountyName->setText(d.Counties.text(u"COUNTYNAME"));
+        commit(FirmCity, place->city);
+        commit(FirmState, place->state);
+        commit(FirmCounty, place->countyKey.mid(2, 3));
+        FirmCountyName->setText(place->countyName);
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -198,16 +212,17 @@ void FirmsPage::postPlaceFromZipCode() {
     TuData& d = data();
     store::Table& firm = d.Firm;
     try {
-        if (!d.ZipCodes.active() || !d.ZipCodes.locate(QStringLiteral("Zip"), FirmZipCode->text()))
+        const std::optional<ZipPlace> place = LookUpZipCode(d, FirmZipCode->text());
+        if (!place)
             return;
         if (!firm.locate(QStringLiteral("FirmID"), FirmID->text()))
             return;
         firm.edit();
-        firm.field(u"FirmCity").setText(d.ZipCodes.text(u"City"));
-        firm.field(u"FirmState").setText(d.ZipCodes.text(u"St"));
-        firm.field(u"FirmCounty").setText(d.ZipCodes.text(u"CountyKey").mid(2, 3));
+        firm.field(u"FirmCity").setText(place->city);
+        firm.field(u"FirmState").setText(place->state);
+        firm.field(u"FirmCounty").setText(place->countyKey.mid(2, 3));
         firm.post();
-        FirmCountyName->setText(d.Counties.text(u"COUNTYNAME"));
+        FirmCountyName->setText(place->countyName);
     } catch (const store::Error& e) {
         messages().error(e.message());
     }

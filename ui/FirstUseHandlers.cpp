@@ -3,6 +3,7 @@
 #include "data/ExampleData.h"
 #include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
+#include "rules/SaleCodes.h"
 #include "store/Error.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
@@ -15,8 +16,8 @@
 
 void TMainForm::btnFirstTimeClick() {
     try {
-        SetUpFirstStore(m_data, m_start->ZipCode->text(), m_start->ShipperID->text(),
-                        m_start->FIPS->text());
+        SetUpFirstStore(m_data, m_start->ZipCode->text(),
+                        CheckedSetupShipperID(m_start->ShipperID->text()), m_start->FIPS->text());
     } catch (const store::Error& e) {
         m_messages.error(e.message());
         return;

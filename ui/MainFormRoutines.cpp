@@ -1,6 +1,7 @@
 // The window's creation, its store routines and its window-level handlers.
 #include "data/FirmRoutines.h"
 #include "data/TuData.h"
+#include "rules/SaleCodes.h"
 #include "rules/StateRules.h"
 #include "store/Error.h"
 #include "ui/Bindings.h"
@@ -80,9 +81,13 @@ void TMainForm::bindControls() {
     for (QLineEdit* edit :
          {m_firms->FirmID, m_firms->FirmName, m_firms->FirmAddress, m_firms->FirmCity,
           m_firms->FirmState, m_firms->FirmZipCode, m_firms->FirmPhone, m_firms->FirmeMail,
-          m_firms->FirmCounty, m_firms->FirmShipperID, m_firms->StoreID})
+          m_firms->FirmCounty, m_firms->StoreID})
         bind::editText(edit, firm, edit->objectName(),
                        [this](QWidget*, const QString& message) { m_messages.error(message); });
+    bind::editText(
+        m_firms->FirmShipperID, firm, QStringLiteral("FirmShipperID"),
+        [this](QWidget*, const QString& message) { m_messages.error(message); },
+        [](const QString& typed) { return CheckedShipperID(typed); });
     if (m_arrangement == Arrangement::Phone)
         bind::editText(m_firms->FirmType, firm, QStringLiteral("FirmType"),
                        [this](QWidget*, const QString& message) { m_messages.error(message); });

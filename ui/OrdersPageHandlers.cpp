@@ -1,8 +1,8 @@
 // The handlers of the Orders page: the column views and the ruler box, moving in and deleting
 // sales, the report history, the three report files and sharing.
-#include "agxml/AgXMLExport.h"
 #include "data/SalesColumns.h"
 #include "data/TuData.h"
+#include "reports/AgXMLExport.h"
 #include "rules/PeriodReport.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"

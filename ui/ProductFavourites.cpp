@@ -1,5 +1,6 @@
 // The Product page's grade range check of catalogue products and its favourite grades.
 #include "data/DealerLocale.h"
+#include "data/SalesLayout.h"
 #include "data/TuData.h"
 #include "rules/NumberText.h"
 #include "store/Error.h"
@@ -108,28 +109,37 @@ void ProductPage::btnFavoriteClick() {
             return;
         }
         const MinorsPanel* m = MinorsLayout;
-        // Every value is made before the row is appended, so a text that cannot be
-        // converted stores nothing.
+        // Every value is checked before the row is appended, so a text that is not an amount
+        // of its field stores nothing.
+        const auto checked = [](SalesField field, const QString& text) {
+            const SalesFieldLayout& layout = LayoutOf(field);
+            try {
+                return ZeroFillChecked(text, layout.width, layout.decimals);
+            } catch (const store::Error& e) {
+                throw store::Error(layout.fieldName() + QStringLiteral(": ") + e.message());
+            }
+        };
         const QList<std::pair<QString, QString>> values{
             {QStringLiteral("StoreID"), form().firms()->StoreID->text()},
             {QStringLiteral("ITEM"), item},
             {QStringLiteral("GRADE"), GradeText(N->text(), P->text(), K->text())},
             {QStringLiteral("FERTCODE"),
-             Mixed->isChecked() ? QStringLiteral("000")
-                                : ZeroFill(form().catalogue()->FertCode->text(), 3, 0)},
-            {QStringLiteral("N"), ZeroFill(N->text(), 3, 1)},
-            {QStringLiteral("P"), ZeroFill(P->text(), 3, 1)},
-            {QStringLiteral("K"), ZeroFill(K->text(), 3, 1)},
-            {QStringLiteral("CA"), ZeroFill(m->Ca->text(), 3, 1)},
-            {QStringLiteral("MG"), ZeroFill(m->Mg->text(), 3, 1)},
-            {QStringLiteral("S"), ZeroFill(m->S->text(), 3, 1)},
-            {QStringLiteral("CL"), ZeroFill(m->Cl->text(), 3, 1)},
-            {QStringLiteral("B"), ZeroFill(m->B->text(), 4, 2)},
-            {QStringLiteral("CU"), ZeroFill(m->Cu->text(), 4, 2)},
-            {QStringLiteral("FE"), ZeroFill(m->Fe->text(), 4, 2)},
-            {QStringLiteral("MN"), ZeroFill(m->Mn->text(), 4, 2)},
-            {QStringLiteral("ZN"), ZeroFill(m->Zn->text(), 4, 2)},
-            {QStringLiteral("MO"), ZeroFill(m->Mo->text(), 4, 3)},
+             Mixed->isChecked()
+                 ? QStringLiteral("000")
+                 : checked(SalesField::FERTCODE, form().catalogue()->FertCode->text())},
+            {QStringLiteral("N"), checked(SalesField::N, N->text())},
+            {QStringLiteral("P"), checked(SalesField::P, P->text())},
+            {QStringLiteral("K"), checked(SalesField::K, K->text())},
+            {QStringLiteral("CA"), checked(SalesField::CA, m->Ca->text())},
+            {QStringLiteral("MG"), checked(SalesField::MG, m->Mg->text())},
+            {QStringLiteral("S"), checked(SalesField::S, m->S->text())},
+            {QStringLiteral("CL"), checked(SalesField::CL, m->Cl->text())},
+            {QStringLiteral("B"), checked(SalesField::B, m->B->text())},
+            {QStringLiteral("CU"), checked(SalesField::CU, m->Cu->text())},
+            {QStringLiteral("FE"), checked(SalesField::FE, m->Fe->text())},
+            {QStringLiteral("MN"), checked(SalesField::MN, m->Mn->text())},
+            {QStringLiteral("ZN"), checked(SalesField::ZN, m->Zn->text())},
+            {QStringLiteral("MO"), checked(SalesField::MO, m->Mo->text())},
             {QStringLiteral("CONTAINER"), QString::number(BagBlkLiq->currentIndex() + 1)},
             {QStringLiteral("PESTICIDE"),
              Pesticide->isChecked() ? QStringLiteral("2") : QStringLiteral("1")},

@@ -5,6 +5,7 @@
 #include "rules/NumberText.h"
 #include "rules/SaleEntry.h"
 #include "rules/Taxes.h"
+#include "rules/ZipSearch.h"
 #include "store/ControlsDisabled.h"
 #include "store/Error.h"
 #include "ui/CardLine.h"
@@ -216,6 +217,10 @@ void ProductPage::SubmitClick() {
             else
                 entry.taxPayer = LookUpTaxPayer(data().Firm, state().TaxPayer);
         }
+        // The sale's place is the ZIP code shown; a whole ZIP code the table lacks has none.
+        const QString zip = start->ZipCode->text();
+        if (zip.size() == zipCodeLength && !LookUpZipCode(data(), zip))
+            throw store::Error(ZipCodeNotFound(zip));
         // Built whole before anything is appended: a text that cannot be converted stores
         // nothing.
         const SalesRecord record = BuildSalesRecord(entry);

@@ -37,6 +37,7 @@ public:
     // Handlers
     void DateChangeTracking();
     void ZipCodeChangeTracking();
+    void SpeedButton1Click(); // "Reference": a reference code of this moment
     void SwitchCustomerClick();
     void btnCustomerClick();
     void ReturnToStartClick();

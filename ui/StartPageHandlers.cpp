@@ -1,10 +1,13 @@
 // What the Start page does: the shipping date, the ZIP search and the retail customer.
 #include "data/FirmRoutines.h"
 #include "data/TuData.h"
+#include "reports/ReportImport.h"
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
+#include "rules/ZipSearch.h"
 #include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
@@ -20,6 +23,7 @@
 void StartPage::connectHandlers() {
     connect(Date, &QDateEdit::dateChanged, this, &StartPage::DateChangeTracking);
     connect(ZipCode, &QLineEdit::textChanged, this, &StartPage::ZipCodeChangeTracking);
+    connect(SpeedButton1, &QPushButton::clicked, this, &StartPage::SpeedButton1Click);
     connect(SwitchCustomer, &QCheckBox::toggled, this, &StartPage::SwitchCustomerClick);
     connect(btnCustomer, &QPushButton::clicked, this, &StartPage::btnCustomerClick);
     connectStoreList();
@@ -45,6 +49,11 @@ void StartPage::ZipCodeChangeTracking() {
     TuData& d = data();
     if (!d.ZipCodes.active())
         return;
+    // A whole ZIP code that the table lacks names no place: the nearest one is not shown.
+    if (ZipCode->text().size() == zipCodeLength && !LookUpZipCode(d, ZipCode->text())) {
+        messages().inform(ZipCodeNotFound(ZipCode->text()));
+        return;
+    }
     if (!d.ZipCodes.locate(QStringLiteral("ZIP"), ZipCode->text(), {.partialKey = true}))
         return;
     const QString stateName = StateLabel->text();
@@ -55,6 +64,10 @@ void StartPage::ZipCodeChangeTracking() {
     if (d.Firm.active() && !d.Firm.isEmpty())
         ShipperID->setText(d.Firm.text(u"FirmShipperID"));
     selectStateInLists(stateName);
+}
+
+void StartPage::SpeedButton1Click() {
+    Reference->setText(MakeRefNum());
 }
 
 void StartPage::SwitchCustomerClick() {

@@ -1,36 +1,20 @@
+#include "tests/support/AgXMLSchema.h"
+
 #include "tests/agxml/ReportFixture.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
-
-const QString kSchema = QStringLiteral(TONVALE_AGXML_SCHEMA);
 
 // A state's intake checks every report against the published Chem eStandards schema.
 class SchemaCheck : public ReportFixture {
 protected:
     void SetUp() override {
         ReportFixture::SetUp();
-        if (!QFileInfo::exists(kSchema))
-            GTEST_SKIP() << "The Chem eStandards 5.3 schema is not at " << kSchema.toStdString()
+        if (!AgXMLSchemaAvailable())
+            GTEST_SKIP() << "The Chem eStandards 5.3 schema is not at "
+                         << AgXMLSchemaPath().toStdString()
                          << " (the shared folder beside the project); reports are not validated.";
-    }
-
-    // Empty when xmllint finds the file valid, else what it says.
-    static QString schemaErrors(const QString& file) {
-        QProcess xmllint;
-        xmllint.setProcessChannelMode(QProcess::MergedChannels);
-        xmllint.start(QStringLiteral("xmllint"),
-                      {QStringLiteral("--noout"), QStringLiteral("--schema"), kSchema, file});
-        if (!xmllint.waitForStarted())
-            return QStringLiteral("xmllint cannot be started; install libxml2-utils");
-        if (!xmllint.waitForFinished(120000))
-            return QStringLiteral("xmllint did not finish");
-        const QString output = QString::fromLocal8Bit(xmllint.readAll());
-        if (xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0)
-            return {};
-        return QStringLiteral("exit code %1: %2").arg(QString::number(xmllint.exitCode()), output);
     }
 };
 
@@ -43,7 +27,7 @@ TEST_F(SchemaCheck, AReportWithTwoDetailsIsValidAndReadsBack) {
     }
     TAgXML read(userFolder());
     const QString file = read.fileNameOf(name);
-    EXPECT_EQ(schemaErrors(file).toStdString(), "");
+    EXPECT_EQ(AgXMLSchemaErrors(file).toStdString(), "");
 
     read.LoadXML(file);
     DetailValues mixed = kMixedDetail;
@@ -65,7 +49,7 @@ TEST_P(SchemaCheckOf, WrittenReportIsValid) {
     setReportValues(report);
     GetParam().build(report);
     report.SaveXML(QStringLiteral("report"));
-    EXPECT_EQ(schemaErrors(report.fileNameOf(QStringLiteral("report"))).toStdString(), "");
+    EXPECT_EQ(AgXMLSchemaErrors(report.fileNameOf(QStringLiteral("report"))).toStdString(), "");
 }
 
 void addDetail(TAgXML& report, DetailValues detail) {
@@ -112,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The shape with one fee element per fee, which the schema refuses, is still read.
 TEST_F(SchemaCheck, AFeesElementPerFeeIsInvalidButReadable) {
     const QString file = dataFile(QStringLiteral("fees_element_per_fee.xml"));
-    EXPECT_NE(schemaErrors(file), QString()) << "the schema must refuse this report";
+    EXPECT_NE(AgXMLSchemaErrors(file), QString()) << "the schema must refuse this report";
     TAgXML read(userFolder());
     read.LoadXML(file);
     EXPECT_EQ(readAllDetails(read).size(), 2u);

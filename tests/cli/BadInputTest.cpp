@@ -2,8 +2,9 @@
 // with ImportReportFile (the routine of the window's "Import" button): each is refused with
 // one message that says what is wrong, and the sales table and the user folder stay as they
 // were.
-#include "agxml/ReportImport.h"
+#include "reports/ReportImport.h"
 #include "rules/SalesRecord.h"
+#include "rules/StdRecord.h"
 #include "store/Error.h"
 #include "tests/cli/CliFixture.h"
 
@@ -205,10 +206,10 @@ std::vector<BadInput> csvCases() {
             "Line 1: value 2 (STATE): \"1\" is not a two-letter state"),
         bad("CsvNegativeQuantity", "AL0116123456.csv",
             crlfLines({kCsvHeader, withValue(kCsvShortLine, 9, "-2.5")}),
-            "Line 2: value 9 (QUANTITY): \"-2.5\" is not a number of at most 9 digits"),
+            "Line 2: value 9 (QUANTITY): \"-2.5\" is not a number"),
         bad("CsvMillionTons", "AL0116123456.csv",
             crlfLines({kCsvHeader, withValue(kCsvShortLine, 9, "1000000")}),
-            "Line 2: value 9 (QUANTITY): \"1000000\" is not a number of at most 9 digits"),
+            "Line 2: value 9 (QUANTITY): \"1000000\" is more than 999999.999"),
         bad("CsvShortLayoutWithoutAReportName", "Sales of March.csv",
             crlfLines({kCsvHeader, kCsvShortLine}),
             "Line 2: the file name \"Sales of March\" does not begin with a report file name"),
@@ -306,7 +307,7 @@ std::vector<BadInput> xmlCases() {
         bad("XmlNonFarmTonsNegative", "AL0316123456.xml", detail(&XmlDetail::nonFarm, "-2"),
             "detail 1: NonFarm: '-2' is not a valid number"),
         bad("XmlTonsBeyondTheColumn", "AL0316123456.xml", detail(&XmlDetail::farm, "1e300"),
-            "detail 1: Quantity: \"1e+300\" is not a number of at most 9 digits"),
+            "detail 1: Quantity: \"1e+300\" is more than 999999.999"),
     };
     // An external entity that names a file beside the input: it must not be read.
     const Content external = [](const QString& folder) {
@@ -323,9 +324,75 @@ std::vector<BadInput> xmlCases() {
     return cases;
 }
 
+// Lines and details whose values are numbers of the right size but no code of their field.
+std::vector<BadInput> codeCases() {
+    struct StdCode {
+        const char* name;
+        int first, last;
+        const char* value;
+        const char* message;
+    };
+    const StdCode std[] = {
+        {"Period99", 13, 14, "99", "PERIOD: \"99\" is not a period 01 to 19"},
+        {"Period00", 13, 14, "00", "PERIOD: \"00\" is not a period 01 to 19"},
+        {"StateZZ", 7, 8, "ZZ", "STATE: \"ZZ\" is not a state of the states table"},
+        {"StateInSmallLetters", 7, 8, "al", "STATE: \"al\" is not a state of the states table"},
+        {"County999", 43, 45, "999", "COUNTY: \"999\" is neither 000 nor a county of AL"},
+        {"Container9", 40, 40, "9", "CONTAINER: \"9\" is not one of 1, 2, 3"},
+        {"Use7", 41, 41, "7", "USE: \"7\" is not one of 1, 2"},
+        {"Units5", 18, 18, "5", "UNITS: \"5\" is not one of 1"},
+        {"Pesticide8", 42, 42, "8", "PESTICIDE: \"8\" is not one of 1, 2"},
+        {"TaxCode0", 46, 46, "0", "TAXCODE: \"0\" is not one of 1, 2"},
+        {"Quantity0", 31, 39, "000000000", "QUANTITY: \"000000000\" is not above 0"},
+    };
+    std::vector<BadInput> cases;
+    for (const StdCode& c : std) {
+        QByteArray line = kStdLine;
+        line.replace(c.first - 1, c.last - c.first + 1, c.value);
+        cases.push_back(bad("StdCode" + std::string(c.name), "AL0116123456.txt",
+                            crlfLines({kStdLine, line}),
+                            (QByteArray("Line 2: ") + c.message).constData()));
+    }
+    cases.push_back(bad("CsvShortLineOfFiveValues", "AL0116123456.csv",
+                        crlfLines({kCsvHeader, kCsvShortLine, "245,1,,10,,"}),
+                        "Line 3: the line has 5 values, the short layout 14"));
+    cases.push_back(bad("CsvLongLineOfFiveValues", "AL0116123456.csv",
+                        crlfLines({kCsvLongLine, "123456,AL,1516,01,245,"}),
+                        "Line 2: the line has 5 values, the long layout 18"));
+    cases.push_back(bad("CsvCodeUse7", "AL0116123456.csv",
+                        crlfLines({kCsvHeader, withValue(kCsvShortLine, 11, "7")}),
+                        "Line 2: USE: \"7\" is not one of 1, 2"));
+    cases.push_back(bad("CsvStateUnknown", "ZZ0116123456.csv",
+                        crlfLines({kCsvHeader, kCsvShortLine}),
+                        "Line 2: STATE: \"ZZ\" is not a state of the states table"));
+    cases.push_back(bad("CsvFirmNameLongerThanItsField", "AL0116123456.csv",
+                        crlfLines({withValue(kCsvLongLine, 19, QByteArray(31, 'S'))}),
+                        "Line 1: value 19 (FIRMNAME): \"SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS\" is "
+                        "longer than 30 characters"));
+    XmlDetail container;
+    container.container = "9";
+    cases.push_back(bad("XmlCodeContainer9", "AL0316123456.xml", xmlReport(container),
+                        "detail 1: CONTAINER: \"9\" is not one of 1, 2, 3"));
+    cases.push_back(bad("XmlDetailWithoutCounty", "AL0316123456.xml",
+                        xmlReport({}).replace("<ns1:County>77</ns1:County>", ""),
+                        "detail 1: the element \"ns1:County\" is missing"));
+    cases.push_back(bad("XmlDetailWithoutPotash", "AL0316123456.xml",
+                        xmlReport({}).replace("<ns1:K>12.5</ns1:K>", ""),
+                        "detail 1: the element \"ns1:K\" is missing in \"ns1:GradeAnalysis\""));
+    const QByteArray detailEnd = "</ns1:FertilizerTonnageReportDetail>\n";
+    QByteArray between = xmlReport({});
+    const QByteArray detail =
+        between.mid(between.indexOf("      <ns1:FertilizerTonnageReportDetail>"));
+    between.replace(detailEnd, detailEnd + "<ns1:Remark><ns1:Text>x</ns1:Text></ns1:Remark>\n" +
+                                   detail.left(detail.indexOf(detailEnd) + detailEnd.size()));
+    cases.push_back(bad("XmlForeignElementBetweenDetails", "AL0316123456.xml", between,
+                        "The details list holds the foreign element \"ns1:Remark\""));
+    return cases;
+}
+
 std::vector<BadInput> allCases() {
     std::vector<BadInput> cases = stdCases();
-    for (auto* more : {&csvCases, &xmlCases}) {
+    for (auto* more : {&csvCases, &xmlCases, &codeCases}) {
         std::vector<BadInput> next = more();
         cases.insert(cases.end(), next.begin(), next.end());
     }
@@ -541,14 +608,19 @@ TEST_F(ReportFileImport, APeriodWithoutItsStoreRecordReportsIntoTheUserFolder) {
     EXPECT_EQ(filesUnder(user.path()), filesUnder(userPath()));
 }
 
-// Sales whose state is unknown are listed by their bare report key; reporting that entry is
-// refused instead of reporting every sale.
+// Sales whose state is unknown (stored before the readers checked the state) are listed by
+// their bare report key; reporting that entry is refused instead of reporting every sale.
 TEST_F(ReportFileImport, APeriodOfAnUnknownStateIsRefused) {
     QByteArray line = kStdLine;
     line.replace(6, 2, "ZZ");
     const QString path = writeInput(QStringLiteral("ZZ0116123456.txt"),
                                     [&line](const QString&) { return crlfLines({line}); });
-    ASSERT_EQ(cli({QStringLiteral("import"), path}).status, 0);
+    ASSERT_EQ(cli({QStringLiteral("import"), path}).status, 1) << "no reader takes the state";
+    {
+        const std::unique_ptr<TuData> data = startData();
+        AppendSalesRecord(data->UFTRS, StdRecordOf(QString::fromLatin1(line), kStore));
+        data->UFTRS.saveToFile();
+    }
     const QStringList history = cli({QStringLiteral("history")}).out;
     ASSERT_TRUE(history.contains(QStringLiteral("ZZ01160S1001")))
         << history.join(u'|').toStdString();

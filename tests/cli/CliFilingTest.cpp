@@ -1,14 +1,13 @@
 #include "rules/PeriodReport.h"
 #include "rules/SalesRecord.h"
-#include "tests/XmlSchema.h"
 #include "tests/cli/CliFixture.h"
+#include "tests/support/AgXMLSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-const QString kSchema = QStringLiteral(TONVALE_AGXML_SCHEMA);
 const QString kToday = QStringLiteral("2016-02-10");
 
 QStringList args(std::initializer_list<QString> list) {
@@ -158,8 +157,8 @@ TEST_F(CliFiling, AZeroTonnageReportIsWrittenInEveryFormat) {
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:ThruYearMonth>2015-09<")));
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:MonetaryValue>0<")));
     EXPECT_FALSE(text.contains(QStringLiteral("<ns1:FertilizerTonnageReportDetail>")));
-    ASSERT_TRUE(QFileInfo::exists(kSchema)) << kSchema.toStdString();
-    EXPECT_EQ(SchemaProblems(kSchema, xmlFile), QString());
+    ASSERT_TRUE(AgXMLSchemaAvailable()) << AgXMLSchemaPath().toStdString();
+    EXPECT_EQ(AgXMLSchemaErrors(xmlFile), QString());
 
     // Imported back, the zero-tonnage documents add no sale.
     for (const char* extension : {".csv", ".xml"}) {

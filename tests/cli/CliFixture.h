@@ -2,7 +2,7 @@
 
 #include "data/TuData.h"
 #include "tests/QtPrinters.h"
-#include "tests/ReferenceTables.h"
+#include "tests/support/ReferenceTables.h"
 
 #include <QDir>
 #include <QProcess>

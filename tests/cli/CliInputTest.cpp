@@ -75,14 +75,41 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ContainerNotAChoice",
                     sale({QStringLiteral("--container"), QStringLiteral("box")}), 2, "--container"},
         RefusedCase{"NitrogenNotANumber", sale({QStringLiteral("--n"), QStringLiteral("1a")}), 1,
-                    "--n: \"1a\""},
+                    "N: \"1a\" is not a number"},
         RefusedCase{"ZincNotANumber", sale({QStringLiteral("--zn"), QStringLiteral("1,5")}), 1,
-                    "--zn: \"1,5\""},
+                    "Zinc (Zn): \"1,5\" is not a number"},
+        RefusedCase{"NitrogenBeyondItsColumn", sale({QStringLiteral("--n"), QStringLiteral("100")}),
+                    1, "N: \"100\" is more than 99.9"},
+        RefusedCase{"CodeOfFourDigits", sale({QStringLiteral("--code"), QStringLiteral("1234")}), 1,
+                    "Code: \"1234\" is more than 999"},
+        RefusedCase{"AMillionTons", sale({QStringLiteral("--tons"), QStringLiteral("1000000")}), 1,
+                    "Tons: \"1000000\" is more than 999999.999"},
+        RefusedCase{"TonsBeyondTheColumn",
+                    sale({QStringLiteral("--tons"), QStringLiteral("1234567.891")}), 1,
+                    "Tons: \"1234567.891\" is more than 999999.999"},
+        RefusedCase{"TonsBelowAThousandth",
+                    sale({QStringLiteral("--tons"), QStringLiteral("0.0001")}), 1,
+                    "Tons: \"0.0001\" has more than 3 decimals"},
+        RefusedCase{"ShipperWithADash",
+                    sale({QStringLiteral("--shipper"), QStringLiteral("12-345")}), 1,
+                    "Shipper ID: \"12-345\" is not 1 to 6 digits"},
+        RefusedCase{"ShipperEmpty", sale({QStringLiteral("--shipper"), QString()}), 1,
+                    "Shipper ID: \"\" is not 1 to 6 digits"},
+        RefusedCase{"ShipperOfSevenDigits",
+                    sale({QStringLiteral("--shipper"), QStringLiteral("1234567")}), 1,
+                    "Shipper ID: \"1234567\" is not 1 to 6 digits"},
+        RefusedCase{"TonsTwice",
+                    sale({QStringLiteral("--tons"), QStringLiteral("1")}) +
+                        QStringList{QStringLiteral("--tons"), QStringLiteral("2")},
+                    2, "The option --tons is given twice"},
+        RefusedCase{"HelpAfterACommand", sale({}) << QStringLiteral("--help"), 2,
+                    "This command has no option --help"},
         RefusedCase{"NoDate", sale({QStringLiteral("--date"), QStringLiteral("2015-02-30")}), 1,
                     "--date: \"2015-02-30\""},
         RefusedCase{"UnknownZip", sale({QStringLiteral("--zip"), QStringLiteral("99999")}), 1,
                     "--zip: no ZIP code begins with \"99999\""},
-        RefusedCase{"NoTons", sale({QStringLiteral("--tons"), QStringLiteral("0")}), 1, "--tons"},
+        RefusedCase{"NoTons", sale({QStringLiteral("--tons"), QStringLiteral("0")}), 1,
+                    "Tons: \"0\" is not above 0"},
         RefusedCase{"UnknownTaxPayer",
                     sale({QStringLiteral("--taxpayer"), QStringLiteral("W9999")}), 1, "--taxpayer"},
         RefusedCase{
@@ -121,6 +148,60 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "AL0116123456.csv: Line 3"}),
     [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+TEST_F(CliFixture, AnOptionsValueIsNeverHelpOrAnOption) {
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                   QStringLiteral("--shipper"), QStringLiteral("4711")})
+                  .status,
+              0);
+    for (const QString& ref :
+         {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--store")}) {
+        const Run run = cli(sale({QStringLiteral("--ref"), ref}));
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        ASSERT_EQ(run.out.size(), 1) << "the sale is recorded, not the usage printed";
+    }
+    const QStringList sales = cli({QStringLiteral("sales")}).out;
+    ASSERT_EQ(sales.size(), 3);
+    for (const QString& line : sales)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("123456AL"))) << line.toStdString();
+    EXPECT_EQ(cli({QStringLiteral("stores")}).out.value(0).section(u'\t', 4),
+              QStringLiteral("004711"))
+        << "a shipper ID is stored with six digits";
+}
+
+TEST_F(CliFixture, SetupRefusesAShipperIDThatIsNotOneToSixDigits) {
+    const Run run = cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                         QStringLiteral("--shipper"), QStringLiteral("12-345")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--shipper: Shipper ID: \"12-345\"")))
+        << run.err.toStdString();
+    EXPECT_TRUE(cli({QStringLiteral("stores")}).out.isEmpty());
+}
+
+TEST_F(CliFixture, ASpreadsheetsCsvFileWithAByteOrderMarkImports) {
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                   QStringLiteral("--shipper"), QStringLiteral("123456")})
+                  .status,
+              0);
+    QFile file(userPath() + kFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,County,Tax Code\r\n"
+               "000,1,,10,,10,,10,2.5,2,1,1,077,1,\r\n");
+    file.close();
+    const Run run = cli({QStringLiteral("import"), userPath() + kFile});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("1 sale appended")});
+}
+
+TEST_F(CliFixture, HelpIsAskedForAlone) {
+    for (const QStringList& help :
+         {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("help")}}) {
+        const Run run = cli(help);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.value(0).startsWith(QStringLiteral("Usage:")));
+    }
+}
 
 TEST_F(CliFixture, HelpNamesEveryCommand) {
     const Run run = cli({QStringLiteral("--help")});

@@ -1,5 +1,6 @@
 #include "rules/ReportFile.h"
 #include "tests/cli/CliFixture.h"
+#include "tests/support/AgXMLSchema.h"
 
 #include <QFileInfo>
 
@@ -8,7 +9,6 @@ namespace {
 const QString kAlJuly = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
 const QString kAlAugust = QStringLiteral("0S1001 in AL  Aug 1, 2015 - Aug 31, 2015");
 const QString kGaFourthQuarter = QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015");
-const QString kSchema = QStringLiteral(TONVALE_AGXML_SCHEMA);
 
 // Two stores: 0S1001 in Alabama (monthly) selling in July and August 2015, 0S1002 in Georgia
 // (quarterly) selling in October and November 2015.
@@ -115,6 +115,17 @@ TEST_F(CliReports, CsvReportOfAQuarterIsNamedByItsFirstSale) {
               }));
 }
 
+TEST_F(CliReports, XmlReportWithoutALicenceIsSentUnderThePeriodsShipper) {
+    const Run run = cli({QStringLiteral("report"), kGaFourthQuarter, QStringLiteral("--format"),
+                         QStringLiteral("xml")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile xml(run.out.value(0));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly)) << run.out.value(0).toStdString();
+    const QString text = QString::fromUtf8(xml.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(">004711</ns1:PartnerIdentifier>")));
+    EXPECT_FALSE(text.contains(QStringLiteral(">000000</ns1:PartnerIdentifier>")));
+}
+
 TEST_F(CliReports, XmlReportIsValidAndNamedLikeItsDocument) {
     const Run run = cli(
         {QStringLiteral("report"), kAlAugust, QStringLiteral("--format"), QStringLiteral("xml")});
@@ -126,14 +137,9 @@ TEST_F(CliReports, XmlReportIsValidAndNamedLikeItsDocument) {
     const QString text = QString::fromUtf8(xml.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:DocumentIdentifier>AL0216123456<")));
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FromYearMonth>2015-08<")));
-    if (!QFileInfo::exists(kSchema))
-        GTEST_SKIP() << "no schema at " << kSchema.toStdString();
-    QProcess xmllint;
-    xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"), kSchema, file});
-    ASSERT_TRUE(xmllint.waitForFinished(120000));
-    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAll().toStdString();
+    if (!AgXMLSchemaAvailable())
+        GTEST_SKIP() << "no schema at " << AgXMLSchemaPath().toStdString();
+    EXPECT_EQ(AgXMLSchemaErrors(file).toStdString(), "");
 }
 
 // What a report file carries of a sale, as its fixed-width record shows it.

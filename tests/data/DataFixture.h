@@ -2,7 +2,7 @@
 
 #include "data/TuData.h"
 #include "tests/QtPrinters.h"
-#include "tests/ReferenceTables.h"
+#include "tests/support/ReferenceTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,10 @@ protected:
     // A shared folder of its own under sharedParent, holding copies of the built reference
     // tables (but for leaveOut), for tests that change or break them.
     static QString copyReferenceTables(const QString& sharedParent, const QString& leaveOut = {}) {
-        return CopyReferenceTables(sharedParent, leaveOut);
+        bool copied = false;
+        const QString appPath = CopyReferenceTables(sharedParent, leaveOut, &copied);
+        EXPECT_TRUE(copied);
+        return appPath;
     }
 
     QTemporaryDir userParent;

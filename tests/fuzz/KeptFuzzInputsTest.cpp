@@ -58,8 +58,8 @@ const Expected expectedOutcomes[] = {
     {"agxml_reader", "quantity_not_a_number.xml", false, 0, "is not a valid number"},
     {"agxml_reader", "quantity_infinite.xml", false, 0, "is not a valid number"},
     {"agxml_reader", "quantity_negative.xml", false, 0, "is not a valid number"},
-    {"agxml_reader", "quantity_too_large.xml", false, 0, "at most 9 digits"},
-    {"agxml_reader", "quantity_wider_than_its_columns.xml", false, 0, "at most 9 digits"},
+    {"agxml_reader", "quantity_too_large.xml", false, 0, "is more than 999999.999"},
+    {"agxml_reader", "quantity_wider_than_its_columns.xml", false, 0, "is more than 999999.999"},
 };
 
 struct KeptInput {

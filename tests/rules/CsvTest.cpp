@@ -101,7 +101,7 @@ TEST_F(CsvTest, TheShortLineOfASale) {
 }
 
 TEST_F(CsvTest, TheShortLineReadsBackWithItsGradeAsWritten) {
-    ReadCsvReport(sales(), QStringLiteral("AL0116123456"), {shortHeader, exampleLine},
+    ReadCsvReport(*data, QStringLiteral("AL0116123456"), {shortHeader, exampleLine},
                   QStringLiteral("0S1001"));
     SalesRecord expected = exampleSale();
     expected.GRADE = QStringLiteral("10-5-12.5");
@@ -119,7 +119,7 @@ TEST_F(CsvTest, TheLongLineRoundTripsWithQuotedFirmName) {
     EXPECT_TRUE(line.endsWith(QStringLiteral(",0.5,0,0,0,0.25,0.05,")));
 
     // Without a header the file is in the long layout; its values beat the file name's.
-    ReadCsvReport(sales(), QStringLiteral("GA0217999999"), {line}, QStringLiteral("0S1001"));
+    ReadCsvReport(*data, QStringLiteral("GA0217999999"), {line}, QStringLiteral("0S1001"));
     SalesRecord expected = firmSale();
     expected.GRADE = QStringLiteral("10-5-12.5");
     const SalesRecord read = onlyRecord();
@@ -129,7 +129,7 @@ TEST_F(CsvTest, TheLongLineRoundTripsWithQuotedFirmName) {
 }
 
 TEST_F(CsvTest, TheLongHeaderIsSkippedAndEmptyLeadingValuesComeFromTheFileName) {
-    ReadCsvReport(sales(), QStringLiteral("GA0217999999"),
+    ReadCsvReport(*data, QStringLiteral("GA0217999999"),
                   {CsvHeaderLine(true), QStringLiteral(",,,,") + exampleLine},
                   QStringLiteral("0S1001"));
     const SalesRecord read = onlyRecord();
@@ -144,23 +144,23 @@ TEST_F(CsvTest, TheLongHeaderIsSkippedAndEmptyLeadingValuesComeFromTheFileName) 
 }
 
 TEST_F(CsvTest, ALineWithoutItsLastCommaGivesTheSameRecord) {
-    ReadCsvReport(sales(), QStringLiteral("AL0116123456"), {shortHeader, exampleLine},
+    ReadCsvReport(*data, QStringLiteral("AL0116123456"), {shortHeader, exampleLine},
                   QStringLiteral("0S1001"));
     const SalesRecord withComma = onlyRecord();
     sales().remove();
-    ReadCsvReport(sales(), QStringLiteral("AL0116123456"), {shortHeader, exampleLine.chopped(1)},
+    ReadCsvReport(*data, QStringLiteral("AL0116123456"), {shortHeader, exampleLine.chopped(1)},
                   QStringLiteral("0S1001"));
     EXPECT_TRUE(onlyRecord() == withComma);
 }
 
 TEST_F(CsvTest, EmptyValuesTakeTheirDefaults) {
-    ReadCsvReport(sales(), QStringLiteral("AL0116123456"),
-                  {shortHeader, QStringLiteral(",,,,,,,,,,,,,,")}, QStringLiteral("0S1001"));
+    ReadCsvReport(*data, QStringLiteral("AL0116123456"),
+                  {shortHeader, QStringLiteral(",,,,,,,,2.5,,,,,,")}, QStringLiteral("0S1001"));
     const SalesRecord read = onlyRecord();
     EXPECT_EQ(read.FERTCODE, QStringLiteral("000"));
     EXPECT_EQ(read.UNITS, QStringLiteral("1"));
     EXPECT_EQ(read.N, QStringLiteral("000"));
-    EXPECT_EQ(read.QUANTITY, QStringLiteral("000000000"));
+    EXPECT_EQ(read.QUANTITY, QStringLiteral("000002500"));
     EXPECT_EQ(read.CONTAINER, QStringLiteral("2"));
     EXPECT_EQ(read.USE, QStringLiteral("1"));
     EXPECT_EQ(read.PESTICIDE, QStringLiteral("1"));
@@ -168,6 +168,13 @@ TEST_F(CsvTest, EmptyValuesTakeTheirDefaults) {
     EXPECT_EQ(read.TAXCODE, QStringLiteral("1"));
     EXPECT_EQ(read.CUSTOMMIX, QStringLiteral("2"));
     EXPECT_EQ(read.GRADE, QStringLiteral("--"));
+}
+
+TEST_F(CsvTest, AnEmptyQuantityIsRefused) {
+    EXPECT_THROW(ReadCsvReport(*data, QStringLiteral("AL0116123456"),
+                               {shortHeader, QStringLiteral(",,,,,,,,,,,,,,")}, {}),
+                 store::Error);
+    EXPECT_EQ(sales().recordCount(), 0);
 }
 
 struct MixCase {
@@ -178,7 +185,7 @@ struct MixCase {
 class CsvCustomMixTest : public CsvTest, public ::testing::WithParamInterface<MixCase> {};
 
 TEST_P(CsvCustomMixTest, IsTheCodeOfNoMaterial) {
-    ReadCsvReport(sales(), QStringLiteral("AL0116123456"),
+    ReadCsvReport(*data, QStringLiteral("AL0116123456"),
                   {shortHeader, QString::fromLatin1(GetParam().code) + exampleLine.mid(3)},
                   QStringLiteral("0S1001"));
     EXPECT_EQ(onlyRecord().CUSTOMMIX, QString::fromLatin1(GetParam().customMix));
@@ -195,7 +202,7 @@ TEST(CsvValuesOf, SplitsOutsideQuotesAndDropsTheQuotes) {
 }
 
 TEST_F(CsvTest, TheFileNameGivesEveryShortRecordItsPeriod) {
-    ReadCsvReport(sales(), QStringLiteral("AL0116123456"), {shortHeader, exampleLine, exampleLine},
+    ReadCsvReport(*data, QStringLiteral("AL0116123456"), {shortHeader, exampleLine, exampleLine},
                   QStringLiteral("0S1001"));
     ASSERT_EQ(sales().recordCount(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -210,19 +217,18 @@ TEST_F(CsvTest, TheFileNameGivesEveryShortRecordItsPeriod) {
 TEST_F(CsvTest, AFailingLineAppendsNothingAndIsNamed) {
     const QString bad = QStringLiteral("245,1,,1a.5,,5,,12.5,12.5,2,1,1,077,1,");
     try {
-        ReadCsvReport(sales(), QStringLiteral("AL0116123456"),
+        ReadCsvReport(*data, QStringLiteral("AL0116123456"),
                       {shortHeader, exampleLine, bad, exampleLine}, QStringLiteral("0S1001"));
         FAIL() << "the line was taken";
     } catch (const store::Error& e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Line 3: value 4 (N): '1a' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("Line 3: value 4 (N): \"1a.5\" is not a number"));
     }
     EXPECT_EQ(sales().recordCount(), 0);
 }
 
 TEST_F(CsvTest, BlankLinesAreNotSales) {
     ReadCsvReport(
-        sales(), QStringLiteral("AL0116123456"),
+        *data, QStringLiteral("AL0116123456"),
         {QString(), shortHeader, exampleLine, QStringLiteral("  "), exampleLine, QString()},
         QStringLiteral("0S1001"));
     EXPECT_EQ(sales().recordCount(), 2);
@@ -230,13 +236,13 @@ TEST_F(CsvTest, BlankLinesAreNotSales) {
 }
 
 TEST_F(CsvTest, AFileWithoutLinesIsRefused) {
-    EXPECT_THROW(ReadCsvReport(sales(), QStringLiteral("AL0116123456"), {}, {}), store::Error);
+    EXPECT_THROW(ReadCsvReport(*data, QStringLiteral("AL0116123456"), {}, {}), store::Error);
     EXPECT_EQ(sales().recordCount(), 0);
 }
 
 TEST_F(CsvTest, TheWrittenFileReadsBackToTheSameFile) {
     const QStringList file = testDataLines("AL0116123456.csv");
-    ReadCsvReport(sales(), QStringLiteral("AL0116123456"), file, QStringLiteral("0S1001"));
+    ReadCsvReport(*data, QStringLiteral("AL0116123456"), file, QStringLiteral("0S1001"));
     EXPECT_EQ(CsvFileLines(sales()), file);
     data.reset();
     auto again = start();

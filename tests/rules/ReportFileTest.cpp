@@ -50,6 +50,17 @@ TEST_F(ReportFileTest, ReadingKnowsEveryKindOfLineEnd) {
                            QStringLiteral("four"), QString(), QStringLiteral("six")}));
 }
 
+TEST_F(ReportFileTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
+    QFile file(path("spreadsheet.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF"
+               "Code,Units\r\n\xEF\xBB\xBFkept\r\n");
+    file.close();
+    EXPECT_EQ(ReadReportFileLines(path("spreadsheet.csv")),
+              QStringList({QStringLiteral("Code,Units"), QString::fromLatin1("\xEF\xBB\xBFkept")}))
+        << "only the mark at the start of the file is dropped";
+}
+
 TEST_F(ReportFileTest, AFileThatCannotBeWrittenOrReadFails) {
     EXPECT_THROW(WriteReportFile(path("missing/folder/a.txt"), {QStringLiteral("x")}),
                  store::Error);

@@ -14,7 +14,7 @@ namespace {
 class ReportRunTest : public RulesFixture {
 protected:
     void importPeriod() {
-        ReadStdRecords(sales(), testDataLines("AL0116123456.txt"), QStringLiteral("0S1001"));
+        ReadStdRecords(*data, testDataLines("AL0116123456.txt"), QStringLiteral("0S1001"));
     }
     QString reportFile() const { return userFile(QStringLiteral("Report.CDS")); }
 };

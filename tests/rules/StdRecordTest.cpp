@@ -100,7 +100,7 @@ TEST_F(StdRecordTest, TheOptionalPartBlankFillsTheFirmTexts) {
 
 TEST_F(StdRecordTest, ALineReadBackGivesTheSameFieldsButGradeStoreZipAndReference) {
     const QString line = lineOf(fullSale(), true);
-    ReadStdRecords(sales(), {line}, QStringLiteral("0S1002"));
+    ReadStdRecords(*data, {line}, QStringLiteral("0S1002"));
     ASSERT_EQ(sales().recordCount(), 2);
     ASSERT_TRUE(sales().locate(QStringLiteral("StoreID"), QStringLiteral("0S1002")));
     const SalesRecord read = SalesRecordOf(sales().current());
@@ -110,10 +110,6 @@ TEST_F(StdRecordTest, ALineReadBackGivesTheSameFieldsButGradeStoreZipAndReferenc
     expected.ZIP.clear();
     expected.REFNUM.clear();
     expected.GRADE = QStringLiteral("10-10-10");
-    expected.FIRMNAME = PadText(expected.FIRMNAME, 30);
-    expected.FIRMADDRESS = PadText(expected.FIRMADDRESS, 30);
-    expected.FIRMCITY = PadText(expected.FIRMCITY, 20);
-    expected.FIRMZIPCODE = PadText(expected.FIRMZIPCODE, 9);
     for (int i = 0; i < salesFieldCount; ++i)
         EXPECT_EQ(read[SalesField(i)], expected[SalesField(i)])
             << SalesFieldName(SalesField(i)).toStdString();
@@ -130,10 +126,10 @@ TEST_F(StdRecordTest, ARequiredOnlyLineLeavesTheOptionalFieldsEmpty) {
 }
 
 TEST_F(StdRecordTest, ARequiredOnlyRecordWrittenInFullKeepsTheLengthAndReadsBack) {
-    ReadStdRecords(sales(), {exampleLine}, QStringLiteral("0S1001"));
+    ReadStdRecords(*data, {exampleLine}, QStringLiteral("0S1001"));
     const QString full = StdRecordLine(sales().rowAt(0), true);
     EXPECT_EQ(full, exampleLine + QString(stdFullLength - stdRequiredLength, u' '));
-    ReadStdRecords(sales(), {full}, QStringLiteral("0S1001"));
+    ReadStdRecords(*data, {full}, QStringLiteral("0S1001"));
     EXPECT_EQ(sales().recordCount(), 2);
 }
 
@@ -157,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Nutrients, StdGradeTest,
                                            GradeCase{"000 460 000", "0-46-0"}));
 
 TEST_F(StdRecordTest, BlankLinesAreNotSales) {
-    ReadStdRecords(sales(), {exampleLine, QString(), QStringLiteral("   "), exampleLine},
+    ReadStdRecords(*data, {exampleLine, QString(), QStringLiteral("   "), exampleLine},
                    QStringLiteral("0S1001"));
     EXPECT_EQ(sales().recordCount(), 2);
 }
@@ -166,7 +162,7 @@ TEST_F(StdRecordTest, AFailingLineAppendsNothingAndIsNamed) {
     QString bad = exampleLine;
     bad[33] = u'x';
     try {
-        ReadStdRecords(sales(), {exampleLine, exampleLine, bad}, QStringLiteral("0S1001"));
+        ReadStdRecords(*data, {exampleLine, exampleLine, bad}, QStringLiteral("0S1001"));
         FAIL() << "the line was taken";
     } catch (const store::Error& e) {
         EXPECT_EQ(
@@ -177,7 +173,7 @@ TEST_F(StdRecordTest, AFailingLineAppendsNothingAndIsNamed) {
 
     // Importing the mended file gives each sale once.
     bad[33] = u'0';
-    ReadStdRecords(sales(), {exampleLine, exampleLine, bad}, QStringLiteral("0S1001"));
+    ReadStdRecords(*data, {exampleLine, exampleLine, bad}, QStringLiteral("0S1001"));
     EXPECT_EQ(sales().recordCount(), 3);
 }
 
@@ -216,7 +212,7 @@ TEST_F(StdRecordTest, ALineOfAnotherLengthIsRefused) {
     for (const QString& line : {exampleLine.left(45), exampleLine + u' ',
                                 QStringLiteral("Code,Units,-,N,-,P,-,K,Quantity")}) {
         try {
-            ReadStdRecords(sales(), {exampleLine, line}, QStringLiteral("0S1001"));
+            ReadStdRecords(*data, {exampleLine, line}, QStringLiteral("0S1001"));
             ADD_FAILURE() << "taken: " << line.toStdString();
         } catch (const store::Error& e) {
             EXPECT_EQ(e.message(),
@@ -229,7 +225,7 @@ TEST_F(StdRecordTest, ALineOfAnotherLengthIsRefused) {
 }
 
 TEST_F(StdRecordTest, TheImportIsSavedToTheSalesFile) {
-    ReadStdRecords(sales(), {exampleLine}, QStringLiteral("0S1001"));
+    ReadStdRecords(*data, {exampleLine}, QStringLiteral("0S1001"));
     EXPECT_FALSE(sales().hasChanges());
     data.reset();
     auto again = start();

@@ -19,7 +19,9 @@ TEST(FieldValue, TextWrittenToNumberFieldsIsParsedOrRefused) {
     EXPECT_EQ(store::value::fromText(int16Field, QString()), "");
     EXPECT_EQ(store::value::fromText(floatField, QStringLiteral("0.25")), "0.25");
     EXPECT_EQ(store::value::fromText(floatField, QStringLiteral("1e3")), "1000");
-    EXPECT_EQ(store::value::fromText(textField, QStringLiteral("ABCDEF")), "ABC");
+    EXPECT_EQ(store::value::fromText(textField, QStringLiteral("ABC")), "ABC");
+    EXPECT_THROW(store::value::fromText(textField, QStringLiteral("ABCD")), store::Error)
+        << "a text longer than its field is refused, not cut";
     try {
         store::value::fromText(int16Field, QStringLiteral("12a"));
         FAIL();

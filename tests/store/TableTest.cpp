@@ -113,7 +113,11 @@ TEST(FieldAccess, NamesMatchWithoutRegardToCaseAndValuesConvert) {
     defineFirmLike(firm);
     firm.createDataSet();
     firm.append();
-    firm.field(u"FIRMNAME").setText(QStringLiteral("A name longer than thirty characters, cut"));
+    EXPECT_THROW(
+        firm.field(u"FIRMNAME").setText(QStringLiteral("A name longer than thirty characters")),
+        store::Error)
+        << "refused, not cut";
+    firm.field(u"FIRMNAME").setText(QStringLiteral("A name of exactly thirty chars"));
     firm.field(u"firmtype").setText(QStringLiteral("3"));
     firm.field(u"Fert_N").setText(QStringLiteral("10.5"));
     firm.field(u"ByCounty").setBool(true);
@@ -121,7 +125,7 @@ TEST(FieldAccess, NamesMatchWithoutRegardToCaseAndValuesConvert) {
     EXPECT_THROW(firm.field(u"NoSuchField"), store::Error);
     firm.post();
 
-    EXPECT_EQ(firm.text(u"FirmName"), QStringLiteral("A name longer than thirty char"));
+    EXPECT_EQ(firm.text(u"FirmName"), QStringLiteral("A name of exactly thirty chars"));
     EXPECT_EQ(firm.field(u"FirmType").toInt(), 3);
     EXPECT_DOUBLE_EQ(firm.field(u"FERT_N").toDouble(), 10.5);
     EXPECT_EQ(firm.text(u"FERT_N"), QStringLiteral("10.5"));

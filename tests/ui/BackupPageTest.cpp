@@ -2,8 +2,8 @@
 // importing it for the current store, in both layouts.
 #include "ui/BackupPage.h"
 
-#include "agxml/AgXMLExport.h"
 #include "data/FirmRoutines.h"
+#include "reports/AgXMLExport.h"
 #include "rules/ReportFile.h"
 #include "rules/ReportRun.h"
 #include "rules/ReportSelection.h"

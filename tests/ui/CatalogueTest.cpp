@@ -16,6 +16,7 @@
 class CatalogueTest : public QObject {
     Q_OBJECT
 private slots:
+    void codeMatchesWithOrWithoutLeadingZeros();
     void filtersFollowTheRadioButtons_data();
     void filtersFollowTheRadioButtons();
     void agGatewaySwitchResetsTheFilters();
@@ -83,6 +84,7 @@ QStringList listed(const QComboBox* combo) {
 struct CatalogueWindow : WindowFixture {
     explicit CatalogueWindow(bool pad = false) {
         addMaterials(*data);
+        addStore();
         openWindow(pad);
         product = window->product();
         catalogue = window->catalogue();
@@ -196,6 +198,21 @@ void CatalogueTest::unknownCodeIsReported() {
     w.catalogue->SearchEditButton2->trigger();
     QCOMPARE(w.messages.shown, QStringList());
     QCOMPARE(w.product->N->text(), QString()); // only Enter or the list fills the entry
+}
+
+void CatalogueTest::codeMatchesWithOrWithoutLeadingZeros() {
+    for (const char* typed : {"005", "5"}) {
+        CatalogueWindow w;
+        w.catalogue->FindCode->setText(QString::fromLatin1(typed));
+        w.catalogue->SearchEditButton2->trigger();
+        w.findCode(QString::fromLatin1(typed));
+        QCOMPARE(w.messages.shown, QStringList());
+        QCOMPARE(w.catalogue->FertCode->text(), QStringLiteral("5"));
+    }
+    CatalogueWindow w;
+    w.catalogue->FindCode->setText(QStringLiteral("000"));
+    w.catalogue->SearchEditButton2->trigger();
+    QCOMPARE(w.messages.shown, QStringList());
 }
 
 void CatalogueTest::catalogueProductIsSaved() {

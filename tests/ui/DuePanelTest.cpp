@@ -5,7 +5,7 @@
 #include "data/FirstTimeSetup.h"
 #include "rules/PeriodReport.h"
 #include "rules/SalesRecord.h"
-#include "tests/XmlSchema.h"
+#include "tests/support/AgXMLSchema.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/BackupPage.h"
 #include "ui/OrdersPage.h"
@@ -175,8 +175,7 @@ void DuePanelTest::aPeriodWithoutSalesGetsZeroTonnageReports() {
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     QVERIFY(f.window->backup()->Memo2->toPlainText().contains(
         QStringLiteral("<ns1:FertilizerTonnageReportDetails/>")));
-    QCOMPARE(SchemaProblems(QStringLiteral(TONVALE_AGXML_SCHEMA), base + QStringLiteral(".xml")),
-             QString());
+    QCOMPARE(AgXMLSchemaErrors(base + QStringLiteral(".xml")), QString());
 }
 
 void DuePanelTest::checkTellsWhetherThePeriodIsReady() {

@@ -107,6 +107,9 @@ private slots:
     void insertInTheStoresViewMakesTheNextStore();
     void licenceNumberIsPaddedToSixDigits_data();
     void licenceNumberIsPaddedToSixDigits();
+    void licenceNumberOfMoreThanSixDigitsIsRefused();
+    void typedShipperIDIsSixDigits_data();
+    void typedShipperIDIsSixDigits();
     void cancelHidesTheLicencePanel_data() { addLayoutRows(); }
     void cancelHidesTheLicencePanel();
     void deletingAStoreTakesEverythingOfIt_data();
@@ -224,8 +227,42 @@ void FirmsPageTest::licenceNumberIsPaddedToSixDigits_data() {
     QTest::newRow("phone-short") << false << QStringLiteral("123") << QStringLiteral("000123");
     QTest::newRow("tablet-short") << true << QStringLiteral("123") << QStringLiteral("000123");
     QTest::newRow("six digits") << false << QStringLiteral("654321") << QStringLiteral("654321");
-    QTest::newRow("eight digits") << true << QStringLiteral("12345678")
-                                  << QStringLiteral("12345678");
+    QTest::newRow("four digits") << true << QStringLiteral("4711") << QStringLiteral("004711");
+}
+
+void FirmsPageTest::licenceNumberOfMoreThanSixDigitsIsRefused() {
+    WindowFixture f;
+    addStore(*f.data, "AL", "35630");
+    FirmsPage* page = openFirms(f, true);
+    page->C1->click();
+    press(page->BindNavigator1, A::Insert);
+    f.data->firms.SelectState(QStringLiteral("GA"));
+    typeInto(page->EditLicense, QStringLiteral("12345678"));
+    QCOMPARE(f.messages.shown,
+             QStringList{QStringLiteral("Shipper ID: \"12345678\" is not 1 to 6 digits")});
+    QVERIFY(!page->LicenseLayout->isHidden());
+    QVERIFY(!f.data->Firm.locate(QStringLiteral("FirmID"), QStringLiteral("GA")));
+}
+
+void FirmsPageTest::typedShipperIDIsSixDigits_data() {
+    addLayoutRows();
+}
+
+void FirmsPageTest::typedShipperIDIsSixDigits() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    const QString storeID = addStore(*f.data, "AL", "35630");
+    FirmsPage* page = openFirms(f, pad);
+    viewButton(page, StoreFirm)->click();
+    QVERIFY(f.data->Firm.locate(QStringLiteral("StoreID"), storeID));
+    typeInto(page->FirmShipperID, QStringLiteral("4711"));
+    QCOMPARE(f.data->Firm.text(u"FirmShipperID"), QStringLiteral("004711"));
+    QVERIFY(f.messages.shown.isEmpty());
+    typeInto(page->FirmShipperID, QStringLiteral("12-345"));
+    QCOMPARE(f.messages.shown,
+             QStringList{QStringLiteral("Shipper ID: \"12-345\" is not 1 to 6 digits")});
+    QCOMPARE(f.data->Firm.text(u"FirmShipperID"), QStringLiteral("004711"));
+    QCOMPARE(page->FirmShipperID->text(), QStringLiteral("004711"));
 }
 
 void FirmsPageTest::licenceNumberIsPaddedToSixDigits() {

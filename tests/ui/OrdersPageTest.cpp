@@ -7,6 +7,7 @@
 #include "data/SalesColumns.h"
 #include "rules/ReportFile.h"
 #include "rules/SalesRecord.h"
+#include "tests/support/AgXMLSchema.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/BackupPage.h"
 #include "ui/ProductPage.h"
@@ -71,7 +72,6 @@ namespace {
 const QString kAlJuly = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
 const QString kAlAugust = QStringLiteral("0S1001 in AL  Aug 1, 2015 - Aug 31, 2015");
 const QString kGaFourthQuarter = QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015");
-const QString kSchema = QStringLiteral(TONVALE_AGXML_SCHEMA);
 
 struct Sale {
     const char* store;
@@ -371,14 +371,10 @@ void OrdersPageTest::xmlReportIsValidAgainstTheSchema() {
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     const QString file = f.userFile(QStringLiteral("GA1416004711.xml"));
     QVERIFY(QFileInfo::exists(file));
-    if (!QFileInfo::exists(kSchema))
-        QSKIP(qPrintable(QStringLiteral("no schema at ") + kSchema));
-    QProcess xmllint;
-    xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--noout"), QStringLiteral("--schema"), kSchema, file});
-    QVERIFY(xmllint.waitForFinished(120000));
-    QVERIFY2(xmllint.exitCode() == 0, xmllint.readAll().constData());
+    if (!AgXMLSchemaAvailable())
+        QSKIP(qPrintable(QStringLiteral("no schema at ") + AgXMLSchemaPath()));
+    const QString errors = AgXMLSchemaErrors(file);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
 }
 
 void OrdersPageTest::xmlReportNeedsAPeriod_data() {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -45,6 +46,13 @@ private slots:
     void saveOnAFullDiskStoresNothingAndARetryStoresOnce_data() { addLayoutRows(); }
     void saveOnAFullDiskStoresNothingAndARetryStoresOnce();
     void salesSavedByAnotherProgramAppearInTheWindow();
+    void referenceButtonFillsAReferenceCode_data() { addLayoutRows(); }
+    void referenceButtonFillsAReferenceCode();
+    void firmsZipLookUpLeavesTheSaleEntry_data() { addLayoutRows(); }
+    void firmsZipLookUpLeavesTheSaleEntry();
+    void unknownZipCodeRefusesTheSave_data() { addLayoutRows(); }
+    void unknownZipCodeRefusesTheSave();
+    void saveWithoutAStoreIsRefused();
 };
 
 namespace {
@@ -106,6 +114,7 @@ void SaleEntryTest::zipSearchFollowsEveryKeystroke() {
 void SaleEntryTest::customMixIsStoredFieldByField() {
     QFETCH(bool, pad);
     WindowFixture f;
+    f.addStore();
     f.openWindow(pad);
     StartPage* start = f.window->start();
     ProductPage* product = f.window->product();
@@ -243,30 +252,51 @@ void SaleEntryTest::saleWithoutTaxPayerIsStoredWithMessage() {
 
 void SaleEntryTest::unconvertibleTextRefusesTheSave_data() {
     QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("field");
     QTest::newRow("N") << "N"
+                       << "1a.5"
                        << "N";
     QTest::newRow("quantity") << "Quantity"
+                              << "1a.5"
                               << "Tons";
     QTest::newRow("boron") << "B"
+                           << "1a.5"
                            << "Boron (B)";
+    QTest::newRow("N beyond its column") << "N"
+                                         << "100"
+                                         << "N";
+    QTest::newRow("tons beyond the column") << "Quantity"
+                                            << "1234567"
+                                            << "Tons";
+    QTest::newRow("tons with a comma") << "Quantity"
+                                       << "2,5"
+                                       << "Tons";
+    QTest::newRow("shipper with a dash") << "ShipperID"
+                                         << "12-345"
+                                         << "Shipper ID";
+    QTest::newRow("shipper of seven digits") << "ShipperID"
+                                             << "1234567"
+                                             << "Shipper ID";
 }
 
 void SaleEntryTest::unconvertibleTextRefusesTheSave() {
     QFETCH(QString, edit);
+    QFETCH(QString, typed);
     QFETCH(QString, field);
     WindowFixture f;
+    f.addStore();
     f.openWindow(false);
     ProductPage* product = f.window->product();
     leaveQuantity(product, QStringLiteral("1"));
-    product->window()->findChild<QLineEdit*>(edit)->setText(QStringLiteral("1a.5"));
+    product->window()->findChild<QLineEdit*>(edit)->setText(typed);
     const int before = f.data->UFTRS.recordCount();
     product->Submit->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before);
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY2(f.messages.shown.first().startsWith(field + QLatin1Char(':')),
              qPrintable(f.messages.shown.first()));
-    QCOMPARE(product->Quantity->text(), edit == "Quantity" ? "1a.5" : "1"); // entry kept
+    QCOMPARE(product->Quantity->text(), edit == "Quantity" ? typed : "1"); // entry kept
 }
 
 void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled_data() {
@@ -478,10 +508,79 @@ void SaleEntryTest::zeroGradeIsNotSavedAsFavourite() {
     QCOMPARE(f.data->Grades.text(u"ITEM"), QStringLiteral("00000000"));
 }
 
+void SaleEntryTest::referenceButtonFillsAReferenceCode() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    start->SpeedButton1->click();
+    static const QRegularExpression code(QStringLiteral("^[0-9A-F]{8}$"));
+    QVERIFY2(code.match(start->Reference->text()).hasMatch(), qPrintable(start->Reference->text()));
+}
+
+void SaleEntryTest::firmsZipLookUpLeavesTheSaleEntry() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    ProductPage* product = f.window->product();
+    FirmsPage* firms = f.window->firms();
+    f.data->firms.AddRetailFirm(1);
+    typeZip(start, QStringLiteral("35630"));
+    const QString period = start->ReportingPeriod->text();
+    // A customer in Georgia: its ZIP code is looked up on the Firms page.
+    firms->FirmZipCode->setText(QStringLiteral("30002"));
+    firms->FirmZipSearchClick();
+    QCOMPARE(firms->FirmState->text(), QStringLiteral("GA"));
+    QCOMPARE(start->ZipCodeLabel->text(), QStringLiteral("35630"));
+    QCOMPARE(start->FIPS->text(), QStringLiteral("AL077"));
+    QCOMPARE(start->ReportingPeriod->text(), period);
+    leaveQuantity(product, QStringLiteral("1"));
+    product->Submit->click();
+    QCOMPARE(stored(*f.data, u"STATE"), QStringLiteral("AL"));
+    QCOMPARE(stored(*f.data, u"COUNTY"), QStringLiteral("077"));
+}
+
+void SaleEntryTest::unknownZipCodeRefusesTheSave() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    ProductPage* product = f.window->product();
+    typeZip(start, QStringLiteral("35630"));
+    f.messages.shown.clear();
+    typeZip(start, QStringLiteral("99999"));
+    QCOMPARE(f.messages.shown, QStringList{QStringLiteral("ZIP code 99999 was not found")});
+    QVERIFY(start->ZipCodeLabel->text() != QStringLiteral("99999"));
+    leaveQuantity(product, QStringLiteral("1"));
+    const int before = f.data->UFTRS.recordCount();
+    product->Submit->click();
+    QCOMPARE(f.data->UFTRS.recordCount(), before);
+    QCOMPARE(f.messages.shown.last(), QStringLiteral("ZIP code 99999 was not found"));
+    typeZip(start, QStringLiteral("35630"));
+    product->Submit->click();
+    QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
+}
+
+void SaleEntryTest::saveWithoutAStoreIsRefused() {
+    WindowFixture f;
+    f.openWindow(false);
+    ProductPage* product = f.window->product();
+    typeZip(f.window->start(), QStringLiteral("35630"));
+    leaveQuantity(product, QStringLiteral("1"));
+    product->Submit->click();
+    QCOMPARE(f.data->UFTRS.recordCount(), 0);
+    QVERIFY2(f.messages.shown.value(0).contains(QStringLiteral("set up the first store")),
+             qPrintable(f.messages.shown.join(u'|')));
+}
+
 QTEST_MAIN(SaleEntryTest)
 void SaleEntryTest::saveOnAFullDiskStoresNothingAndARetryStoresOnce() {
     QFETCH(bool, pad);
     WindowFixture f;
+    f.addStore();
     f.openWindow(pad);
     StartPage* start = f.window->start();
     ProductPage* product = f.window->product();

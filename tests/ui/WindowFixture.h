@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
 #include "tests/app/RecordedMessages.h"
+#include "tests/support/ReferenceTables.h"
 #include "ui/MainForm.h"
 
 #include <QDir>
@@ -15,11 +17,7 @@
 class WindowFixture {
 public:
     WindowFixture() {
-        const QString appPath = m_shared.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
-        QDir().mkpath(appPath);
-        const QDir built(QStringLiteral(TONVALE_TEST_SHARE_DIR "/Marrowby/TonvaleMobile"));
-        for (const QString& name : built.entryList(QDir::Files))
-            QFile::copy(built.filePath(name), appPath + name);
+        CopyReferenceTables(m_shared.path());
         data = std::make_unique<TuData>(DataFolders::under(m_shared.path(), m_user.path()));
     }
     ~WindowFixture() {
@@ -47,6 +45,13 @@ public:
     }
 
     QString userFile(const QString& name) const { return data->UsrPath + name; }
+
+    // The dealer's first store, at Florence, Alabama (35630), shipper ID 123456; for tests
+    // that save sales, which need a store. Call before openWindow.
+    void addStore() {
+        SetUpFirstStore(*data, QStringLiteral("35630"), QStringLiteral("123456"),
+                        QStringLiteral("AL077"));
+    }
 
     RecordedMessages messages;
     std::unique_ptr<TuData> data;

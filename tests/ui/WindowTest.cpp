@@ -112,6 +112,7 @@ void WindowTest::tabletPanelsShareTheWidth() {
 
 void WindowTest::salesGridShowsEverySale() {
     WindowFixture f;
+    f.addStore();
     f.openWindow(false);
     ProductPage* product = f.window->product();
     QAbstractItemModel* model = f.window->orders()->UFTRSGrid->model();

@@ -1,4 +1,4 @@
-#include "agxml/AgXMLExport.h"
+#include "reports/AgXMLExport.h"
 
 #include "agxml/AgXMLValues.h"
 #include "agxml/TAgXML.h"
@@ -53,25 +53,30 @@ void addFees(TAgXML& report, const PeriodTaxes& taxes) {
     }
 }
 
+// A number field of the sale as an AgXML decimal, by the field's implied decimals.
+QString decimalOf(const SalesRecord& sale, SalesField field) {
+    return AgXMLDecimal(sale[field], LayoutOf(field).decimals);
+}
+
 void setDetail(TAgXML& report, const SalesRecord& sale) {
-    report.N = AgXMLDecimal(sale.N, 1);
-    report.P = AgXMLDecimal(sale.P, 1);
-    report.K = AgXMLDecimal(sale.K, 1);
-    report.Ca = AgXMLDecimal(sale.CA, 1);
-    report.Mg = AgXMLDecimal(sale.MG, 1);
-    report.S = AgXMLDecimal(sale.S, 1);
-    report.Cl = AgXMLDecimal(sale.CL, 1);
-    report.B = AgXMLDecimal(sale.B, 2);
-    report.Cu = AgXMLDecimal(sale.CU, 2);
-    report.Fe = AgXMLDecimal(sale.FE, 2);
-    report.Mn = AgXMLDecimal(sale.MN, 2);
-    report.Zn = AgXMLDecimal(sale.ZN, 2);
-    report.Mo = AgXMLDecimal(sale.MO, 3);
+    report.N = decimalOf(sale, SalesField::N);
+    report.P = decimalOf(sale, SalesField::P);
+    report.K = decimalOf(sale, SalesField::K);
+    report.Ca = decimalOf(sale, SalesField::CA);
+    report.Mg = decimalOf(sale, SalesField::MG);
+    report.S = decimalOf(sale, SalesField::S);
+    report.Cl = decimalOf(sale, SalesField::CL);
+    report.B = decimalOf(sale, SalesField::B);
+    report.Cu = decimalOf(sale, SalesField::CU);
+    report.Fe = decimalOf(sale, SalesField::FE);
+    report.Mn = decimalOf(sale, SalesField::MN);
+    report.Zn = decimalOf(sale, SalesField::ZN);
+    report.Mo = decimalOf(sale, SalesField::MO);
     report.FertCode = sale.FERTCODE;
     report.FertName = sale.GRADE;
     report.Container = sale.CONTAINER;
     const bool farm = sale.USE.trimmed().toInt() == 1;
-    const QString tons = AgXMLDecimal(sale.QUANTITY, 3);
+    const QString tons = decimalOf(sale, SalesField::QUANTITY);
     report.Farm = farm ? tons : QStringLiteral("0");
     report.NonFarm = farm ? QStringLiteral("0") : tons;
     report.Lime = QStringLiteral("0");

@@ -1,11 +1,12 @@
 // A process importing a large standard report file is killed at random moments; each time
 // the sales table it leaves holds every sale it held before and either none or all of the
 // file's sales.
-#include "agxml/ReportImport.h"
 #include "data/TuData.h"
+#include "reports/ReportImport.h"
 #include "rules/ReportFile.h"
 #include "rules/SalesRecord.h"
 #include "tests/QtPrinters.h"
+#include "tests/support/SampleSale.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,20 +29,9 @@ const QString kShareParent = QStringLiteral(TONVALE_TEST_SHARE_DIR);
 const QString kImporter = QStringLiteral(TONVALE_TEST_BIN_DIR "/import_crash_importer");
 
 SalesRecord earlierSale(int i) {
-    SalesRecord r;
-    r.StoreID = QStringLiteral("0S1001");
+    SalesRecord r = SampleSale();
     r.SHIPPERID = kEarlierShipper;
-    r.STATE = QStringLiteral("AL");
-    r.FERTYEAR = QStringLiteral("1516");
-    r.PERIOD = QStringLiteral("01");
-    r.FERTCODE = QStringLiteral("000");
-    r.UNITS = QStringLiteral("1");
-    r.N = r.P = r.K = QStringLiteral("100");
-    r.GRADE = QStringLiteral("10-10-10");
     r.QUANTITY = QStringLiteral("%1").arg(i + 1, 9, 10, QLatin1Char('0'));
-    r.CONTAINER = QStringLiteral("2");
-    r.USE = r.PESTICIDE = r.TAXCODE = QStringLiteral("1");
-    r.COUNTY = QStringLiteral("077");
     return r;
 }
 

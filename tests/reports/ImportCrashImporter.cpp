@@ -2,8 +2,8 @@
 // then closes the data module; the import crash test kills it at random moments.
 // Arguments: the shared folder's parent, the user folder's parent, the report file.
 // Prints "importing" once the data module is open and "imported N" when the import returned.
-#include "agxml/ReportImport.h"
 #include "data/TuData.h"
+#include "reports/ReportImport.h"
 #include "store/Error.h"
 
 #include <cstdio>

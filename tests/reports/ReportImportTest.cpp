@@ -1,10 +1,11 @@
-#include "agxml/ReportImport.h"
+#include "reports/ReportImport.h"
 
-#include "agxml/AgXMLExport.h"
 #include "agxml/TAgXML.h"
+#include "reports/AgXMLExport.h"
 #include "rules/SalesRecord.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/SampleSale.h"
 
 #include <QFile>
 
@@ -49,19 +50,10 @@ protected:
     }
 
     static SalesRecord sale(const char* state, const char* period, const char* use) {
-        SalesRecord r;
-        r.StoreID = QStringLiteral("0S1001");
-        r.SHIPPERID = QStringLiteral("123456");
+        SalesRecord r = SampleSale();
         r.STATE = QString::fromLatin1(state);
-        r.FERTYEAR = QStringLiteral("1516");
         r.PERIOD = QString::fromLatin1(period);
-        r.FERTCODE = QStringLiteral("000");
-        r.GRADE = QStringLiteral("10-10-10");
-        r.N = r.P = r.K = QStringLiteral("100");
-        r.QUANTITY = QStringLiteral("000002500");
-        r.CONTAINER = QStringLiteral("2");
         r.USE = QString::fromLatin1(use);
-        r.COUNTY = QStringLiteral("077");
         return r;
     }
 

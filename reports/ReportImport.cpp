@@ -1,4 +1,4 @@
-#include "agxml/ReportImport.h"
+#include "reports/ReportImport.h"
 
 #include "agxml/TAgXML.h"
 #include "data/TuData.h"
@@ -6,11 +6,13 @@
 #include "rules/NumberText.h"
 #include "rules/Periods.h"
 #include "rules/ReportFile.h"
+#include "rules/SaleCodes.h"
 #include "rules/SalesRecord.h"
 #include "rules/StateRules.h"
 #include "rules/StdRecord.h"
 #include "store/Error.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,14 +66,38 @@ double tonsOf(const QString& text, const QString& what) {
     return tons;
 }
 
+// A detail gives every value afresh: nothing is left from the one before.
+void clearDetailValues(TAgXML& report) {
+    for (QString* value :
+         {&report.FertCode,  &report.FertName, &report.N,       &report.P,    &report.K,
+          &report.Ca,        &report.Mg,       &report.S,       &report.Cl,   &report.B,
+          &report.Cu,        &report.Fe,       &report.Mn,      &report.Zn,   &report.Mo,
+          &report.Container, &report.Farm,     &report.NonFarm, &report.Lime, &report.County})
+        value->clear();
+}
+
+// The plain decimal text of a sum of tons, with more decimals than a quantity keeps, so that
+// the check sees what does not fit instead of a rounded or exponent form.
+QString decimalText(double tons) {
+    QString text = QString::number(tons, 'f', 9);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const ReportParty& party,
                          const QString& period) {
     SalesRecord r;
-    const auto fill = [](const char* field, const QString& text, int width, int decimals) {
+    // A value of the detail into its field, named by its element.
+    const auto fill = [](const QString& text, SalesField into) {
+        const SalesFieldLayout& layout = LayoutOf(into);
         try {
-            return ZeroFillChecked(text, width, decimals);
+            return ZeroFillChecked(text, layout.width, layout.decimals);
         } catch (const store::Error& e) {
-            throw store::Error(QStringLiteral("%1: %2").arg(QLatin1String(field), e.message()));
+            throw store::Error(
+                QStringLiteral("%1: %2").arg(QLatin1String(layout.agxmlName), e.message()));
         }
     };
     r.StoreID = storeId;
@@ -80,34 +106,36 @@ SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const Rep
     r.STATE = party.state;
     r.FERTYEAR = report.FertYear;
     r.PERIOD = period;
-    r.FERTCODE = fill("FertCode", report.FertCode, 3, 0);
+    r.FERTCODE = fill(report.FertCode, SalesField::FERTCODE);
     r.UNITS = QStringLiteral("1");
-    r.N = fill("N", report.N, 3, 1);
-    r.P = fill("P", report.P, 3, 1);
-    r.K = fill("K", report.K, 3, 1);
+    r.N = fill(report.N, SalesField::N);
+    r.P = fill(report.P, SalesField::P);
+    r.K = fill(report.K, SalesField::K);
     r.GRADE = report.N + QLatin1Char('-') + report.P + QLatin1Char('-') + report.K;
     const double nonFarm = tonsOf(report.NonFarm, QStringLiteral("NonFarm"));
     const double tons = tonsOf(report.Farm, QStringLiteral("Farm")) + nonFarm;
-    r.QUANTITY = fill("Quantity", QString::number(tons, 'g', 15), 9, 3);
-    // Kept as read, but only a one-digit container code fits the record's column.
-    r.CONTAINER =
-        report.Container.isEmpty() ? QString() : fill("Container", report.Container, 1, 0);
+    // Plain decimals up to the column's size; a larger sum is refused as it is written.
+    if (tons >= 1e6)
+        throw store::Error(QStringLiteral("Quantity: \"%1\" is more than %2")
+                               .arg(QString::number(tons, 'g', 15), LargestAmount(9, 3)));
+    r.QUANTITY = fill(decimalText(tons), SalesField::QUANTITY);
+    r.CONTAINER = fill(report.Container, SalesField::CONTAINER);
     r.USE = nonFarm > 0 ? QStringLiteral("2") : QStringLiteral("1");
     r.PESTICIDE = QStringLiteral("1");
-    r.COUNTY = fill("County", report.County, 3, 0);
+    r.COUNTY = fill(report.County, SalesField::COUNTY);
     r.TAXCODE = QStringLiteral("1");
     r.CUSTOMMIX = r.FERTCODE == u"000" ? QStringLiteral("2") : QStringLiteral("1");
     r.SECONDARY = QStringLiteral("2");
-    r.CA = fill("Ca", report.Ca, 3, 1);
-    r.MG = fill("Mg", report.Mg, 3, 1);
-    r.S = fill("S", report.S, 3, 1);
-    r.CL = fill("Cl", report.Cl, 3, 1);
-    r.B = fill("B", report.B, 4, 2);
-    r.CU = fill("Cu", report.Cu, 4, 2);
-    r.FE = fill("Fe", report.Fe, 4, 2);
-    r.MN = fill("Mn", report.Mn, 4, 2);
-    r.ZN = fill("Zn", report.Zn, 4, 2);
-    r.MO = fill("Mo", report.Mo, 4, 3);
+    r.CA = fill(report.Ca, SalesField::CA);
+    r.MG = fill(report.Mg, SalesField::MG);
+    r.S = fill(report.S, SalesField::S);
+    r.CL = fill(report.Cl, SalesField::CL);
+    r.B = fill(report.B, SalesField::B);
+    r.CU = fill(report.Cu, SalesField::CU);
+    r.FE = fill(report.Fe, SalesField::FE);
+    r.MN = fill(report.Mn, SalesField::MN);
+    r.ZN = fill(report.Zn, SalesField::ZN);
+    r.MO = fill(report.Mo, SalesField::MO);
     return r;
 }
 
@@ -144,18 +172,32 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
     const ReportParty party = resolveParty(data, report, name, fallbackState);
 
     bool monthRead = false;
+    bool yearRead = false;
     const int month = report.FromYearMonth.mid(5, 2).toInt(&monthRead);
-    if (!monthRead)
+    const int year = report.FromYearMonth.left(4).toInt(&yearRead);
+    const QDate firstDay(year, month, 1);
+    if (!monthRead || !yearRead || !firstDay.isValid())
         throw store::Error(QStringLiteral("The AgXML file \"%1\" gives no month: \"%2\".")
                                .arg(filePath, report.FromYearMonth));
-    const QString period =
-        ZeroFill(PeriodOfMonth(ReportingRulesOf(data.cStates.current()), month), 2, 0);
+    // The period and fertilizer year follow the reporting year of the report's state.
+    const ReportingRules rules = ReportingRulesOf(data.cStates.current());
+    const QString period = ZeroFill(PeriodOfMonth(rules, month), 2, 0);
+    report.FertYear = FertYearOfDate(firstDay, rules.begMonth);
+    try {
+        report.CheckDetails();
+    } catch (const store::Error& e) {
+        throw store::Error(QStringLiteral("The AgXML file \"%1\": %2").arg(filePath, e.message()));
+    }
 
+    const KnownPlaces places(data);
     std::vector<SalesRecord> sales;
     while (!report.EndOfDetail()) {
+        clearDetailValues(report);
         report.DoDetail();
         try {
-            sales.push_back(saleOfDetail(report, data.firms.CurrentStoreID, party, period));
+            SalesRecord sale = saleOfDetail(report, data.firms.CurrentStoreID, party, period);
+            CheckSaleRecord(sale, places);
+            sales.push_back(std::move(sale));
         } catch (const store::Error& e) {
             throw store::Error(QStringLiteral("The AgXML file \"%1\", detail %2: %3")
                                    .arg(filePath, QString::number(sales.size() + 1), e.message()));
@@ -176,10 +218,10 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
     try {
         switch (kind) {
         case ReportFileKind::Std:
-            appended = ReadStdRecords(sales, ReadReportFileLines(filePath), storeId);
+            appended = ReadStdRecords(data, ReadReportFileLines(filePath), storeId);
             break;
         case ReportFileKind::Csv:
-            appended = ReadCsvReport(sales, QFileInfo(filePath).completeBaseName(),
+            appended = ReadCsvReport(data, QFileInfo(filePath).completeBaseName(),
                                      ReadReportFileLines(filePath), storeId);
             break;
         case ReportFileKind::AgXml:

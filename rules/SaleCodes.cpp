@@ -1,0 +1,83 @@
+#include "rules/SaleCodes.h"
+
+#include "data/TuData.h"
+#include "rules/NumberText.h"
+#include "store/Error.h"
+
+#include <algorithm>
+
+namespace {
+
+using F = SalesField;
+
+store::Error refused(F field, const QString& message) {
+    return store::Error(SalesFieldName(field) + QStringLiteral(": ") + message);
+}
+
+store::Table& opened(store::Table& table) {
+    if (!table.active())
+        table.open();
+    return table;
+}
+
+} // namespace
+
+KnownPlaces::KnownPlaces(TuData& data) : m_data(data) {}
+
+bool KnownPlaces::state(QStringView stateId) const {
+    if (stateId.size() != 2)
+        return false;
+    const QString id = stateId.toString();
+    return opened(m_data.cStates)
+               .lookup(QStringLiteral("STATEID"), id, QStringLiteral("STATEID")) == id;
+}
+
+bool KnownPlaces::county(QStringView stateId, QStringView county) const {
+    if (county == u"000")
+        return true;
+    if (county.size() != 3)
+        return false;
+    const QString key = stateId.toString() + county.toString();
+    return opened(m_data.cCounties)
+               .lookup(QStringLiteral("COUNTYKEY"), key, QStringLiteral("COUNTYKEY")) == key;
+}
+
+void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places) {
+    // Every number field is digits by now: a quantity is above 0 when one of them is not 0.
+    const bool aboveZero = std::any_of(record.QUANTITY.begin(), record.QUANTITY.end(),
+                                       [](QChar c) { return c >= u'1' && c <= u'9'; });
+    if (!aboveZero)
+        throw refused(F::QUANTITY, QStringLiteral("\"%1\" is not above 0").arg(record.QUANTITY));
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        const QStringList codes = f.codeList();
+        if (!codes.isEmpty() && !codes.contains(record[f.field]))
+            throw refused(f.field, QStringLiteral("\"%1\" is not one of %2")
+                                       .arg(record[f.field], codes.join(QStringLiteral(", "))));
+    }
+    bool isNumber = false;
+    const int period = record.PERIOD.toInt(&isNumber);
+    if (record.PERIOD.size() != 2 || !isNumber || period < 1 || period > 19)
+        throw refused(F::PERIOD,
+                      QStringLiteral("\"%1\" is not a period 01 to 19").arg(record.PERIOD));
+    if (!places.state(record.STATE))
+        throw refused(
+            F::STATE,
+            QStringLiteral("\"%1\" is not a state of the states table").arg(record.STATE));
+    if (!places.county(record.STATE, record.COUNTY))
+        throw refused(F::COUNTY, QStringLiteral("\"%1\" is neither 000 nor a county of %2")
+                                     .arg(record.COUNTY, record.STATE));
+}
+
+QString CheckedShipperID(QStringView text) {
+    const QString id = TrimmedText(text);
+    bool digits = !id.isEmpty() && id.size() <= 6;
+    for (QChar c : id)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits)
+        throw store::Error(QStringLiteral("Shipper ID: \"%1\" is not 1 to 6 digits").arg(id));
+    return id.rightJustified(6, u'0');
+}
+
+QString CheckedSetupShipperID(QStringView text) {
+    return IsBlankText(text) ? QString() : CheckedShipperID(text);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "rules/SalesRecord.h"
+
+#include <QString>
+#include <QStringView>
+
+class TuData;
+
+// The states and counties the reference tables know, which a sales record may name.
+class KnownPlaces {
+public:
+    explicit KnownPlaces(TuData& data);
+    bool state(QStringView stateId) const;
+    // "000" (no county given) or a county of the state, by its three-digit number.
+    bool county(QStringView stateId, QStringView county) const;
+
+private:
+    TuData& m_data;
+};
+
+// Checks a sales record about to be stored from a report file: QUANTITY above 0; UNITS "1";
+// CONTAINER "1" to "3"; USE, PESTICIDE and TAXCODE "1" or "2"; PERIOD "01" to "19"; STATE a
+// state of the states table; COUNTY "000" or a county of that state. Throws store::Error
+// naming the field ("USE: \"7\" is not one of 1, 2") for the first that is not.
+void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places);
+
+// The six-digit shipper ID of a typed one: 1 to 6 digits, zero-filled to six ("4711" gives
+// "004711"). Throws store::Error naming the field otherwise ("Shipper ID: \"12-345\" is not
+// 1 to 6 digits").
+QString CheckedShipperID(QStringView text);
+
+// The shipper ID typed for the first store: empty (the licence number is not known yet) or
+// CheckedShipperID.
+QString CheckedSetupShipperID(QStringView text);
