@@ -66,10 +66,10 @@ void checkDetail(const QDomElement& detail, int number) {
 void TAgXML::CheckDetails() const {
     if (m_detail.isNull())
         return;
-    const QDomElement list = m_detail.parentNode().toElement();
     int number = 0;
-    for (QDomElement element = list.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement()) {
+    QDomDocument parsed; // one element of the list at a time
+    for (size_t index = 0; index < m_read.listElements.size(); ++index) {
+        const QDomElement element = parseListElement(m_read, index, parsed);
         if (element.tagName() != kDetail)
             throw store::Error(
                 u"The details list holds the foreign element \"%1\"."_s.arg(element.tagName()));

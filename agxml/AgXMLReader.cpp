@@ -19,7 +19,7 @@ struct TAgXML::ReportValues {
     QString FromYearMonth;
     QString ThruYearMonth;
     QString FertYear;
-    QDomElement firstDetail;
+    bool hasDetails = false;
 };
 
 namespace {
@@ -75,10 +75,13 @@ void TAgXML::LoadXML(const QString& XMLName) {
     m_document = QDomDocument();
     m_properties = m_fees = m_partners = m_details = m_detail = QDomElement();
     m_requiredTexts.clear();
+    m_read = XmlReport();
+    m_detailDocument = QDomDocument();
 
-    const QDomDocument document = readXmlFile(XMLName);
-    const ReportValues values = readReport(document, XMLName);
-    m_document = document;
+    XmlReport read = readXmlReport(XMLName, u"ns1:FertilizerTonnageReportDetails");
+    const ReportValues values = readReport(read.document, XMLName);
+    m_read = std::move(read);
+    m_document = m_read.document;
     DocumentIdentifier = values.DocumentIdentifier;
     DateTime = values.DateTime;
     ShipperID = values.ShipperID;
@@ -87,7 +90,15 @@ void TAgXML::LoadXML(const QString& XMLName) {
     FromYearMonth = values.FromYearMonth;
     ThruYearMonth = values.ThruYearMonth;
     FertYear = values.FertYear;
-    m_detail = values.firstDetail;
+    // The walk starts at the first detail, when it has anything in it.
+    m_detailIndex = 0;
+    if (values.hasDetails) {
+        while (m_read.listElements[m_detailIndex].name != u"ns1:FertilizerTonnageReportDetail")
+            ++m_detailIndex;
+        m_detail = parseListElement(m_read, m_detailIndex, m_detailDocument);
+        if (!hasChildElements(m_detail))
+            m_detail = QDomElement();
+    }
     DoDetail();
 }
 
@@ -128,9 +139,8 @@ TAgXML::ReportValues TAgXML::readReport(const QDomDocument& document,
         const QDomElement details = need(body, u"ns1:FertilizerTonnageReportDetails");
         const QDomElement properties = need(body, u"ns1:FertilizerTonnageReportProperties");
         if (hasChildElements(details)) {
-            const QDomElement detail = need(details, u"ns1:FertilizerTonnageReportDetail");
-            if (hasChildElements(detail))
-                values.firstDetail = detail;
+            need(details, u"ns1:FertilizerTonnageReportDetail");
+            values.hasDetails = true;
         }
         if (hasChildElements(properties)) {
             assignText(values.ReportingYear, need(properties, u"ns1:ReportingYear"));
@@ -160,7 +170,9 @@ bool TAgXML::EndOfDetail() const {
 }
 
 void TAgXML::NextDetail() {
-    m_detail = m_detail.nextSiblingElement();
+    if (m_detail.isNull())
+        return;
+    m_detail = parseListElement(m_read, ++m_detailIndex, m_detailDocument);
 }
 
 void TAgXML::DoDetail() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agxml/XmlFile.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
@@ -99,6 +101,10 @@ private:
     // Elements whose text a valid report must not leave empty, with what they hold.
     std::vector<std::pair<QDomElement, QString>> m_requiredTexts;
 
+    // Reading: the document's details are parsed one at a time as the walk reaches them.
+    XmlReport m_read;
+    size_t m_detailIndex = 0;
+    QDomDocument m_detailDocument;
     QDomElement m_detail; // the current detail while reading
     QString m_peat;
     QString m_soilAmendments;

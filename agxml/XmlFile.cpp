@@ -2,9 +2,11 @@
 
 #include "store/Error.h"
 
+#include <QBuffer>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -50,7 +52,70 @@ QByteArray indentedXmlText(const QDomDocument& document) {
     return text;
 }
 
-QDomDocument readXmlFile(const QString& path) {
+namespace {
+
+// The file's text as UTF-8 without a byte-order mark. A file in another encoding is
+// converted, and its declaration, which names that encoding, is left out.
+QByteArray utf8Text(const QString& path, QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QXmlStreamReader first(bytes.left(1024)); // the declaration, if any, is at the start
+    QString encoding = QStringLiteral("UTF-8");
+    if (first.readNext() == QXmlStreamReader::StartDocument && !first.documentEncoding().isEmpty())
+        encoding = first.documentEncoding().toString();
+    QStringDecoder decoder(encoding.toLatin1().constData());
+    if (!decoder.isValid())
+        throw store::Error(QStringLiteral("The AgXML file \"%1\" is written in the encoding "
+                                          "\"%2\", which cannot be read.")
+                               .arg(path, encoding));
+    const auto notText = [&] {
+        return store::Error(QStringLiteral("The AgXML file \"%1\" is not well-formed XML: it "
+                                           "holds bytes that are not %2 text.")
+                                .arg(path, encoding));
+    };
+    if (decoder.name() != QByteArrayView("UTF-8")) {
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError())
+            throw notText();
+        QStringView rest(text);
+        if (rest.startsWith(u"<?xml"))
+            rest = rest.mid(rest.indexOf(u"?>") + 2);
+        return rest.toUtf8();
+    }
+    // Checked piece by piece: the whole text as UTF-16 would take twice the file's size.
+    constexpr qsizetype piece = 1 << 16;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        decoder.decode(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+        if (decoder.hasError())
+            throw notText();
+    }
+    return bytes;
+}
+
+// Finds the byte offsets of the reader's character offsets in UTF-8 text, which the reader
+// counts in UTF-16 units. Asked for ever larger offsets, it walks the text once.
+class ByteOffsets {
+public:
+    explicit ByteOffsets(const QByteArray& text) : m_text(text) {}
+    qsizetype of(qint64 characters) {
+        while (m_characters < characters && m_byte < m_text.size()) {
+            const auto lead = uchar(m_text[m_byte]);
+            const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            m_characters += length == 4 ? 2 : 1;
+            m_byte += length;
+        }
+        return m_byte;
+    }
+
+private:
+    const QByteArray& m_text;
+    qint64 m_characters = 0;
+    qsizetype m_byte = 0;
+};
+
+} // namespace
+
+XmlReport readXmlReport(const QString& path, QStringView listName) {
     QFile file(path);
     if (!file.exists())
         throw store::Error(QStringLiteral("The AgXML file \"%1\" does not exist.").arg(path));
@@ -62,10 +127,20 @@ QDomDocument readXmlFile(const QString& path) {
                                           "%2 MB, more than any tonnage report.")
                                .arg(path)
                                .arg(xmlFileMaxBytes / (1024 * 1024)));
-    const QByteArray bytes = file.readAll();
+    XmlReport report;
+    report.text = utf8Text(path, file.readAll());
+    const QByteArray& text = report.text;
 
-    QXmlStreamReader scanner(bytes);
+    // One pass checks the limits and finds where each element of the list begins and ends.
+    // Read through a device, the text is decoded a block at a time rather than whole.
+    QBuffer device;
+    device.setData(text);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader scanner(&device);
+    ByteOffsets bytes(text);
     int depth = 0;
+    int listDepth = 0; // the depth of the list element while inside it
+    bool listSeen = false;
     while (!scanner.atEnd()) {
         switch (scanner.readNext()) {
         case QXmlStreamReader::DTD:
@@ -80,8 +155,22 @@ QDomDocument readXmlFile(const QString& path) {
                                                   "which no tonnage report does.")
                                        .arg(path)
                                        .arg(xmlMaxDepth));
+            // The list is a child of the body, itself a child of the root.
+            if (!listSeen && depth == 3 && scanner.qualifiedName() == listName) {
+                listDepth = depth;
+                listSeen = true;
+            } else if (listDepth != 0 && depth == listDepth + 1) {
+                // The reader has just passed the start tag, which holds no other "<".
+                const qsizetype begin =
+                    text.lastIndexOf('<', bytes.of(scanner.characterOffset()) - 1);
+                report.listElements.push_back({scanner.qualifiedName().toString(), begin, 0});
+            }
             break;
         case QXmlStreamReader::EndElement:
+            if (listDepth != 0 && depth == listDepth + 1)
+                report.listElements.back().end = bytes.of(scanner.characterOffset());
+            else if (depth == listDepth)
+                listDepth = 0;
             --depth;
             break;
         default:
@@ -92,11 +181,28 @@ QDomDocument readXmlFile(const QString& path) {
         throw notWellFormed(path, scanner.errorString(), scanner.lineNumber(),
                             scanner.columnNumber());
 
-    QDomDocument document;
+    // The document itself holds each element of the list as an empty element of its name.
+    QByteArray outline;
+    qsizetype from = 0;
+    for (const XmlReport::ListElement& element : report.listElements) {
+        outline += QByteArrayView(text).sliced(from, element.begin - from);
+        outline += '<' + element.name.toUtf8() + "/>";
+        from = element.end;
+    }
+    outline += QByteArrayView(text).sliced(from);
     QString reason;
     int line = 0;
     int column = 0;
-    if (!document.setContent(bytes, false, &reason, &line, &column))
+    if (!report.document.setContent(outline, false, &reason, &line, &column))
         throw notWellFormed(path, reason, line, column);
-    return document;
+    return report;
+}
+
+QDomElement parseListElement(const XmlReport& report, size_t index, QDomDocument& into) {
+    into = QDomDocument();
+    if (index >= report.listElements.size())
+        return {};
+    const XmlReport::ListElement& element = report.listElements[index];
+    into.setContent(report.text.mid(element.begin, element.end - element.begin), false);
+    return into.documentElement();
 }

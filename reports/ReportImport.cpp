@@ -190,23 +190,26 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
     }
 
     const KnownPlaces places(data);
-    std::vector<SalesRecord> sales;
+    showAllSales(data.UFTRS);
+    // Each detail becomes a row as the walk reaches it, so that a file of many details is never
+    // held whole as sales; a detail refused takes every row of the file back out.
+    SalesImport import(data.UFTRS);
     while (!report.EndOfDetail()) {
         clearDetailValues(report);
         report.DoDetail();
         try {
             SalesRecord sale = saleOfDetail(report, data.firms.CurrentStoreID, party, period);
             CheckSaleRecord(sale, places);
-            sales.push_back(std::move(sale));
+            import.append(sale);
         } catch (const store::Error& e) {
-            throw store::Error(QStringLiteral("The AgXML file \"%1\", detail %2: %3")
-                                   .arg(filePath, QString::number(sales.size() + 1), e.message()));
+            throw store::Error(
+                QStringLiteral("The AgXML file \"%1\", detail %2: %3")
+                    .arg(filePath, QString::number(import.appended() + 1), e.message()));
         }
         report.NextDetail();
     }
-    showAllSales(data.UFTRS);
-    AppendSalesRecords(data.UFTRS, sales);
-    return int(sales.size());
+    import.save();
+    return import.appended();
 }
 
 int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
