@@ -19,14 +19,6 @@ QString storeFilter(const QString& storeID) {
     return QStringLiteral("[StoreID] = ") + store::Filter::quoted(storeID);
 }
 
-// Filters are changed by closing the table and opening it again, which writes its changes.
-void refilter(store::Table& table, const QString& filter, bool on) {
-    table.close();
-    table.setFilter(filter);
-    table.setFiltered(on);
-    table.open();
-}
-
 void removeWholeView(store::Table& table) {
     const store::ControlsDisabled quiet(table);
     while (!table.isEmpty())

@@ -15,13 +15,6 @@
 
 namespace {
 
-void refilter(store::Table& table, const QString& filter, bool on) {
-    table.close();
-    table.setFilter(filter);
-    table.setFiltered(on);
-    table.open();
-}
-
 // Gives the sales and firm tables back the views they had, and the state table its state.
 class ViewsKept {
 public:

@@ -7,14 +7,6 @@
 
 namespace {
 
-// Filters are changed by closing the table and opening it again.
-void refilter(store::Table& table, const QString& filter, bool on) {
-    table.close();
-    table.setFilter(filter);
-    table.setFiltered(on);
-    table.open();
-}
-
 QString reportKeyOf(const store::RowRef& sale) {
     return sale.text(u"STATE") + sale.text(u"PERIOD") + sale.text(u"FERTYEAR").right(2) +
            sale.text(u"StoreID");

@@ -547,4 +547,11 @@ void Table::notifyMoved() {
         detail->masterMoved();
 }
 
+void refilter(Table& table, const QString& filter, bool on) {
+    table.close();
+    table.setFilter(filter);
+    table.setFiltered(on);
+    table.open();
+}
+
 } // namespace store

@@ -262,6 +262,10 @@ private:
 };
 
 // Appends in bulk for as long as it lives.
+// Changes a table's filter the way the program does everywhere: closing the table (which
+// writes its changes), setting the filter and opening it again.
+void refilter(Table& table, const QString& filter, bool on);
+
 // Takes the table's unwritten changes back when it goes out of scope before commit(), so
 // that an operation that fails half-way leaves nothing behind for a later close to write.
 class RevertUnlessCommitted {

@@ -203,6 +203,15 @@ void readRows(sql::Database& db, Loaded& loaded) {
     }
 }
 
+// True for a table file; false for a file that holds nothing yet, which the write makes one.
+// Another database is refused.
+bool isTableFile(sql::Database& db) {
+    const bool ours = pragmaValue(db, "application_id") == applicationId;
+    if (!ours && schemaObjects(db) > 0)
+        notATableFile(db.path());
+    return ours;
+}
+
 void finishWrite(sql::Database& db, bool ours, WriteResult& result) {
     result.generation = newGeneration();
     writeGeneration(db, result.generation);
@@ -272,9 +281,7 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
     sql::Database db(path, sql::Database::Mode::Write);
     WriteResult result;
     sql::Transaction tx(db);
-    const bool ours = pragmaValue(db, "application_id") == applicationId;
-    if (!ours && schemaObjects(db) > 0)
-        notATableFile(path);
+    const bool ours = isTableFile(db);
     if (!ours) {
         writeAll(db, fields, rows, result);
     } else {
@@ -306,9 +313,7 @@ WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
     sql::Database db(path, sql::Database::Mode::Write);
     WriteResult result;
     sql::Transaction tx(db);
-    const bool ours = pragmaValue(db, "application_id") == applicationId;
-    if (!ours && schemaObjects(db) > 0)
-        notATableFile(path);
+    const bool ours = isTableFile(db);
     if (ours && replaces && readGeneration(db) != *replaces)
         throw ConflictError(QStringLiteral("\"%1\" was written by another program since this "
                                            "table was made anew. Nothing was saved.")
