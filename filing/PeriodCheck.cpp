@@ -30,18 +30,6 @@ double defaultRatesOf(const QString& state) {
     return 0;
 }
 
-// The licence number of the store in the state; nothing when it holds no licence there.
-std::optional<QString> licenceOf(const TuData& data, const QString& storeId, const QString& state) {
-    const store::Table& firms = data.Firm;
-    for (int i = 0; i < firms.recordCount(); ++i) {
-        const store::RowRef row = firms.rowAt(i);
-        if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"StoreID") == storeId &&
-            row.text(u"FirmID") == state)
-            return row.text(u"FirmShipperID");
-    }
-    return std::nullopt;
-}
-
 QString tonsText(const QString& quantity) {
     return QString::number(quantity.toDouble() / 1000, 'g', 12);
 }
@@ -90,7 +78,7 @@ QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QD
     const store::RowRef stateRow = data.cStates.current();
     const QString stateName = stateRow.text(u"STATENAME");
 
-    const std::optional<QString> licence = licenceOf(data, selection.storeId, state);
+    const std::optional<QString> licence = StoreLicenceIn(data, selection.storeId, state);
     if (!licence)
         problems.append(QStringLiteral("No licence: store %1 holds no licence in %2.")
                             .arg(selection.storeId, state));

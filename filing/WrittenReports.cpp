@@ -14,17 +14,6 @@
 
 namespace {
 
-QString licenceOf(const TuData& data, const QString& storeId, const QString& state) {
-    const store::Table& firms = data.Firm;
-    for (int i = 0; i < firms.recordCount(); ++i) {
-        const store::RowRef row = firms.rowAt(i);
-        if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"StoreID") == storeId &&
-            row.text(u"FirmID") == state)
-            return row.text(u"FirmShipperID");
-    }
-    return {};
-}
-
 // Each detail against the sale in the same place, in the stored form the import gives it.
 bool sameDetails(TuData& data, const QString& path) {
     const store::Table& sales = data.UFTRS;
@@ -72,7 +61,8 @@ bool holdsShownSales(TuData& data, const QString& path, ReportFileKind kind) {
 QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection) {
     const QString prefix = selection.baseName.left(6);
     QStringList shippers{selection.baseName.mid(6)};
-    if (const auto licence = ShipperIdOfTyped(licenceOf(data, selection.storeId, selection.state)))
+    if (const auto licence = ShipperIdOfTyped(
+            StoreLicenceIn(data, selection.storeId, selection.state).value_or(QString())))
         shippers.append(*licence);
     const store::Table& sales = data.UFTRS;
     for (int i = 0; i < sales.recordCount(); ++i)
@@ -104,4 +94,16 @@ WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection) {
     if (!newest.path.isEmpty())
         newest.holdsShownSales = holdsShownSales(data, newest.path, newestKind);
     return newest;
+}
+
+std::optional<QString> StoreLicenceIn(const TuData& data, const QString& storeId,
+                                      const QString& state) {
+    const store::Table& firms = data.Firm;
+    for (int i = 0; i < firms.recordCount(); ++i) {
+        const store::RowRef row = firms.rowAt(i);
+        if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"StoreID") == storeId &&
+            row.text(u"FirmID") == state)
+            return row.text(u"FirmShipperID");
+    }
+    return std::nullopt;
 }
