@@ -118,9 +118,13 @@ void TuData::CreateReport() {
     createUserTable(Report, tables::reportFile, tables::reportFields());
 }
 
+std::array<store::Table*, 11> TuData::tablesInClosingOrder() {
+    return {&UFTRS,     &Grades,   &Firm,     &Report,  &cStates,  &States,
+            &cCounties, &Counties, &ZipCodes, &FertDef, &AgProduct};
+}
+
 void TuData::closeWithoutSaving() {
-    for (store::Table* table : {&UFTRS, &Grades, &Firm, &Report, &cStates, &States, &cCounties,
-                                &Counties, &ZipCodes, &FertDef, &AgProduct}) {
+    for (store::Table* table : tablesInClosingOrder()) {
         table->revertChanges();
         const store::HeldWrites nothingWritten(*table);
         table->close();
@@ -137,8 +141,7 @@ void TuData::keepStatesInUserFolder() {
 QStringList TuData::closeAll() {
     keepStatesInUserFolder();
     QStringList failures;
-    for (store::Table* table : {&UFTRS, &Grades, &Firm, &Report, &cStates, &States, &cCounties,
-                                &Counties, &ZipCodes, &FertDef, &AgProduct}) {
+    for (store::Table* table : tablesInClosingOrder()) {
         try {
             table->close();
         } catch (const store::Error& e) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 // The data module: owns every table of the program for the whole run.
 class TuData {
@@ -68,6 +69,8 @@ private:
     void openReference(store::Table& table, const QString& file);
     // A changed states table is written to the user folder, never over the installed one.
     void keepStatesInUserFolder();
+    // Every table, the dealer's first.
+    std::array<store::Table*, 11> tablesInClosingOrder();
     void createUserTable(store::Table& table, const QString& file,
                          const std::vector<store::FieldDef>& fields);
 };
