@@ -11,8 +11,8 @@ std::optional<ZipPlace> FindZipCode(TuData& data, const QString& typed) {
     prefix.partialKey = true;
     if (!zips.locate(QStringLiteral("ZIP"), typed, prefix))
         return std::nullopt;
-    ZipPlace place{zips.text(u"ZIP"), zips.text(u"CITY"), zips.text(u"CountyKey"),
-                   zips.text(u"ST")};
+    ZipPlace place{zips.text(u"ZIP"), zips.text(u"CITY"), zips.text(u"CountyKey"), zips.text(u"ST"),
+                   QString()}; // the county name is LookUpZipCode's
     SelectState(data.cStates, place.state);
     return place;
 }
