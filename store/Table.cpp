@@ -288,7 +288,7 @@ void Table::open() {
                                   m_data->baselineGeneration != 0 &&
                                   tablefile::generation(path) == m_data->baselineGeneration;
             if (!keep && !upToDate)
-                loadFrom(path);
+                deferFrom(path);
         } else if (!m_data->hasRows || fromThisFile) {
             throw Error(QStringLiteral("Cannot open \"%1\": the file does not exist").arg(path));
         }
@@ -303,6 +303,46 @@ void Table::loadFrom(const QString& path) {
     tablefile::Loaded loaded = tablefile::load(path);
     m_defsPending = false;
     adoptRows(std::move(loaded.fields), std::move(loaded.rows), path, loaded.generation);
+}
+
+// Opens the file's rows without reading them; they are read when first needed.
+void Table::deferFrom(const QString& path) {
+    tablefile::Loaded header = tablefile::loadHeader(path);
+    if (m_scratch || header.generation == 0) {
+        loadFrom(path);
+        return;
+    }
+    m_defsPending = false;
+    adoptRows(std::move(header.fields), {}, path, header.generation);
+    m_data->deferred = true;
+}
+
+void Table::ensureRows() const {
+    if (m_data->deferred)
+        const_cast<Table*>(this)->readDeferredRows();
+}
+
+// Reading the rows changes no cursor's place as its users see it: a cursor on a row added
+// here stays on it, any other stands on the first row of its view, as after open.
+void Table::readDeferredRows() {
+    TableData& data = *m_data;
+    tablefile::Loaded loaded = tablefile::load(data.baselinePath);
+    if (loaded.fields.size() != data.fields.size())
+        throw ConflictError(QStringLiteral("\"%1\" was rewritten with other fields by another "
+                                           "program since it was opened here.")
+                                .arg(data.baselinePath));
+    data.takeInFileRows(std::move(loaded.rows));
+    data.baselineGeneration = loaded.generation;
+    const std::vector<Table*> cursors = data.cursors;
+    for (Table* cursor : cursors) {
+        if (!cursor->active())
+            continue;
+        cursor->resolveIndex();
+        cursor->rebuildView();
+        cursor->settleAfterChange(cursor->m_current, 0);
+        for (Table* detail : cursor->m_details)
+            detail->masterMoved();
+    }
 }
 
 // Replaces the rows by those read from the file; every cursor stays on its row (found by its
@@ -364,6 +404,8 @@ void Table::writeOwnFile(const QString& path) {
     TableData& data = *m_data;
     const bool incremental = samePath(data.baselinePath, path) && !data.structureChanged &&
                              data.baselineGeneration != 0 && !m_scratch;
+    if (!incremental)
+        ensureRows(); // the whole table is written
     // A table made anew because its file was missing adds its rows to the file when another
     // program has made the file meanwhile.
     const bool madeForMissingFile = data.structureChanged && data.replacedGeneration == 0 &&
@@ -372,7 +414,8 @@ void Table::writeOwnFile(const QString& path) {
     try {
         if (incremental || madeForMissingFile) {
             const tablefile::Changes changes{incremental ? data.baselineGeneration : 0,
-                                             &data.deletedRows, &data.dirtyRows, &data.originals};
+                                             &data.deletedRows, &data.dirtyRows, &data.originals,
+                                             !data.deferred};
             result = tablefile::writeChanges(path, data.fields, data.rows, changes);
         } else {
             std::optional<quint64> replaces;
@@ -450,6 +493,8 @@ bool Table::refresh() {
     const QString path = files::resolve(m_fileName);
     if ((!emptyAndNew && !samePath(m_data->baselinePath, path)) || !QFileInfo(path).isFile())
         return false;
+    if (m_data->deferred)
+        return false; // the rows are read as they are when first needed
     const quint64 generation = tablefile::generation(path);
     if (generation == 0 || generation == m_data->baselineGeneration)
         return false;
@@ -474,14 +519,31 @@ void Table::saveToFile(const QString& path) {
         throw Error(QStringLiteral("%1: the table has no data to save").arg(m_name));
     if (editing())
         post();
-    if (!m_fileName.isEmpty() && samePath(target, files::resolve(m_fileName)))
+    if (!m_fileName.isEmpty() && samePath(target, files::resolve(m_fileName))) {
         writeOwnFile(target);
-    else
+    } else {
+        ensureRows();
         tablefile::writeWhole(target, m_data->fields, m_data->rows);
+    }
 }
 
 bool Table::hasChanges() const {
     return m_data->hasChanges();
+}
+
+bool Table::rowsRead() const {
+    return !m_data->deferred;
+}
+
+void Table::readRows() {
+    if (!m_data->deferred)
+        return;
+    readDeferredRows();
+    const std::vector<Table*> cursors = m_data->cursors;
+    for (Table* cursor : cursors) {
+        if (cursor->active())
+            cursor->notifyViewChanged();
+    }
 }
 
 void Table::requireActive() const {

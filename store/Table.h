@@ -24,8 +24,9 @@ struct LocateOptions {
 };
 
 // An in-memory table and a cursor over it. Rows live in memory; a table with a file name
-// is loaded whole from its table file on open and written on close when its rows changed
-// (or the file does not exist yet); saveToFile() writes at once. Writes to the table's own
+// reads its table file whole the first time its rows are needed after open (appending rows
+// and writing them needs none of the file's rows) and is written on close when its rows
+// changed (or the file does not exist yet); saveToFile() writes at once. Writes to the table's own
 // file carry only what changed since the file was last read or written.
 //
 // Several programs may work on one table file. A write applies only this table's changes to
@@ -77,6 +78,10 @@ public:
     bool active() const { return m_state != State::Inactive; }
     void saveToFile(const QString& path = {});
     bool hasChanges() const;
+    // False while the file's rows have not been read since open (see above).
+    bool rowsRead() const;
+    // Reads them now, and tells every view when that changed what it shows.
+    void readRows();
     // Takes every change not yet written back (see above); every cursor stays on its row
     // where the row is still there.
     void revertChanges();
@@ -97,8 +102,8 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const;
+    bool bof() const;
     bool isEmpty() const;
     int recordCount() const;
     int recNo() const; // 1-based position of the current row in the view; 0 when none
@@ -172,6 +177,9 @@ private:
     void requireActive() const;
     void activate();
     void loadFrom(const QString& path);
+    void deferFrom(const QString& path);
+    void ensureRows() const;
+    void readDeferredRows();
     void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
                    const QString& path, quint64 generation);
     void writeOwnFile(const QString& path);

@@ -36,10 +36,44 @@ void TableData::replace(std::vector<FieldDef> newFields,
     orderings.clear();
     m_nextSeq = rows.empty() ? 1 : rows.back()->seq + 1;
     hasRows = true;
+    deferred = false;
     deletedRows.clear();
     dirtyRows.clear();
     originals.clear();
     structureChanged = false;
+}
+
+void TableData::defer(std::vector<FieldDef> newFields) {
+    replace(std::move(newFields), {});
+    deferred = true;
+}
+
+void TableData::takeInFileRows(std::vector<std::unique_ptr<Record>> fileRows) {
+    std::vector<std::unique_ptr<Record>> unwritten;
+    for (auto& added : rows) {
+        if (added->rowId == 0) {
+            unwritten.push_back(std::move(added));
+            continue;
+        }
+        auto copy = std::lower_bound(
+            fileRows.begin(), fileRows.end(), added->rowId,
+            [](const std::unique_ptr<Record>& r, qint64 value) { return r->rowId < value; });
+        if (copy != fileRows.end() && (*copy)->rowId == added->rowId) {
+            added->seq = (*copy)->seq;
+            *copy = std::move(added);
+        } else { // another program deleted it since
+            std::erase(dirtyRows, added.get());
+        }
+    }
+    rows = std::move(fileRows);
+    m_nextSeq = rows.empty() ? 1 : rows.back()->seq + 1;
+    for (auto& added : unwritten) {
+        added->seq = m_nextSeq++;
+        rows.push_back(std::move(added));
+    }
+    deferred = false;
+    ++rowsVersion;
+    orderings.clear();
 }
 
 Record* TableData::append(std::unique_ptr<Record> row) {

@@ -22,6 +22,9 @@ public:
     std::vector<FieldDef> fields;
     std::vector<std::unique_ptr<Record>> rows; // in table order (ascending seq)
     bool hasRows = false;                      // created or loaded: the table can be opened
+    // The rows of the file at the baseline are not read yet: rows holds only the rows added
+    // here since (written or not). Reading the file later puts them among its rows.
+    bool deferred = false;
 
     // The file the rows were last loaded from or written to, and its generation then.
     QString baselinePath;
@@ -56,6 +59,12 @@ public:
 
     bool hasChanges() const;
     void replace(std::vector<FieldDef> newFields, std::vector<std::unique_ptr<Record>> newRows);
+    // Opens the file's rows without reading them (see deferred).
+    void defer(std::vector<FieldDef> newFields);
+    // Takes in the rows read from the file for a deferred table: rows added here and written
+    // since stand in for their copies (so that pointers to them stay good); rows added and not
+    // written yet follow the file's rows, still to be written.
+    void takeInFileRows(std::vector<std::unique_ptr<Record>> fileRows);
     Record* append(std::unique_ptr<Record> row);
     // Call before a row's texts change, then markDirty() after.
     void aboutToChange(Record* row);

@@ -19,6 +19,7 @@ void Table::edit() {
     requireActive();
     if (editing())
         return;
+    ensureRows();
     if (!m_current) {
         append();
         return;
@@ -97,6 +98,7 @@ void Table::remove() {
     }
     if (m_state == State::Edit)
         cancel();
+    ensureRows();
     Record* row = m_current;
     if (!row)
         throw Error(QStringLiteral("%1: Cannot delete from an empty view").arg(m_name));

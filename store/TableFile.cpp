@@ -225,7 +225,9 @@ void finishWrite(sql::Database& db, bool ours, WriteResult& result) {
 
 } // namespace
 
-Loaded load(const QString& path) {
+namespace {
+
+Loaded read(const QString& path, bool withRows) {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Cannot open \"%1\": the file does not exist").arg(path));
     sql::Database db(path, sql::Database::Mode::Read);
@@ -236,7 +238,8 @@ Loaded load(const QString& path) {
             notATableFile(path);
         loaded.fields = readFields(db);
         loaded.generation = readGeneration(db);
-        readRows(db, loaded);
+        if (withRows)
+            readRows(db, loaded);
         read.commit();
     } catch (const Error& e) {
         if (e.message().contains(path))
@@ -244,6 +247,16 @@ Loaded load(const QString& path) {
         throw Error(QStringLiteral("Cannot read \"%1\": %2").arg(path, e.message()));
     }
     return loaded;
+}
+
+} // namespace
+
+Loaded load(const QString& path) {
+    return read(path, true);
+}
+
+Loaded loadHeader(const QString& path) {
+    return read(path, false);
 }
 
 quint64 generation(const QString& path) {
@@ -294,7 +307,7 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
         if (foreignWrite)
             checkForConflicts(db, changes, int(fields.size()));
         applyChanges(db, changes, result);
-        if (foreignWrite) {
+        if (foreignWrite && changes.takeInOthers) {
             result.reloaded.emplace();
             result.reloaded->fields = fields;
             readRows(db, *result.reloaded);

@@ -25,6 +25,8 @@ struct Loaded {
 
 // Throws store::Error naming the file when it is missing or unreadable.
 Loaded load(const QString& path);
+// The fields and generation of the file, without its rows.
+Loaded loadHeader(const QString& path);
 // The generation of the file, or 0 when it is missing or not a table file.
 quint64 generation(const QString& path);
 // True when the file is missing or is a database without any table yet, as a crash during
@@ -38,6 +40,9 @@ struct Changes {
     const std::vector<Record*>* dirty = nullptr;                   // rows added or changed
     // The packed texts, at the base generation, of the rows changed or deleted since.
     const std::unordered_map<qint64, QByteArray>* originals = nullptr;
+    // Read the file's rows back after the write when another program wrote it since; a table
+    // that has not read the file's rows yet has no use for them.
+    bool takeInOthers = true;
 };
 
 struct WriteResult {

@@ -69,6 +69,7 @@ void Table::bindFilter() {
 
 bool Table::findFirst() {
     checkBrowseMode();
+    ensureRows();
     Filter filter = Filter::parse(m_filterText);
     filter.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
     for (size_t i = 0; i < m_view.size(); ++i) {
@@ -129,6 +130,7 @@ QString Table::lookup(const QString& keyField, const QString& keyValue,
 
 int Table::findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,
                         bool partial) const {
+    ensureRows();
     if (fields.size() == 1 && m_view.size() > cacheThreshold)
         return findWithCache(fields.front(), keys.front(), partial);
     for (size_t pos = 0; pos < m_view.size(); ++pos) {

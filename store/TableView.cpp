@@ -133,6 +133,7 @@ void Table::checkBrowseMode() {
 }
 
 void Table::first() {
+    ensureRows();
     checkBrowseMode();
     moveTo(0);
     m_bof = true;
@@ -140,6 +141,7 @@ void Table::first() {
 }
 
 void Table::last() {
+    ensureRows();
     checkBrowseMode();
     moveTo(int(m_view.size()) - 1);
     m_eof = true;
@@ -147,6 +149,7 @@ void Table::last() {
 }
 
 void Table::next() {
+    ensureRows();
     checkBrowseMode();
     if (m_pos + 1 < int(m_view.size())) {
         moveTo(m_pos + 1);
@@ -157,6 +160,7 @@ void Table::next() {
 }
 
 void Table::prior() {
+    ensureRows();
     checkBrowseMode();
     if (m_pos > 0) {
         moveTo(m_pos - 1);
@@ -166,19 +170,33 @@ void Table::prior() {
     }
 }
 
+bool Table::eof() const {
+    ensureRows();
+    return m_eof;
+}
+
+bool Table::bof() const {
+    ensureRows();
+    return m_bof;
+}
+
 bool Table::isEmpty() const {
+    ensureRows();
     return m_view.empty();
 }
 
 int Table::recordCount() const {
+    ensureRows();
     return int(m_view.size());
 }
 
 int Table::recNo() const {
+    ensureRows();
     return m_pos + 1;
 }
 
 void Table::setRecNo(int recNo) {
+    ensureRows();
     checkBrowseMode();
     moveTo(recNo - 1);
     notifyMoved();
@@ -187,6 +205,8 @@ void Table::setRecNo(int recNo) {
 const Record* Table::currentRecord() const {
     if (m_buffer)
         return &m_buffer->record();
+    if (!m_current) // a row added here is current without the file's rows
+        ensureRows();
     return m_current;
 }
 
@@ -195,6 +215,7 @@ RowRef Table::current() const {
 }
 
 RowRef Table::rowAt(int viewIndex) const {
+    ensureRows();
     if (viewIndex < 0 || viewIndex >= int(m_view.size()))
         return RowRef(this, nullptr);
     return RowRef(this, m_view[size_t(viewIndex)]);
@@ -328,7 +349,7 @@ void Table::clearMasterSource() {
 std::optional<QByteArray> Table::masterKey() const {
     if (!m_master || !m_master->active())
         return std::nullopt;
-    const Record* row = m_master->m_current;
+    const Record* row = m_master->currentRecord();
     const int field = m_master->fieldIndex(m_masterField);
     if (!row || field < 0 || m_master->isDisplayField(field))
         return std::nullopt;

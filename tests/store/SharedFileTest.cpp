@@ -2,9 +2,9 @@
 #include "store/Error.h"
 #include "store/Table.h"
 #include "store/TableFile.h"
-#include "tests/support/FaultyDisk.h"
 #include "tests/store/SharedWriterTable.h"
 #include "tests/store/TableFixture.h"
+#include "tests/support/FaultyDisk.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +37,8 @@ protected:
         first.close();
         open(mine);
         open(theirs);
+        mine.first(); // both have read the rows, as a window showing them has
+        theirs.first();
     }
     void open(store::Table& table) {
         defineFirmLike(table);
@@ -77,6 +79,29 @@ TEST_F(SharedFile, ChangesToOtherRowsAreKeptOnBothSides) {
     EXPECT_TRUE(mine.refresh());
     EXPECT_EQ(column(mine, QStringLiteral("FirmName")), expected);
     EXPECT_FALSE(mine.refresh()) << "nothing new to take in";
+}
+
+// A table adds and saves rows before it has read the file's rows (as one sale from the
+// command line does); when it reads them, each row is there once and its cursor stays put.
+TEST_F(SharedFile, RowsAddedBeforeTheFileIsReadJoinItsRowsOnce) {
+    store::Table unread(QStringLiteral("Unread"));
+    open(unread);
+    addRow(unread, {{"FirmName", "d"}});
+    unread.saveToFile();
+    EXPECT_EQ(unread.text(u"FirmName"), QStringLiteral("d"));
+    rename(theirs, 1, QStringLiteral("A"));
+    addRow(theirs, {{"FirmName", "e"}});
+    theirs.saveToFile();
+    addRow(unread, {{"FirmName", "f"}});
+
+    EXPECT_EQ(column(unread, QStringLiteral("FirmName")),
+              (QStringList{"A", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(unread.text(u"FirmName"), QStringLiteral("f")) << "the cursor stays on its row";
+    EXPECT_EQ(unread.recNo(), 6);
+    unread.saveToFile();
+    EXPECT_EQ(stored(), (QStringList{"A", "b", "c", "d", "e", "f"}));
+    unread.first();
+    EXPECT_EQ(unread.text(u"FirmName"), QStringLiteral("A"));
 }
 
 // What another program did to row 2, and what this one did to it since reading it.
