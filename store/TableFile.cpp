@@ -1,6 +1,7 @@
 #include "store/TableFile.h"
 
 #include "store/Error.h"
+#include "store/RecordColumns.h"
 #include "store/Sqlite.h"
 
 #include <QFileInfo>
@@ -12,7 +13,11 @@ namespace store::tablefile {
 namespace {
 
 constexpr int applicationId = 0x546f6e76; // "Tonv"
-constexpr int formatVersion = 1;
+// Version 1 kept each row as one value of its packed texts; version 2 keeps each field in
+// a column of its own. Version 1 files are read as they are and rewritten as version 2 by
+// their next write.
+constexpr int packedRowsVersion = 1;
+constexpr int formatVersion = 2;
 int pragmaValue(sql::Database& db, const char* pragma) {
     sql::Statement st(db, QByteArray("PRAGMA ") + pragma);
     return st.step() ? int(st.columnInteger(0)) : 0;
@@ -74,6 +79,41 @@ bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) 
     return true;
 }
 
+void markFormat(sql::Database& db) {
+    db.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(formatVersion)).constData());
+}
+
+void createRecords(sql::Database& db, const char* table, const std::vector<FieldDef>& fields) {
+    QByteArray sql = QByteArray("CREATE TABLE ") + table + "(__row INTEGER PRIMARY KEY";
+    for (const FieldDef& field : fields)
+        sql += ", " + columns::quotedName(field);
+    db.exec((sql + ")").constData());
+}
+
+QByteArray insertSql(const std::vector<FieldDef>& fields, bool withRowId,
+                     const char* table = "records") {
+    QByteArray sql = QByteArray("INSERT INTO ") + table + "(";
+    QByteArray values = "VALUES(";
+    if (withRowId) {
+        sql += "__row, ";
+        values += "?, ";
+    }
+    for (size_t i = 0; i < fields.size(); ++i)
+        values += i == 0 ? "?" : ", ?";
+    return sql + columns::nameList(fields) + ") " + values + ")";
+}
+
+QByteArray updateSql(const std::vector<FieldDef>& fields) {
+    QByteArray sql = "UPDATE records SET ";
+    for (size_t i = 0; i < fields.size(); ++i)
+        sql += (i == 0 ? "" : ", ") + columns::quotedName(fields[i]) + " = ?";
+    return sql + " WHERE __row = ?";
+}
+
+QByteArray selectSql(const std::vector<FieldDef>& fields, const char* where) {
+    return "SELECT __row, " + columns::nameList(fields) + " FROM records " + where;
+}
+
 void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
               const std::vector<std::unique_ptr<Record>>& rows, WriteResult& result) {
     db.exec("DROP TABLE IF EXISTS records");
@@ -94,12 +134,13 @@ void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
             st.reset();
         }
     }
-    db.exec("CREATE TABLE records(__row INTEGER PRIMARY KEY, data BLOB NOT NULL)");
-    sql::Statement insert(db, "INSERT INTO records(__row, data) VALUES(?, ?)");
+    createRecords(db, "records", fields);
+    markFormat(db);
+    sql::Statement insert(db, insertSql(fields, true));
     qint64 rowId = 0;
     for (const auto& row : rows) {
         insert.bindInteger(1, ++rowId);
-        insert.bindBlob(2, row->packed());
+        columns::bind(insert, 2, fields, *row);
         insert.step();
         insert.reset();
         result.rowIds.emplace_back(row.get(), rowId);
@@ -107,7 +148,32 @@ void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
     result.full = true;
 }
 
-void applyChanges(sql::Database& db, const Changes& changes, WriteResult& result) {
+// Rewrites the rows of a version 1 file as columns, keeping their row ids.
+void convertToColumns(sql::Database& db, const std::vector<FieldDef>& fields) {
+    createRecords(db, "records_columns", fields);
+    {
+        sql::Statement insert(db, insertSql(fields, true, "records_columns"));
+        sql::Statement select(db, "SELECT __row, data FROM records ORDER BY __row");
+        while (select.step()) {
+            const std::optional<Record> row =
+                Record::fromPacked(select.columnBlob(1), int(fields.size()));
+            if (!row)
+                throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
+                                .arg(db.path())
+                                .arg(select.columnInteger(0)));
+            insert.bindInteger(1, select.columnInteger(0));
+            columns::bind(insert, 2, fields, *row);
+            insert.step();
+            insert.reset();
+        }
+    }
+    db.exec("DROP TABLE records");
+    db.exec("ALTER TABLE records_columns RENAME TO records");
+    markFormat(db);
+}
+
+void applyChanges(sql::Database& db, const std::vector<FieldDef>& fields, const Changes& changes,
+                  WriteResult& result) {
     if (!changes.deleted->empty()) {
         sql::Statement del(db, "DELETE FROM records WHERE __row = ?");
         for (const auto& row : *changes.deleted) {
@@ -124,17 +190,15 @@ void applyChanges(sql::Database& db, const Changes& changes, WriteResult& result
     for (Record* row : dirty) {
         if (row->rowId != 0) {
             if (!update)
-                update = std::make_unique<sql::Statement>(
-                    db, "UPDATE records SET data = ? WHERE __row = ?");
-            update->bindBlob(1, row->packed());
-            update->bindInteger(2, row->rowId);
+                update = std::make_unique<sql::Statement>(db, updateSql(fields));
+            columns::bind(*update, 1, fields, *row);
+            update->bindInteger(int(fields.size()) + 1, row->rowId);
             update->step();
             update->reset();
         } else {
             if (!insert)
-                insert =
-                    std::make_unique<sql::Statement>(db, "INSERT INTO records(data) VALUES(?)");
-            insert->bindBlob(1, row->packed());
+                insert = std::make_unique<sql::Statement>(db, insertSql(fields, false));
+            columns::bind(*insert, 1, fields, *row);
             insert->step();
             insert->reset();
             result.rowIds.emplace_back(row, db.lastInsertRowId());
@@ -165,8 +229,10 @@ QString rowSummary(const QByteArray& packed, int fieldCount) {
 
 // Every row this write changes or deletes must still hold, in the file, its text at the base
 // generation.
-void checkForConflicts(sql::Database& db, const Changes& changes, int fieldCount) {
-    sql::Statement select(db, "SELECT data FROM records WHERE __row = ?");
+void checkForConflicts(sql::Database& db, const std::vector<FieldDef>& fields,
+                       const Changes& changes) {
+    const int fieldCount = int(fields.size());
+    sql::Statement select(db, selectSql(fields, "WHERE __row = ?"));
     const auto check = [&](qint64 rowId) {
         const auto original = changes.originals->find(rowId);
         if (original == changes.originals->end())
@@ -174,7 +240,7 @@ void checkForConflicts(sql::Database& db, const Changes& changes, int fieldCount
         select.bindInteger(1, rowId);
         if (!select.step())
             rowConflict(db.path(), rowId, original->second, fieldCount, true);
-        if (select.columnBlob(0) != QByteArrayView(original->second))
+        if (columns::read(select, 1, fields).packed() != QByteArrayView(original->second))
             rowConflict(db.path(), rowId, original->second, fieldCount, false);
         select.reset();
     };
@@ -187,6 +253,17 @@ void checkForConflicts(sql::Database& db, const Changes& changes, int fieldCount
 }
 
 void readRows(sql::Database& db, Loaded& loaded) {
+    if (pragmaValue(db, "user_version") != packedRowsVersion) {
+        sql::Statement st(db, selectSql(loaded.fields, "ORDER BY __row"));
+        quint64 seq = 0;
+        while (st.step()) {
+            auto kept = std::make_unique<Record>(columns::read(st, 1, loaded.fields));
+            kept->rowId = st.columnInteger(0);
+            kept->seq = ++seq;
+            loaded.rows.push_back(std::move(kept));
+        }
+        return;
+    }
     const int fieldCount = int(loaded.fields.size());
     sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
     quint64 seq = 0;
@@ -215,12 +292,9 @@ bool isTableFile(sql::Database& db) {
 void finishWrite(sql::Database& db, bool ours, WriteResult& result) {
     result.generation = newGeneration();
     writeGeneration(db, result.generation);
-    if (!ours) {
+    if (!ours)
         db.exec(
             QByteArray("PRAGMA application_id = " + QByteArray::number(applicationId)).constData());
-        db.exec(
-            QByteArray("PRAGMA user_version = " + QByteArray::number(formatVersion)).constData());
-    }
 }
 
 } // namespace
@@ -303,10 +377,12 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
                                                "another program since it was read here. "
                                                "Nothing was saved.")
                                     .arg(path));
+        if (pragmaValue(db, "user_version") == packedRowsVersion)
+            convertToColumns(db, fields);
         const bool foreignWrite = readGeneration(db) != changes.baseGeneration;
         if (foreignWrite)
-            checkForConflicts(db, changes, int(fields.size()));
-        applyChanges(db, changes, result);
+            checkForConflicts(db, fields, changes);
+        applyChanges(db, fields, changes, result);
         if (foreignWrite && changes.takeInOthers) {
             result.reloaded.emplace();
             result.reloaded->fields = fields;

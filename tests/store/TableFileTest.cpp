@@ -225,3 +225,128 @@ TEST_F(TableFile, FileNamesMatchWithoutRegardToCase) {
 }
 
 } // namespace
+
+namespace {
+
+// One SQL query's rows, each as its column texts joined by "|".
+QStringList query(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    QStringList rows;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        rows << columns.join(u'|');
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+} // namespace
+
+// Each field is a column of its own that any SQLite tool reads by name; digits that their
+// field gives back exactly are kept as integers, everything else as text, and every text
+// reads back byte for byte.
+TEST_F(TableFile, FieldsAreColumnsReadByNameAndEveryTextReadsBack) {
+    struct Case {
+        const char* storeId;
+        const char* firmType;
+        const char* storedStoreId; // typeof and value as SQLite holds them
+        const char* storedFirmType;
+    };
+    const std::vector<Case> cases{
+        {"000123", "42", "integer:123", "integer:42"},   // full width; plain number
+        {"0S1001", "0", "text:0S1001", "integer:0"},     // not digits
+        {"12345", "-7", "text:12345", "text:-7"},        // short of the width; a sign
+        {"", "", "text:", "text:"},                      // empty
+        {"999999", "007", "integer:999999", "text:007"}, // leading zeros kept as text
+    };
+    for (const Case& c : cases) {
+        table.append();
+        table.field(u"StoreID").setText(QString::fromLatin1(c.storeId));
+        table.writeValue(1, QByteArray(c.firmType));
+        table.post();
+    }
+    table.saveToFile();
+
+    EXPECT_EQ(query(path, "PRAGMA user_version"), QStringList{"2"});
+    QStringList expected;
+    for (const Case& c : cases)
+        expected << QStringLiteral("%1|%2").arg(QString::fromLatin1(c.storedStoreId),
+                                                QString::fromLatin1(c.storedFirmType));
+    EXPECT_EQ(query(path, "SELECT typeof(StoreID) || ':' || StoreID, "
+                          "typeof(FirmType) || ':' || FirmType FROM records ORDER BY __row"),
+              expected);
+
+    store::Table loaded(QStringLiteral("Firm"));
+    reopen(loaded);
+    ASSERT_EQ(loaded.recordCount(), int(cases.size()));
+    for (int i = 0; i < int(cases.size()); ++i) {
+        EXPECT_EQ(loaded.rowAt(i).raw(0), QByteArrayView(cases[size_t(i)].storeId));
+        EXPECT_EQ(loaded.rowAt(i).raw(1), QByteArrayView(cases[size_t(i)].firmType));
+    }
+}
+
+// A file of the first format (each row's texts packed in one value), as the program wrote
+// them before fields became columns.
+TEST(TableFileVersion1, IsReadAsItIsAndRewrittenAsColumnsByItsNextWrite) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("UFTRS.CDS"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TONVALE_TEST_DATA_DIR "/version1/UFTRS.CDS"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    store::Table sales(QStringLiteral("UFTRS"));
+    sales.setFileName(path);
+    sales.open();
+    ASSERT_EQ(sales.recordCount(), 5);
+    EXPECT_EQ(column(sales, QStringLiteral("QUANTITY")),
+              (QStringList{"000001000", "000002000", "000003000", "000004000", "000007000"}));
+    EXPECT_EQ(sales.rowAt(4).text(u"GRADE"), QStringLiteral("5-5-5"));
+    EXPECT_EQ(sales.rowAt(4).text(u"FERTYEAR"), QStringLiteral("2627"));
+    sales.close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "reading changes nothing";
+    file.close();
+
+    QStringList rowsBefore;
+    sales.open();
+    for (int i = 0; i < sales.recordCount(); ++i) {
+        QStringList texts;
+        for (int f = 0; f < int(sales.fields().size()); ++f)
+            texts << sales.rowAt(i).text(f);
+        rowsBefore << texts.join(u'|');
+    }
+    sales.setRecNo(2);
+    sales.edit();
+    sales.field(u"QUANTITY").setText(QStringLiteral("000002500"));
+    sales.post();
+    addRow(sales, {{"STATE", "GA"}, {"QUANTITY", "000000500"}});
+    sales.close();
+    rowsBefore[1].replace(QStringLiteral("000002000"), QStringLiteral("000002500"));
+
+    EXPECT_EQ(query(path, "PRAGMA user_version"), QStringList{"2"});
+    EXPECT_EQ(storedRowIds(path), (std::vector<qint64>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(query(path, "SELECT STATE, count(*) FROM records GROUP BY STATE"),
+              (QStringList{"AL|5", "GA|1"}));
+    store::Table again(QStringLiteral("UFTRS"));
+    again.setFileName(path);
+    again.open();
+    ASSERT_EQ(again.recordCount(), 6);
+    for (int i = 0; i < 5; ++i) {
+        QStringList texts;
+        for (int f = 0; f < int(again.fields().size()); ++f)
+            texts << again.rowAt(i).text(f);
+        EXPECT_EQ(texts.join(u'|'), rowsBefore[i]);
+    }
+}
