@@ -13,9 +13,11 @@ std::optional<Program> startProgram(const QStringList& arguments, const DataFold
         return std::nullopt;
     }
     if (wantsPadLayout(arguments))
-        program.window = std::make_unique<TPadForm>(*program.data, boxes);
+        program.window = std::make_unique<TPadForm>(*program.data, boxes, nullptr,
+                                                    TMainForm::SalesReading::AfterFirstPaint);
     else
-        program.window = std::make_unique<TPhoneForm>(*program.data, boxes);
+        program.window = std::make_unique<TPhoneForm>(*program.data, boxes, nullptr,
+                                                      TMainForm::SalesReading::AfterFirstPaint);
     return program;
 }
 

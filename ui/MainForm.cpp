@@ -8,6 +8,7 @@
 #include "ui/FirmsPage.h"
 #include "ui/OrdersPage.h"
 #include "ui/ProductPage.h"
+#include "ui/SalesTableModel.h"
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
 
@@ -21,6 +22,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,8 +50,9 @@ void compactButtons(QWidget* page) {
 } // namespace
 
 TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
-                     QWidget* parent)
-    : QMainWindow(parent), m_data(dataModule), m_messages(messages), m_arrangement(arrangement) {
+                     QWidget* parent, SalesReading salesReading)
+    : QMainWindow(parent), m_data(dataModule), m_messages(messages), m_arrangement(arrangement),
+      m_salesReading(salesReading) {
     setWindowTitle(QStringLiteral("Tonvale Beta 1.7"));
     m_tabs = new BottomTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
@@ -188,13 +192,30 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
-TPhoneForm::TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent)
-    : TMainForm(dataModule, messages, Arrangement::Phone, parent) {
+bool TMainForm::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && m_salesReading == SalesReading::AfterFirstPaint) {
+        m_salesReading = SalesReading::AtOnce;
+        QTimer::singleShot(0, this, &TMainForm::readSales);
+    }
+    return handled;
+}
+
+void TMainForm::readSales() {
+    m_data.UFTRS.readRows();
+    if (auto* model = qobject_cast<SalesTableModel*>(m_orders->UFTRSGrid->model()))
+        model->releaseUnreadRows();
+}
+
+TPhoneForm::TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent,
+                       SalesReading salesReading)
+    : TMainForm(dataModule, messages, Arrangement::Phone, parent, salesReading) {
     setObjectName(QStringLiteral("PhoneForm"));
 }
 
-TPadForm::TPadForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent)
-    : TMainForm(dataModule, messages, Arrangement::Pad, parent) {
+TPadForm::TPadForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent,
+                   SalesReading salesReading)
+    : TMainForm(dataModule, messages, Arrangement::Pad, parent, salesReading) {
     setObjectName(QStringLiteral("PadForm"));
 }
 

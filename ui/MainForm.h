@@ -25,9 +25,12 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     enum class Arrangement { Phone, Pad };
+    // When the window reads the sales: at once, or once it has painted for the first time
+    // (as the program starts it, so that a large ledger does not delay the window).
+    enum class SalesReading { AtOnce, AfterFirstPaint };
 
     TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
-              QWidget* parent = nullptr);
+              QWidget* parent = nullptr, SalesReading salesReading = SalesReading::AtOnce);
 
     Arrangement arrangement() const { return m_arrangement; }
     TuData& data() const { return m_data; }
@@ -66,8 +69,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override; // FormKeyUp
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void FormCreate();
+    void readSales();
     void bindControls();
     void connectWindowHandlers();
     void arrangePhone();
@@ -91,18 +98,21 @@ private:
     QSplitter* m_startSplitter = nullptr;
     QSplitter* m_firmsSplitter = nullptr;
     UserFolderWatch* m_folderWatch = nullptr;
+    SalesReading m_salesReading;
 };
 
 class TPhoneForm : public TMainForm {
     Q_OBJECT
 public:
-    TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent = nullptr);
+    TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent = nullptr,
+               SalesReading salesReading = SalesReading::AtOnce);
 };
 
 class TPadForm : public TMainForm {
     Q_OBJECT
 public:
-    TPadForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent = nullptr);
+    TPadForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent = nullptr,
+             SalesReading salesReading = SalesReading::AtOnce);
 };
 
 // "Pad" as the first argument (exactly so) chooses the tablet arrangement.

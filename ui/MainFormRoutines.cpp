@@ -75,7 +75,10 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::bindControls() {
-    m_orders->UFTRSGrid->setModel(new SalesTableModel(m_data.UFTRS, m_orders->UFTRSGrid));
+    auto* salesModel = new SalesTableModel(m_data.UFTRS, m_orders->UFTRSGrid);
+    if (m_salesReading == SalesReading::AfterFirstPaint)
+        salesModel->holdUnreadRows();
+    m_orders->UFTRSGrid->setModel(salesModel);
 
     store::Table& firm = m_data.Firm;
     for (QLineEdit* edit :

@@ -13,6 +13,7 @@
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/OrdersPage.h"
+#include "ui/SalesTableModel.h"
 #include "ui/ShareReport.h"
 #include "ui/StartPage.h"
 
@@ -190,7 +191,8 @@ void OrdersPage::selectCurrentRecord() {
     const QAbstractItemModel* model = UFTRSGrid->model();
     if (!model || sales.controlsDisabled())
         return;
-    const int row = sales.active() ? sales.recNo() - 1 : -1;
+    const auto* salesModel = qobject_cast<const SalesTableModel*>(model);
+    const int row = salesModel ? salesModel->currentRow() : -1;
     m_selecting = true;
     if (row >= 0 && row < model->rowCount())
         UFTRSGrid->selectRow(row);

@@ -16,8 +16,24 @@ void SalesTableModel::reset() {
     endResetModel();
 }
 
+void SalesTableModel::holdUnreadRows() {
+    m_holdUnread = true;
+    reset();
+}
+
+void SalesTableModel::releaseUnreadRows() {
+    if (!m_holdUnread)
+        return;
+    m_holdUnread = false;
+    reset();
+}
+
+bool SalesTableModel::showsNoRows() const {
+    return !m_table.active() || (m_holdUnread && !m_table.rowsRead());
+}
+
 int SalesTableModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !m_table.active())
+    if (parent.isValid() || showsNoRows())
         return 0;
     return m_table.recordCount();
 }
@@ -29,7 +45,7 @@ int SalesTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SalesTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || !m_table.active() ||
+    if (role != Qt::DisplayRole || !index.isValid() || showsNoRows() ||
         index.row() >= m_table.recordCount() || index.column() >= m_table.fieldCount())
         return {};
     try {
@@ -50,5 +66,5 @@ QVariant SalesTableModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 int SalesTableModel::currentRow() const {
-    return m_table.active() ? m_table.recNo() - 1 : -1;
+    return showsNoRows() ? -1 : m_table.recNo() - 1;
 }

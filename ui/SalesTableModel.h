@@ -23,8 +23,15 @@ public:
     // The grid row of the table's current row; -1 when there is none.
     int currentRow() const;
 
+    // While held, a table that has not read its file's rows yet shows none, so that a window
+    // can paint before it reads a large ledger. Releasing reads them and shows them.
+    void holdUnreadRows();
+    void releaseUnreadRows();
+
 private:
     void reset();
+    bool showsNoRows() const;
 
     store::Table& m_table;
+    bool m_holdUnread = false;
 };

@@ -25,23 +25,23 @@ public:
         data.reset();
     }
 
-    void openWindow(bool pad) {
+    void openWindow(bool pad, TMainForm::SalesReading reading = TMainForm::SalesReading::AtOnce) {
         if (pad)
-            window = std::make_unique<TPadForm>(*data, messages);
+            window = std::make_unique<TPadForm>(*data, messages, nullptr, reading);
         else
-            window = std::make_unique<TPhoneForm>(*data, messages);
+            window = std::make_unique<TPhoneForm>(*data, messages, nullptr, reading);
         window->show();
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
     }
 
     // Ends the program and starts it again over the same folders, as the dealer would.
-    void restart(bool pad) {
+    void restart(bool pad, TMainForm::SalesReading reading = TMainForm::SalesReading::AtOnce) {
         const DataFolders folders{data->AppPath, data->UsrPath};
         window.reset();
         data.reset();
         data = std::make_unique<TuData>(folders);
-        openWindow(pad);
+        openWindow(pad, reading);
     }
 
     QString userFile(const QString& name) const { return data->UsrPath + name; }

@@ -29,6 +29,8 @@ private slots:
     void everyPageFitsTheWindow();
     void tabletPanelsShareTheWidth();
     void salesGridShowsEverySale();
+    void theProgramReadsTheSalesAfterItsFirstPaint_data() { addLayoutRows(); }
+    void theProgramReadsTheSalesAfterItsFirstPaint();
     void stateTabShowsTheLicences();
 };
 
@@ -108,6 +110,26 @@ void WindowTest::tabletPanelsShareTheWidth() {
         f.window->findChild<QWidget*>(QStringLiteral("TabItem1"))->findChild<QSplitter*>();
     QVERIFY(splitter);
     QCOMPARE(splitter->sizes().first(), 498); // half the width less the splitter's 2
+}
+
+void WindowTest::theProgramReadsTheSalesAfterItsFirstPaint() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    ProductPage* product = f.window->product();
+    for (const char* n : {"10", "20", "30"}) {
+        product->N->setText(QString::fromLatin1(n));
+        product->Quantity->setText(QStringLiteral("1.5"));
+        product->QuantityExit();
+        product->Submit->click();
+    }
+    f.restart(pad, TMainForm::SalesReading::AfterFirstPaint);
+    QAbstractItemModel* model = f.window->orders()->UFTRSGrid->model();
+    QVERIFY2(!f.data->UFTRS.rowsRead(), "read before the window painted");
+    QCOMPARE(model->rowCount(), 0);
+    QTRY_VERIFY(f.data->UFTRS.rowsRead());
+    QTRY_COMPARE(model->rowCount(), 3);
 }
 
 void WindowTest::salesGridShowsEverySale() {
