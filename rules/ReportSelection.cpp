@@ -7,9 +7,29 @@
 
 namespace {
 
+// The fields of a sale that make its report key: state, period, the fertilizer year's last
+// two digits and the store.
+struct ReportKeyFields {
+    explicit ReportKeyFields(const store::Table& sales)
+        : state(sales.requireField(u"STATE")), period(sales.requireField(u"PERIOD")),
+          fertYear(sales.requireField(u"FERTYEAR")), store(sales.requireField(u"StoreID")) {}
+    int state, period, fertYear, store;
+
+    // The key as the sale's stored bytes, written into key.
+    void write(const store::RowRef& sale, QByteArray& key) const {
+        key.clear();
+        key += sale.raw(state);
+        key += sale.raw(period);
+        const QByteArrayView year = sale.raw(fertYear);
+        key += year.last(std::min<qsizetype>(2, year.size()));
+        key += sale.raw(store);
+    }
+};
+
 QString reportKeyOf(const store::RowRef& sale) {
-    return sale.text(u"STATE") + sale.text(u"PERIOD") + sale.text(u"FERTYEAR").right(2) +
-           sale.text(u"StoreID");
+    QByteArray key;
+    ReportKeyFields(*sale.table()).write(sale, key);
+    return QString::fromUtf8(key);
 }
 
 bool readNumber(const QString& text, int& number) {
@@ -54,12 +74,14 @@ QStringList ReportHistory(TuData& data) {
     sales.disableControls();
     try {
         refilter(sales, sales.filter(), false);
-        QString lastKey;
+        const ReportKeyFields fields(sales);
+        QByteArray key;
+        QByteArray lastKey;
         for (int i = 0; i < sales.recordCount(); ++i) {
-            const QString key = reportKeyOf(sales.rowAt(i));
+            fields.write(sales.rowAt(i), key);
             if (i == 0 || key != lastKey)
-                history.append(ReportLabel(data, key));
-            lastKey = key;
+                history.append(ReportLabel(data, QString::fromUtf8(key)));
+            std::swap(key, lastKey);
         }
         // As before the walk: filtered by the last selection when there are sales.
         refilter(sales, sales.filter(), !history.isEmpty());
