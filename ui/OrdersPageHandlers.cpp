@@ -13,7 +13,6 @@
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/OrdersPage.h"
-#include "ui/SalesTableModel.h"
 #include "ui/ShareReport.h"
 #include "ui/StartPage.h"
 
@@ -191,8 +190,8 @@ void OrdersPage::selectCurrentRecord() {
     const QAbstractItemModel* model = UFTRSGrid->model();
     if (!model || sales.controlsDisabled())
         return;
-    const auto* salesModel = qobject_cast<const SalesTableModel*>(model);
-    const int row = salesModel ? salesModel->currentRow() : -1;
+    // A ledger not read yet (the window paints first) has no row to show.
+    const int row = sales.active() && sales.rowsRead() ? sales.recNo() - 1 : -1;
     m_selecting = true;
     if (row >= 0 && row < model->rowCount())
         UFTRSGrid->selectRow(row);
