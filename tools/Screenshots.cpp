@@ -36,6 +36,8 @@ public:
     void inform(const QString& text) override { QTextStream(stderr) << text << '\n'; }
     void error(const QString& text) override { QTextStream(stderr) << text << '\n'; }
     bool confirm(const QString&) override { return false; }
+    bool confirmDeletion(const QString&) override { return true; } // a folder of its own
+    SaveChoice askToSave(const QString&) override { return SaveChoice::Discard; }
 };
 
 class Shooter {

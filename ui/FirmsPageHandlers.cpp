@@ -10,6 +10,7 @@
 #include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
 #include "ui/Switch.h"
@@ -50,6 +51,14 @@ void FirmsPage::connectHandlers() {
         const store::RowRef row = data().Firm.current();
         m_deleting = {row.text(u"StoreID"), row.text(u"FirmType").toInt()};
     });
+    BindNavigator1->deleteQuestion = [this] {
+        const store::RowRef row = data().Firm.current();
+        const QString name = row.text(u"FirmName");
+        return row.text(u"FirmType").toInt() == StoreFirm &&
+                       data().firms.CurrentFirmType == StoreFirm
+                   ? DeleteStoreQuestion(name, row.text(u"StoreID"))
+                   : DeleteFirmQuestion(name, row.text(u"FirmID"));
+    };
     connect(BindNavigator1, &Navigator::clicked, this, &FirmsPage::BindNavigator1Click);
     hook::onEnterReleased(EditLicense, [this] { EditLicenseKeyUp(); });
     hook::onEnterReleased(FirmID, [this] { FirmIDKeyUp(); });

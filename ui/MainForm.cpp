@@ -5,6 +5,7 @@
 #include "ui/BackupPage.h"
 #include "ui/BottomTabs.h"
 #include "ui/CataloguePanel.h"
+#include "ui/FileDialogs.h"
 #include "ui/FirmsPage.h"
 #include "ui/OrdersPage.h"
 #include "ui/ProductPage.h"
@@ -48,8 +49,10 @@ void compactButtons(QWidget* page) {
 
 TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
                      QWidget* parent)
-    : QMainWindow(parent), m_data(dataModule), m_messages(messages), m_arrangement(arrangement) {
-    setWindowTitle(QStringLiteral("Tonvale Beta 1.7"));
+    : QMainWindow(parent), m_data(dataModule), m_messages(messages), m_arrangement(arrangement),
+      m_platformDialogs(std::make_unique<WidgetFileDialogs>(this)),
+      m_fileDialogs(m_platformDialogs.get()) {
+    setWindowTitle(windowCaption);
     m_tabs = new BottomTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
     m_tabs->setTabPosition(QTabWidget::South);
@@ -70,9 +73,13 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
         arrangePhone();
     else
         arrangePad();
+    addStatusLine();
+    connectPages();
     FormCreate();
     m_folderWatch = new UserFolderWatch(m_data, this);
 }
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::arrangePhone() {
     m_product->panels->addWidget(m_catalogue);
@@ -142,6 +149,16 @@ QWidget* TMainForm::titled(const QString& title, QWidget* content) {
     layout->addWidget(label);
     layout->addWidget(content, 1);
     return box;
+}
+
+void TMainForm::connectPages() {
+    for (Page* page : std::initializer_list<Page*>{m_start, m_product, m_catalogue, m_orders,
+                                                   m_backup, m_firms, m_statePage}) {
+        connect(page, &Page::told, this, &TMainForm::showNotice);
+        connect(page, &Page::fileWritten, this, &TMainForm::showFileWritten);
+    }
+    connect(m_orders, &OrdersPage::reportPrinted, m_backup, &BackupPage::showPrintedReport);
+    connect(m_orders, &OrdersPage::documentExported, m_backup, &BackupPage::showExportedDocument);
 }
 
 void TMainForm::showStartTab() {

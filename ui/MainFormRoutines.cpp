@@ -28,7 +28,7 @@
 #include <QTableView>
 
 void TMainForm::FormCreate() {
-    setWindowTitle(QStringLiteral("Tonvale Beta 1.7"));
+    setWindowTitle(windowCaption);
     showStartTab();
     m_state = WindowState{};
     m_start->btnFirstTime->setVisible(m_data.FirstTime);

@@ -62,6 +62,9 @@ public:
     void SubmitClick();
     void Button3Click();
     void ResetEntry();
+    // Whether a sale is typed and not saved: Save is enabled, or a quantity is typed that
+    // enables it once the quantity edit is left.
+    bool saleTyped() const;
     bool SecMicroEmpty() const;
     // The tax and fees of the sale being entered, at the rates of the ZIP code's state.
     // Throws store::Error when the quantity is not a number.

@@ -14,6 +14,7 @@
 #include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
 #include "ui/OrdersPage.h"
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
@@ -37,7 +38,7 @@ double tonsOf(const QString& text) {
     bool ok = false;
     const double tons = locale.toDouble(text.trimmed(), &ok);
     if (!ok)
-        throw store::Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw store::Error(tonsMustBeANumber);
     return tons;
 }
 
@@ -151,6 +152,16 @@ void ProductPage::QuantityExit() {
         Amount->setText(notTaxableMoneyText);
 }
 
+bool ProductPage::saleTyped() const {
+    if (Submit->isEnabled())
+        return true;
+    try {
+        return tonsOf(Quantity->text()) > 0;
+    } catch (const store::Error&) {
+        return !IsBlankText(Quantity->text()); // typed, though not yet a number
+    }
+}
+
 void ProductPage::TaxableSwitch() {
     if (Taxable->isChecked()) {
         state().TaxPayer.clear();
@@ -233,6 +244,8 @@ void ProductPage::SubmitClick() {
             RefreshCardLine(form().orders()->Memo1, sales);
             ResetEntry();
         }
+        emit told(SaleSavedNotice(entry.quantity, record.GRADE, start->CountyLabel->text(),
+                                  record.STATE));
     } catch (const store::Error& e) {
         if (sales.active() && sales.editing())
             sales.cancel();

@@ -2,6 +2,7 @@
 #include "data/FirmRoutines.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
+#include "ui/Notices.h"
 #include "ui/OrdersPage.h"
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
@@ -30,7 +31,32 @@ private slots:
     void tabletPanelsShareTheWidth();
     void salesGridShowsEverySale();
     void stateTabShowsTheLicences();
+    void closingWithATypedSaleAsks_data();
+    void closingWithATypedSaleAsks();
+    void closingWithAFirmEditAsks_data();
+    void closingWithAFirmEditAsks();
+    void closingWithNothingUnsavedAsksNothing_data() { addLayoutRows(); }
+    void closingWithNothingUnsavedAsksNothing();
 };
+
+Q_DECLARE_METATYPE(MessageBoxes::SaveChoice)
+
+namespace {
+
+using SaveChoice = MessageBoxes::SaveChoice;
+
+void addSaveChoiceRows() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<SaveChoice>("choice");
+    for (const bool pad : {false, true}) {
+        const char* layout = pad ? "tablet" : "phone";
+        QTest::addRow("%s, save", layout) << pad << SaveChoice::Save;
+        QTest::addRow("%s, discard", layout) << pad << SaveChoice::Discard;
+        QTest::addRow("%s, cancel", layout) << pad << SaveChoice::Cancel;
+    }
+}
+
+} // namespace
 
 void WindowTest::withoutStoreTheStartPageHasDefaults() {
     QFETCH(bool, pad);
@@ -144,6 +170,72 @@ void WindowTest::stateTabShowsTheLicences() {
     f.window->TabItem6Click();
     QCOMPARE(f.data->firms.CurrentFirmType, int(LicenseFirm));
     QVERIFY(f.window->firms()->C1->isChecked());
+}
+
+void WindowTest::closingWithATypedSaleAsks_data() {
+    addSaveChoiceRows();
+}
+
+void WindowTest::closingWithATypedSaleAsks() {
+    QFETCH(bool, pad);
+    QFETCH(SaveChoice, choice);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    ProductPage* product = f.window->product();
+    product->N->setText(QStringLiteral("10"));
+    product->P->setText(QStringLiteral("10"));
+    product->K->setText(QStringLiteral("10"));
+    product->Quantity->setText(QStringLiteral("2.5")); // typed, the edit not yet left
+    const int before = f.data->UFTRS.recordCount();
+    f.messages.saveChoice = choice;
+
+    const bool closed = f.window->close();
+    QCOMPARE(f.messages.asked,
+             QStringList{UnsavedWorkQuestion(QStringLiteral("the sale being entered"))});
+    QCOMPARE(closed, choice != SaveChoice::Cancel);
+    QCOMPARE(f.data->UFTRS.recordCount(), before + (choice == SaveChoice::Save ? 1 : 0));
+    // Cancel keeps the sale on the screen as typed.
+    QCOMPARE(product->Quantity->text(),
+             choice == SaveChoice::Cancel ? QStringLiteral("2.5") : QString());
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+}
+
+void WindowTest::closingWithAFirmEditAsks_data() {
+    addSaveChoiceRows();
+}
+
+void WindowTest::closingWithAFirmEditAsks() {
+    QFETCH(bool, pad);
+    QFETCH(SaveChoice, choice);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    store::Table& firm = f.data->Firm;
+    f.data->firms.FilterFirms(StoreFirm);
+    const QString before = firm.text(u"FirmName");
+    firm.edit();
+    firm.field(u"FirmName").setText(QStringLiteral("Renamed Farm Supply"));
+    f.messages.saveChoice = choice;
+
+    const bool closed = f.window->close();
+    QCOMPARE(f.messages.asked.size(), 1);
+    QVERIFY2(f.messages.asked.first().contains(QStringLiteral("Renamed Farm Supply")),
+             qPrintable(f.messages.asked.first()));
+    QCOMPARE(closed, choice != SaveChoice::Cancel);
+    QCOMPARE(firm.editing(), choice == SaveChoice::Cancel);
+    if (choice != SaveChoice::Cancel)
+        QCOMPARE(firm.text(u"FirmName"),
+                 choice == SaveChoice::Save ? QStringLiteral("Renamed Farm Supply") : before);
+}
+
+void WindowTest::closingWithNothingUnsavedAsksNothing() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    QVERIFY(f.window->close());
+    QVERIFY(f.messages.asked.isEmpty());
 }
 
 QTEST_MAIN(WindowTest)
