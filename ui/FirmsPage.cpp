@@ -81,10 +81,15 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     FirmPhone = lineEdit("FirmPhone");
     labelled(QStringLiteral("Phone"), FirmPhone);
     FirmeMail = lineEdit("FirmeMail");
+    labelled(QStringLiteral("eMail"), FirmeMail);
     FirmType = lineEdit("FirmType", false);
     FirmType->setMaximumWidth(40);
-    FirmType->setVisible(!isPad());
-    labelled(QStringLiteral("eMail"), FirmeMail, FirmType);
+    FirmType->setToolTip(
+        QStringLiteral("The firm's type: 0 licence, 1 retail customer, 2 wholesale customer, "
+                       "3 store"));
+    const QList<QWidget*> typeRow = labelled(QStringLiteral("Type"), FirmType);
+    for (QWidget* control : typeRow)
+        control->setVisible(!isPad());
 
     cbFirmUse = named(new QComboBox(this), "cbFirmUse");
     cbFirmUse->addItems({QStringLiteral("Farm"), QStringLiteral("N-Farm Residential Lawn/Turf"),
@@ -137,6 +142,7 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     // The buttons that replace whole files stand apart, at the foot of the page, in a box
     // of their own; each asks before it acts.
     auto* example = named(new QGroupBox(QStringLiteral("Example Data"), this), "ExampleDataBox");
+    example->setMaximumWidth(480);
     auto* exampleButtons = new QVBoxLayout(example);
     CreateExampleData =
         named(new QPushButton(QStringLiteral("Create Example - This Resets All Data"), example),

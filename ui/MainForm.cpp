@@ -11,7 +11,9 @@
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
+#include "ui/Tooltips.h"
 
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -23,13 +25,19 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int splitterWidth = 2;
+// The widest a form page grows: a wide or maximised window keeps its fields at the width a
+// form needs rather than the whole screen (the grids and text areas still take the room).
+constexpr int formWidth = 720;
 
 QWidget* scrolled(QWidget* page) {
+    page->setMaximumWidth(formWidth);
     auto* area = new QScrollArea;
+    area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     area->setWidget(page);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -59,7 +67,6 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true); // document mode turns it off
     setCentralWidget(m_tabs);
-    setContentsMargins(0, 30, 0, 0);
 
     m_start = new StartPage(*this);
     m_product = new ProductPage(*this);
@@ -73,6 +80,7 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
         arrangePhone();
     else
         arrangePad();
+    AddPlainTooltips(this);
     addStatusLine();
     connectPages();
     FormCreate();
@@ -108,6 +116,7 @@ void TMainForm::arrangePhone() {
 }
 
 void TMainForm::arrangePad() {
+
     m_startSplitter = new QSplitter(Qt::Horizontal);
     m_startSplitter->setHandleWidth(splitterWidth);
     m_startSplitter->addWidget(titled(QStringLiteral("Customer Information"), scrolled(m_start)));

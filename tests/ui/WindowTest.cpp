@@ -8,6 +8,7 @@
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -37,6 +38,8 @@ private slots:
     void closingWithAFirmEditAsks();
     void closingWithNothingUnsavedAsksNothing_data() { addLayoutRows(); }
     void closingWithNothingUnsavedAsksNothing();
+    void terseCaptionsExplainThemselves_data();
+    void terseCaptionsExplainThemselves();
 };
 
 Q_DECLARE_METATYPE(MessageBoxes::SaveChoice)
@@ -158,6 +161,16 @@ void WindowTest::salesGridShowsEverySale() {
             tons = c;
     QVERIFY(tons >= 0);
     QCOMPARE(model->data(model->index(1, tons)).toString(), QStringLiteral("1.5"));
+    // Numbers stand right-aligned, texts left-aligned.
+    const auto alignment = [&](const QString& heading) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == heading)
+                return model->data(model->index(1, c), Qt::TextAlignmentRole).value<int>() &
+                       Qt::AlignHorizontal_Mask;
+        return -1;
+    };
+    QCOMPARE(alignment(QStringLiteral("Tons")), int(Qt::AlignRight));
+    QCOMPARE(alignment(QStringLiteral("State")), int(Qt::AlignLeft));
     // The ruler box shows the last sale's line.
     const QStringList ruler = f.window->orders()->Memo1->toPlainText().split(QLatin1Char('\n'));
     QVERIFY(ruler.size() >= 3);
@@ -170,6 +183,34 @@ void WindowTest::stateTabShowsTheLicences() {
     f.window->TabItem6Click();
     QCOMPARE(f.data->firms.CurrentFirmType, int(LicenseFirm));
     QVERIFY(f.window->firms()->C1->isChecked());
+}
+
+void WindowTest::terseCaptionsExplainThemselves_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("caption");
+    for (const bool pad : {false, true}) {
+        for (const char* caption :
+             {"FertYY", "Period", "FIPS", "Card", "Rpt XML", "Sec/Micro", "Pest", "Get History"})
+            QTest::addRow("%s, %s", pad ? "tablet" : "phone", caption)
+                << pad << QString::fromLatin1(caption);
+    }
+}
+
+void WindowTest::terseCaptionsExplainThemselves() {
+    QFETCH(bool, pad);
+    QFETCH(QString, caption);
+    WindowFixture f;
+    f.openWindow(pad);
+    QStringList tips;
+    for (const QLabel* label : f.window->findChildren<QLabel*>())
+        if (label->text() == caption)
+            tips << label->toolTip();
+    for (const QAbstractButton* button : f.window->findChildren<QAbstractButton*>())
+        if (button->text() == caption)
+            tips << button->toolTip();
+    QVERIFY2(!tips.isEmpty(), "no control carries the caption");
+    for (const QString& tip : tips)
+        QVERIFY2(tip.size() > caption.size() + 10, qPrintable(caption + ": " + tip));
 }
 
 void WindowTest::closingWithATypedSaleAsks_data() {
