@@ -164,7 +164,7 @@ void BackupPage::btnImportClick() {
     }
     const ChosenFile file = *m_chosen;
     m_chosen.reset();
-    const QString fallbackState = form().start()->FIPS->text().left(2);
+    const QString fallbackState = form().start()->countyKey().left(2);
     const QString fileName = QFileInfo(file.path).fileName();
     btnImport->setCursor(Qt::WaitCursor);
     std::optional<int> appended;

@@ -167,6 +167,36 @@ void TMainForm::connectPages() {
         connect(page, &Page::fileWritten, this, &TMainForm::showFileWritten);
     }
     connect(m_orders, &OrdersPage::reportPrinted, m_backup, &BackupPage::showPrintedReport);
+    // The two state lists show the same state.
+    connect(m_start, &StartPage::stateShown, m_statePage, &StatePage::showState);
+    connect(m_start, &StartPage::stateShown, m_firms, &FirmsPage::showLicenceState);
+    connect(m_statePage, &StatePage::stateChosen, m_firms, &FirmsPage::showLicenceState);
+    connect(m_firms, &FirmsPage::licenceStateChosen, m_statePage,
+            &StatePage::AllStatesLicenseClosePopup);
+    connect(m_statePage, &StatePage::licenceStateSelected, m_firms, &FirmsPage::focusLicence);
+    // Choosing a firm for the Start or Product page, and coming back.
+    connect(m_start, &StartPage::customerWanted, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Start); });
+    connect(m_product, &ProductPage::taxPayerWanted, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Product); });
+    connect(m_start, &StartPage::customerChosen, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Nowhere); });
+    connect(m_product, &ProductPage::taxPayerChosen, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Nowhere); });
+    connect(m_start, &StartPage::customerUseShown, m_product, &ProductPage::setUse);
+    // What the firm editor's changes mean for the sale being entered.
+    connect(m_firms, &FirmsPage::wholesaleCustomerDeleted, m_product,
+            [this] { m_product->setTaxable(true); });
+    connect(m_firms, &FirmsPage::retailCustomerDeleted, m_start, &StartPage::stopUsingCustomer);
+    connect(m_firms, &FirmsPage::licencePosted, m_start, &StartPage::showShipperId);
+    connect(m_firms, &FirmsPage::storePosted, m_start, &StartPage::showZipCode);
+    // The catalogue over the product panel, and the saved sale under the ruler.
+    connect(m_product, &ProductPage::catalogueWanted, this, [this] {
+        m_catalogue->prepareSearch();
+        showCataloguePanel(true);
+        m_catalogue->focusSearch();
+    });
+    connect(m_product, &ProductPage::saleAppended, m_orders, &OrdersPage::UFTRSRefreshCardClick);
     connect(m_orders, &OrdersPage::documentExported, m_backup, &BackupPage::showExportedDocument);
 }
 

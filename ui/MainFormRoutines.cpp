@@ -121,8 +121,6 @@ void TMainForm::connectWindowHandlers() {
             &TMainForm::CreateExampleDataClick);
     connect(m_firms->RestoreExampleData, &QPushButton::clicked, this,
             &TMainForm::RestoreExampleDataClick);
-    connect(m_firms->AllStatesLicense, &QComboBox::activated, m_statePage,
-            &StatePage::AllStatesLicenseClosePopup);
     connect(m_firms->swSetupStateInfo, &QCheckBox::toggled, m_statePage,
             &StatePage::swSetupStateInfoSwitch);
     if (m_arrangement == Arrangement::Phone)

@@ -370,8 +370,8 @@ void OrdersPage::btnCSVClick() {
 
 void OrdersPage::SaveXMLClick() {
     TuData& data = this->data();
-    StartPage* start = form().start();
-    const QString shipperIdFallback = start->ShipperID->text();
+    const StartPage* start = form().start();
+    const QString shipperIdFallback = start->shipperId();
     try {
         AgXMLExportResult result;
         if (!isPad()) {
@@ -403,8 +403,8 @@ void OrdersPage::SaveXMLClick() {
                 chosen = {selection.state, selection.period, selection.fertYear,
                           selection.baseName};
             } else {
-                chosen = {data.States.text(u"STATEID"), start->ReportingPeriod->text(),
-                          start->FertYear->text(), state().RptFileName};
+                chosen = {data.States.text(u"STATEID"), start->reportingPeriod(), start->fertYear(),
+                          state().RptFileName};
                 if (chosen.state.isEmpty() || chosen.period.isEmpty() ||
                     chosen.fertYear.isEmpty()) {
                     messages().inform(choosePeriodFirst);
