@@ -1,11 +1,14 @@
 #include "app/Startup.h"
+#include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Tonvale"));
+    // The window's caption is the display name too, so the title bar shows it once.
+    QApplication::setApplicationDisplayName(windowCaption);
+    QApplication::setDesktopFileName(QStringLiteral("com.marrowby.tonvale"));
     WidgetMessageBoxes boxes;
     std::optional<Program> program =
         startProgram(QApplication::arguments(),

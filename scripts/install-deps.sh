@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libsqlite3-dev
     libgtest-dev libbenchmark-dev
     libxml2-utils fonts-dejavu-core poppler-utils
+    desktop-file-utils appstream
 )
 packages+=("$@")
 

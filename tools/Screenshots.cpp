@@ -36,6 +36,8 @@ public:
     void inform(const QString& text) override { QTextStream(stderr) << text << '\n'; }
     void error(const QString& text) override { QTextStream(stderr) << text << '\n'; }
     bool confirm(const QString&) override { return false; }
+    bool confirmDeletion(const QString&) override { return true; } // a folder of its own
+    SaveChoice askToSave(const QString&) override { return SaveChoice::Discard; }
 };
 
 class Shooter {
@@ -67,6 +69,25 @@ void shootEveryPage(TMainForm& window, Shooter& shooter) {
         tabs->setCurrentIndex(i);
         shooter.shoot(tabs->tabText(i).toLower());
     }
+}
+
+// The same pages as a maximised window shows them on a common 1600 by 1000 desktop.
+void shootMaximised(TMainForm& window, Shooter& shooter) {
+    const QSize before = window.size();
+    window.resize(1600, 1000);
+    QTabWidget* tabs = window.tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        shooter.shoot(tabs->tabText(i).toLower() + QStringLiteral("-maximised"));
+    }
+    window.resize(before);
+}
+
+void shootCatalogue(TMainForm& window, Shooter& shooter) {
+    window.showProductTab();
+    window.showCataloguePanel(true);
+    shooter.shoot(QStringLiteral("catalogue"));
+    window.showCataloguePanel(false);
 }
 
 void enterSales(TMainForm& window) {
@@ -102,8 +123,7 @@ void shootBackup(TMainForm& window, Shooter& shooter) {
     BackupPage* backup = window.backup();
     backup->ImportAscii->click();
     backup->cbImportXML->setCurrentIndex(0);
-    backup->btnShowClick();
-    backup->ImportAscii->click(); // lists again so the file's entry shows beside its text
+    backup->btnShowClick(); // the list keeps showing the file beside its text
     shooter.showTab(shooter.isPad() ? QStringLiteral("Report") : QStringLiteral("Backup"));
     shooter.shoot(QStringLiteral("backup-file"));
 }
@@ -165,6 +185,8 @@ int main(int argc, char* argv[]) {
             shootBackup(window, shooter);
             shootFirms(window, shooter);
             shootStateSetup(window, shooter);
+            shootCatalogue(window, shooter);
+            shootMaximised(window, shooter);
             window.RestoreExampleDataClick();
         }
         finishProgram(*program, messages);

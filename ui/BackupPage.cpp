@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage")) {
@@ -22,10 +23,19 @@ BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage"
     ImportXML = named(new QPushButton(QStringLiteral("XML"), this), "ImportXML");
     btnShow = named(new QPushButton(QStringLiteral("Show"), this), "btnShow");
     btnShow->setVisible(isPad());
+    btnOpenFile = named(new QPushButton(QStringLiteral("Open File..."), this), "btnOpenFile");
+    ImportAscii->setToolTip(QStringLiteral("List the fixed-width report files (.txt)"));
+    btnImportCSV->setToolTip(QStringLiteral("List the comma-separated report files (.csv)"));
+    ImportXML->setToolTip(QStringLiteral("List the AgXML report files (.xml)"));
+    btnShow->setToolTip(QStringLiteral("Show the file selected in the list"));
+    btnOpenFile->setToolTip(
+        QStringLiteral("Open a report file from any folder, such as a USB stick"));
     auto* kinds = new QHBoxLayout;
+    kinds->addWidget(caption(QStringLiteral("List")));
     for (QWidget* w : {static_cast<QWidget*>(ImportAscii), static_cast<QWidget*>(btnImportCSV),
-                       static_cast<QWidget*>(ImportXML), static_cast<QWidget*>(btnShow)})
+                       static_cast<QWidget*>(ImportXML), static_cast<QWidget*>(btnOpenFile)})
         kinds->addWidget(w);
+    kinds->addStretch();
     layout->addLayout(kinds);
 
     cbImportXML = named(new QComboBox(this), "cbImportXML");
@@ -34,17 +44,30 @@ BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage"
     if (isPad())
         cbFileNames->addItem(QStringLiteral("***Import Std or AgXML Report First***"));
     cbFileNames->setVisible(false);
-    layout->addWidget(cbImportXML);
+    auto* chosen = new QHBoxLayout;
+    chosen->addWidget(cbImportXML, 1);
+    chosen->addWidget(btnShow);
+    layout->addLayout(chosen);
 
     btnImport = named(new QPushButton(QStringLiteral("Import"), this), "btnImport");
     btnClearImport = named(new QPushButton(QStringLiteral("Clear"), this), "btnClearImport");
+    btnImport->setToolTip(QStringLiteral("Add the sales of the file shown to the current store"));
+    btnClearImport->setToolTip(QStringLiteral("Empty the list and the text below"));
     auto* actions = new QHBoxLayout;
     actions->addWidget(btnImport);
     actions->addWidget(btnClearImport);
+    actions->addStretch();
     layout->addLayout(actions);
 
     Memo2 = fixedPitchMemo("Memo2");
-    layout->addWidget(Memo2, 1);
+    PrintedReport = fixedPitchMemo("PrintedReport");
+    ExportedDocument = fixedPitchMemo("ExportedDocument");
+    ReportViews = named(new QTabWidget(this), "ReportViews");
+    ReportViews->setDocumentMode(true);
+    ReportViews->addTab(Memo2, QStringLiteral("File"));
+    ReportViews->addTab(PrintedReport, QStringLiteral("Printed Report"));
+    ReportViews->addTab(ExportedDocument, QStringLiteral("AgXML Document"));
+    layout->addWidget(ReportViews, 1);
 
     connectHandlers();
 }

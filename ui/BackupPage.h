@@ -7,8 +7,11 @@
 
 class QComboBox;
 class QPushButton;
+class QTabWidget;
 
-// "Fertilizer Tonnage Report Backups": list the report files of one kind, show one, import it.
+// "Fertilizer Tonnage Report Backups": list the report files of one kind or open one from any
+// folder, show it, import it. Beside the chosen file it keeps the last printed report and the
+// last exported document, each in a view of its own.
 class BackupPage : public Page {
     Q_OBJECT
 public:
@@ -17,12 +20,21 @@ public:
     QPushButton* ImportAscii;
     QPushButton* btnImportCSV;
     QPushButton* ImportXML;
+    QPushButton* btnOpenFile; // a report file from any folder
     QComboBox* cbImportXML;
     QComboBox* cbFileNames; // never visible: the base name of each listed file
     QPushButton* btnImport;
     QPushButton* btnClearImport;
     QPushButton* btnShow; // tablet only
     QPlainTextEdit* Memo2;
+    QTabWidget* ReportViews; // the chosen file, the printed report, the exported document
+    QPlainTextEdit* PrintedReport;
+    QPlainTextEdit* ExportedDocument;
+
+    // What the Orders page shows here: the printed report, the text of a document exported.
+    // Each goes to its own view and to Memo2, the box that shows the text last written.
+    void showPrintedReport(const QString& text);
+    void showExportedDocument(const QString& text);
 
     // Listing the report files of one kind.
     void ImportAsciiClick();
@@ -33,6 +45,10 @@ public:
     void cbImportXMLClosePopup();
     void cbImportXMLExit();
     void btnShowClick();
+    // Choosing a report file in any folder through the file dialog, which opens in the folder
+    // of the file opened last (at first the user folder).
+    void btnOpenFileClick();
+    // Imports the chosen file; a file selected in the list but not yet shown is chosen first.
     void btnImportClick();
     void btnClearImportClick();
 
@@ -41,14 +57,20 @@ private:
     // import or "Clear" gives it another file. Report exports and the report selection
     // set RptFileName too, so that name alone cannot say what the user chose here.
     struct ChosenFile {
-        QString baseName;
+        QString listedName; // its name in the list, as listed
+        QString baseName;   // the name RptFileName takes
         ReportFileKind kind;
+        QString path;
     };
 
     void connectHandlers();
     void listReportFiles(ReportFileKind kind);
     void chooseSelectedFile();
-    QString chosenFilePath(const ChosenFile& file) const;
+    // Shows the file and makes it the chosen one; on failure says why and empties the lists.
+    void chooseFile(const ChosenFile& file);
+    // Whether the list shows a file entry other than the one chosen.
+    bool otherFileSelected() const;
 
     std::optional<ChosenFile> m_chosen;
+    QString m_openFolder; // where the file dialog opens
 };

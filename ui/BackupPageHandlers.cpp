@@ -7,25 +7,36 @@
 #include "store/FileNames.h"
 #include "ui/BackupPage.h"
 #include "ui/EventHooks.h"
+#include "ui/FileDialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
 #include "ui/StartPage.h"
 #include "ui/WindowState.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
 const QString clearedPanelEntry = QStringLiteral("***Import Std or AgXML Report First***");
 const QString chooseFileFirst = QStringLiteral("Choose a report file first");
 
-QString appendedText(int count, const QString& fileName) {
-    return QStringLiteral("%1 %2 appended from %3")
-        .arg(QString::number(count), count == 1 ? QStringLiteral("sale") : QStringLiteral("sales"),
-             fileName);
+const QString notAReportFile =
+    QStringLiteral("Only report files can be imported: \"%1\" does not end in .txt, .csv or .xml.");
+
+// The kind of a report file by its extension, letter case ignored.
+std::optional<ReportFileKind> kindOfFile(const QString& path) {
+    for (ReportFileKind kind : {ReportFileKind::Std, ReportFileKind::Csv, ReportFileKind::AgXml}) {
+        if (path.endsWith(ReportFileExtension(kind), Qt::CaseInsensitive))
+            return kind;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -36,6 +47,7 @@ void BackupPage::connectHandlers() {
     connect(ImportXML, &QPushButton::clicked, this, &BackupPage::ImportXMLClick);
     connect(btnImport, &QPushButton::clicked, this, &BackupPage::btnImportClick);
     connect(btnClearImport, &QPushButton::clicked, this, &BackupPage::btnClearImportClick);
+    connect(btnOpenFile, &QPushButton::clicked, this, &BackupPage::btnOpenFileClick);
     if (isPad()) {
         hook::onFocusLeft(cbImportXML, [this] { cbImportXMLExit(); });
         connect(btnShow, &QPushButton::clicked, this, &BackupPage::btnShowClick);
@@ -87,41 +99,80 @@ void BackupPage::chooseSelectedFile() {
     if (index < 0 || cbImportXML->currentText().startsWith(QLatin1Char('*')) ||
         index >= cbFileNames->count())
         return;
-    const ChosenFile file{SafeReportBaseName(cbFileNames->itemText(index)),
-                          ReportFileKind(state().ReportFileKind)};
+    const QString listed = cbFileNames->itemText(index);
+    const QString baseName = SafeReportBaseName(listed);
+    const ReportFileKind kind = ReportFileKind(state().ReportFileKind);
+    chooseFile(
+        {listed, baseName, kind, store::files::resolve(ReportFilePath(data(), baseName, kind))});
+}
+
+void BackupPage::chooseFile(const ChosenFile& file) {
     state().RptFileName = file.baseName;
     m_chosen.reset();
-    cbFileNames->clear();
-    cbImportXML->clear();
     Memo2->clear();
+    ReportViews->setCurrentWidget(Memo2);
     try {
-        Memo2->setPlainText(ReportFileText(chosenFilePath(file), file.kind));
+        Memo2->setPlainText(ReportFileText(file.path, file.kind));
         m_chosen = file;
     } catch (const store::Error& e) {
+        // Nothing is shown, so the list shows nothing as chosen either.
+        cbFileNames->clear();
+        cbImportXML->clear();
         messages().error(e.message());
     }
 }
 
-QString BackupPage::chosenFilePath(const ChosenFile& file) const {
-    return store::files::resolve(ReportFilePath(data(), file.baseName, file.kind));
+bool BackupPage::otherFileSelected() const {
+    const int index = cbImportXML->currentIndex();
+    if (index < 0 || cbImportXML->currentText().startsWith(QLatin1Char('*')) ||
+        index >= cbFileNames->count())
+        return false;
+    return !m_chosen || m_chosen->listedName != cbFileNames->itemText(index) ||
+           int(m_chosen->kind) != state().ReportFileKind;
+}
+
+void BackupPage::btnOpenFileClick() {
+    if (m_openFolder.isEmpty())
+        m_openFolder = data().UsrPath;
+    const QString path = form().fileDialogs().openReportFile(m_openFolder);
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    m_openFolder = info.absolutePath();
+    const std::optional<ReportFileKind> kind = kindOfFile(path);
+    if (!kind) {
+        messages().error(notAReportFile.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    state().ReportFileKind = int(*kind);
+    // The list shows the file opened as its one entry.
+    cbFileNames->clear();
+    cbImportXML->clear();
+    const QString baseName = info.completeBaseName();
+    cbFileNames->addItem(baseName);
+    cbImportXML->addItem(QDir::toNativeSeparators(info.absoluteFilePath()));
+    cbImportXML->setCurrentIndex(0);
+    chooseFile({baseName, SafeReportBaseName(baseName), *kind, info.absoluteFilePath()});
 }
 
 void BackupPage::btnImportClick() {
+    if (otherFileSelected())
+        chooseSelectedFile();
     if (!m_chosen) {
         messages().inform(chooseFileFirst);
         return;
     }
     const ChosenFile file = *m_chosen;
     m_chosen.reset();
-    const QString fallbackState = form().start()->FIPS->text().left(2);
-    const QString fileName = file.baseName + ReportFileExtension(file.kind);
+    const QString fallbackState = form().start()->countyKey().left(2);
+    const QString fileName = QFileInfo(file.path).fileName();
     btnImport->setCursor(Qt::WaitCursor);
     std::optional<int> appended;
     QString failure;
     {
         const store::ControlsDisabled suspended(data().UFTRS);
         try {
-            appended = ImportReportFile(data(), chosenFilePath(file), file.kind, fallbackState);
+            appended = ImportReportFile(data(), file.path, file.kind, fallbackState);
         } catch (const store::Error& e) {
             failure = e.message();
         }
@@ -129,10 +180,13 @@ void BackupPage::btnImportClick() {
     btnImport->unsetCursor();
     Memo2->clear();
     cbImportXML->clear();
-    if (appended)
-        messages().inform(appendedText(*appended, fileName));
-    else
+    if (appended) {
+        const QString notice = SalesAppendedNotice(*appended, fileName);
+        emit told(notice);
+        messages().inform(notice);
+    } else {
         messages().error(QStringLiteral("Nothing was imported from %1. %2").arg(fileName, failure));
+    }
 }
 
 void BackupPage::btnClearImportClick() {
@@ -142,4 +196,16 @@ void BackupPage::btnClearImportClick() {
     cbImportXML->clear();
     cbImportXML->addItem(clearedPanelEntry);
     cbImportXML->setCurrentIndex(0);
+}
+
+void BackupPage::showPrintedReport(const QString& text) {
+    Memo2->setPlainText(text);
+    PrintedReport->setPlainText(text);
+    ReportViews->setCurrentWidget(PrintedReport);
+}
+
+void BackupPage::showExportedDocument(const QString& text) {
+    Memo2->setPlainText(text);
+    ExportedDocument->setPlainText(text);
+    ReportViews->setCurrentWidget(ExportedDocument);
 }

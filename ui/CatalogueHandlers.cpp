@@ -51,7 +51,7 @@ store::Table& CataloguePanel::chosenCatalogue() const {
 
 void CataloguePanel::fillFrom(store::Table& catalogue) {
     FertDefCombo->clear();
-    if (form().product()->Mixed->isChecked()) {
+    if (form().product()->isCustomMix()) {
         FertDefCombo->addItem(QStringLiteral("MIXED FERTILIZER"));
         FertDefCombo->setCurrentIndex(0);
         return;
@@ -169,19 +169,26 @@ void CataloguePanel::ALLFilterChange() {
     fillList();
 }
 
+void CataloguePanel::prepareSearch() {
+    ResetCatalogueFilters();
+    fillList();
+}
+
+void CataloguePanel::focusSearch() {
+    FindCode->setFocus();
+}
+
 void CataloguePanel::AllFormFilterChange() {
     ALLFilterChange();
 }
 
 void CataloguePanel::copyMaterial(const store::RowRef& row) {
     ProductPage* product = form().product();
-    product->N->setText(generalNumberText(row.toDouble(u"FERT_N")));
-    product->P->setText(generalNumberText(row.toDouble(u"FERT_P")));
-    product->K->setText(generalNumberText(row.toDouble(u"FERT_K")));
+    product->showGrade(generalNumberText(row.toDouble(u"FERT_N")),
+                       generalNumberText(row.toDouble(u"FERT_P")),
+                       generalNumberText(row.toDouble(u"FERT_K")));
     FertCode->setText(row.text(u"FERTCODE"));
-    const int container = row.toInt(u"FORM") - 1;
-    if (container >= 0 && container < product->BagBlkLiq->count())
-        product->BagBlkLiq->setCurrentIndex(container);
+    product->setContainer(row.toInt(u"FORM") - 1);
 }
 
 void CataloguePanel::FertDefComboClosePopup() {
@@ -204,7 +211,7 @@ void CataloguePanel::FindCodeKeyUp() {
         copyMaterial(materials.current());
         FertDefCombo->setCurrentIndex(
             FertDefCombo->findText(materials.text(u"FERTNAME"), Qt::MatchExactly));
-        form().product()->N->setFocus();
+        form().product()->focusGrade();
         return;
     }
     messages().inform(QStringLiteral("Material not found for Code = ") + code);
@@ -232,22 +239,20 @@ void CataloguePanel::DoneCodeButtonClick() {
     if (FertCode->text().isEmpty())
         FertCode->setText(QStringLiteral("0"));
     if (FertCode->text() != QLatin1String("0")) {
-        product->lblProduct->setText(FertDefCombo->currentText());
+        product->showProductName(FertDefCombo->currentText());
     } else {
-        product->Mixed->setChecked(true);
-        product->lblProduct->setText(QStringLiteral("Mixed Fertilizer"));
+        product->setCustomMix(true);
+        product->showProductName(QStringLiteral("Mixed Fertilizer"));
     }
     store::Table& materials = data().FertDef;
     if (materials.locate(QStringLiteral("FERTCODE"), FertCode->text())) {
-        const int container = materials.field(u"FORM").toInt() - 1;
-        if (container >= 0 && container < product->BagBlkLiq->count())
-            product->BagBlkLiq->setCurrentIndex(container);
+        product->setContainer(materials.field(u"FORM").toInt() - 1);
     } else {
         FertCode->setText(QStringLiteral("0"));
-        product->BagBlkLiq->setCurrentIndex(1);
+        product->setContainer(1);
     }
-    product->lblTheCode->setText(FertCode->text());
-    product->N->setFocus();
+    product->showMaterialCode(FertCode->text());
+    product->focusGrade();
     ResetCatalogueFilters();
 }
 
@@ -255,11 +260,9 @@ void CataloguePanel::ClearCodeButtonClick() {
     ProductPage* product = form().product();
     ResetCatalogueFilters();
     form().showCataloguePanel(false);
-    product->N->clear();
-    product->P->clear();
-    product->K->clear();
-    product->lblTheCode->setText(QStringLiteral("000"));
-    product->lblProduct->setText(QStringLiteral("Mixed Fertilizer"));
-    product->N->setFocus();
-    product->Mixed->setChecked(true);
+    product->clearGrade();
+    product->showMaterialCode(QStringLiteral("000"));
+    product->showProductName(QStringLiteral("Mixed Fertilizer"));
+    product->focusGrade();
+    product->setCustomMix(true);
 }

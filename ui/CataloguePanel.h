@@ -34,6 +34,9 @@ public:
     // Fills the list from the catalogue the AgGateway switch chooses.
     void fillList();
     void ResetCatalogueFilters();
+    // Ready to search: filters reset and the list filled; the search edit takes the focus.
+    void prepareSearch();
+    void focusSearch();
     void SwAgGatewaySwitch();
     void FertDefComboClick();
     void FertDefComboClosePopup();

@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout")) {
     auto* grid = new QGridLayout(this);
@@ -79,10 +81,15 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     FirmPhone = lineEdit("FirmPhone");
     labelled(QStringLiteral("Phone"), FirmPhone);
     FirmeMail = lineEdit("FirmeMail");
+    labelled(QStringLiteral("eMail"), FirmeMail);
     FirmType = lineEdit("FirmType", false);
     FirmType->setMaximumWidth(40);
-    FirmType->setVisible(!isPad());
-    labelled(QStringLiteral("eMail"), FirmeMail, FirmType);
+    FirmType->setToolTip(
+        QStringLiteral("The firm's type: 0 licence, 1 retail customer, 2 wholesale customer, "
+                       "3 store"));
+    const QList<QWidget*> typeRow = labelled(QStringLiteral("Type"), FirmType);
+    for (QWidget* control : typeRow)
+        control->setVisible(!isPad());
 
     cbFirmUse = named(new QComboBox(this), "cbFirmUse");
     cbFirmUse->addItems({QStringLiteral("Farm"), QStringLiteral("N-Farm Residential Lawn/Turf"),
@@ -124,18 +131,41 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     license->addWidget(EditLicense);
     LicenseLayout->setVisible(false);
 
-    CreateExampleData =
-        named(new QPushButton(QStringLiteral("Create Example - This Resets All Data"), this),
-              "CreateExampleData");
-    RestoreExampleData = named(new QPushButton(QStringLiteral("Restore from Example Data"), this),
-                               "RestoreExampleData");
-    grid->addWidget(CreateExampleData, row++, 0, 1, 3);
-    grid->addWidget(RestoreExampleData, row++, 0, 1, 3);
     swSetupStateInfo =
         named(new Switch(QStringLiteral("Setup State Information"), this), "swSetupStateInfo");
     swSetupStateInfo->setVisible(isPad());
+    swSetupStateInfo->setToolTip(
+        QStringLiteral("Show the state's tax rates and reporting rules beside the firms"));
     grid->addWidget(swSetupStateInfo, row++, 0, 1, 3);
-    grid->setRowStretch(row, 1);
+    grid->setRowStretch(row++, 1);
+
+    // The buttons that replace whole files stand apart, at the foot of the page, in a box
+    // of their own; each asks before it acts.
+    auto* example = named(new QGroupBox(QStringLiteral("Example Data"), this), "ExampleDataBox");
+    example->setMaximumWidth(480);
+    auto* exampleButtons = new QVBoxLayout(example);
+    CreateExampleData =
+        named(new QPushButton(QStringLiteral("Create Example - This Resets All Data"), example),
+              "CreateExampleData");
+    RestoreExampleData =
+        named(new QPushButton(QStringLiteral("Restore from Example Data"), example),
+              "RestoreExampleData");
+    CreateExampleData->setToolTip(QStringLiteral(
+        "Set your stores, firms and sales aside and try the program with two example stores"));
+    RestoreExampleData->setToolTip(
+        QStringLiteral("Delete the example data and bring back your own stores, firms and sales"));
+    exampleButtons->addWidget(CreateExampleData);
+    exampleButtons->addWidget(RestoreExampleData);
+    grid->addWidget(example, row++, 0, 1, 3);
     grid->setColumnStretch(1, 1);
+
+    // Rows that a firm view hides keep their room, so nothing below them moves under the
+    // pointer when the view changes.
+    for (const QList<QWidget*>& hidden : {useRow, shipperRow, countyRow})
+        for (QWidget* control : hidden) {
+            QSizePolicy policy = control->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            control->setSizePolicy(policy);
+        }
     connectHandlers();
 }

@@ -52,6 +52,23 @@ public:
     void cbFirmUseExit();
     void SetStoreClick();
 
+    // The "Done" button that takes the dealer back after choosing a firm for another page.
+    enum class ReturnTo { Nowhere, Start, Product };
+    void offerReturn(ReturnTo page);
+    // The licence panel's state list shows the state of this name.
+    void showLicenceState(const QString& stateName);
+    void focusLicence();
+
+signals:
+    // A state was chosen in the licence panel's list (its index and name).
+    void licenceStateChosen(int index, const QString& stateName);
+    // What the other pages follow: a wholesale or retail customer deleted, a licence or a
+    // store posted (tablet).
+    void wholesaleCustomerDeleted();
+    void retailCustomerDeleted();
+    void licencePosted(const QString& shipperId);
+    void storePosted(const QString& zipCode);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -10,8 +10,7 @@
 #include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ProductPage.h"
-#include "ui/StartPage.h"
+#include "ui/Notices.h"
 #include "ui/Switch.h"
 
 #include <QComboBox>
@@ -50,6 +49,14 @@ void FirmsPage::connectHandlers() {
         const store::RowRef row = data().Firm.current();
         m_deleting = {row.text(u"StoreID"), row.text(u"FirmType").toInt()};
     });
+    BindNavigator1->deleteQuestion = [this] {
+        const store::RowRef row = data().Firm.current();
+        const QString name = row.text(u"FirmName");
+        return row.text(u"FirmType").toInt() == StoreFirm &&
+                       data().firms.CurrentFirmType == StoreFirm
+                   ? DeleteStoreQuestion(name, row.text(u"StoreID"))
+                   : DeleteFirmQuestion(name, row.text(u"FirmID"));
+    };
     connect(BindNavigator1, &Navigator::clicked, this, &FirmsPage::BindNavigator1Click);
     hook::onEnterReleased(EditLicense, [this] { EditLicenseKeyUp(); });
     hook::onEnterReleased(FirmID, [this] { FirmIDKeyUp(); });
@@ -58,6 +65,25 @@ void FirmsPage::connectHandlers() {
     connect(FirmZipSearch, &QAction::triggered, this, &FirmsPage::FirmZipSearchClick);
     hook::onFocusLeft(cbFirmUse, [this] { cbFirmUseExit(); });
     connect(SetStore, &QPushButton::clicked, this, &FirmsPage::SetStoreClick);
+    connect(AllStatesLicense, &QComboBox::activated, this, [this](int index) {
+        emit licenceStateChosen(index, AllStatesLicense->itemText(index));
+    });
+}
+
+void FirmsPage::offerReturn(ReturnTo page) {
+    ReturnToStart->setVisible(page == ReturnTo::Start);
+    ReturnToProduct->setVisible(page == ReturnTo::Product);
+    ComboBoxType->setVisible(page == ReturnTo::Nowhere);
+    if (page == ReturnTo::Start)
+        C2->setChecked(true); // the retail customers are shown
+}
+
+void FirmsPage::showLicenceState(const QString& stateName) {
+    AllStatesLicense->setCurrentIndex(AllStatesLicense->findText(stateName, Qt::MatchExactly));
+}
+
+void FirmsPage::focusLicence() {
+    EditLicense->setFocus();
 }
 
 void FirmsPage::FirmViewClick(int firmType) {
@@ -92,11 +118,11 @@ void FirmsPage::BindNavigator1Click(Navigator::Action action) {
         case A::Delete: {
             const DeletedFirm deleted = std::exchange(m_deleting, {});
             if (view == WholesaleFirm)
-                form().product()->Taxable->setChecked(true);
+                emit wholesaleCustomerDeleted();
             else if (view == StoreFirm && deleted.firmType == StoreFirm)
                 firms.DeleteStore(deleted.storeID);
             else if (view == RetailFirm && isPad())
-                form().start()->SwitchCustomer->setChecked(false);
+                emit retailCustomerDeleted();
             break;
         }
         case A::Cancel:
@@ -121,9 +147,9 @@ void FirmsPage::BindNavigator1Click(Navigator::Action action) {
             if (!isPad())
                 break;
             if (view == LicenseFirm)
-                form().start()->ShipperID->setText(data().Firm.text(u"FirmShipperID"));
+                emit licencePosted(data().Firm.text(u"FirmShipperID"));
             else if (view == StoreFirm)
-                form().start()->ZipCode->setText(data().Firm.text(u"FirmZipCode"));
+                emit storePosted(data().Firm.text(u"FirmZipCode"));
             break;
         default:
             break;

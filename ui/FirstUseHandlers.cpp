@@ -7,6 +7,7 @@
 #include "store/Error.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
 #include "ui/StartPage.h"
 
 #include <QLabel>
@@ -26,10 +27,14 @@ void TMainForm::btnFirstTimeClick() {
 }
 
 void TMainForm::CreateExampleDataClick() {
+    // With example data in place already, building it again changes nothing and says so.
+    if (!m_data.ExampleData && !m_messages.confirmDeletion(createExampleQuestion))
+        return;
     try {
         BuildExampleData(m_data);
         m_start->ExampleData->setVisible(true);
         FillStoreList();
+        showNotice(QStringLiteral("Example data is in place; your own data is set aside"));
     } catch (const store::Error& e) {
         // The dealer's files may be parked already; the banner says so whenever they are.
         m_start->ExampleData->setVisible(m_data.ExampleData);
@@ -38,10 +43,14 @@ void TMainForm::CreateExampleDataClick() {
 }
 
 void TMainForm::RestoreExampleDataClick() {
+    // Without example data in place nothing is deleted, and nothing needs asking.
+    if (m_data.ExampleData && !m_messages.confirmDeletion(restoreExampleQuestion))
+        return;
     try {
         RestoreFromExampleData(m_data);
         m_start->ExampleData->setVisible(false);
         FillStoreList();
+        showNotice(QStringLiteral("Your own data is back in place"));
     } catch (const store::Error& e) {
         // A failed restore leaves the dealer's files parked, and the banner with them.
         m_start->ExampleData->setVisible(m_data.ExampleData);

@@ -5,13 +5,16 @@
 #include "ui/BackupPage.h"
 #include "ui/BottomTabs.h"
 #include "ui/CataloguePanel.h"
+#include "ui/FileDialogs.h"
 #include "ui/FirmsPage.h"
 #include "ui/OrdersPage.h"
 #include "ui/ProductPage.h"
 #include "ui/SalesTableModel.h"
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
+#include "ui/Tooltips.h"
 
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -25,13 +28,19 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int splitterWidth = 2;
+// The widest a form page grows: a wide or maximised window keeps its fields at the width a
+// form needs rather than the whole screen (the grids and text areas still take the room).
+constexpr int formWidth = 720;
 
 QWidget* scrolled(QWidget* page) {
+    page->setMaximumWidth(formWidth);
     auto* area = new QScrollArea;
+    area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     area->setWidget(page);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
@@ -52,15 +61,15 @@ void compactButtons(QWidget* page) {
 TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
                      QWidget* parent, SalesReading salesReading)
     : QMainWindow(parent), m_data(dataModule), m_messages(messages), m_arrangement(arrangement),
-      m_salesReading(salesReading) {
-    setWindowTitle(QStringLiteral("Tonvale Beta 1.7"));
+      m_salesReading(salesReading), m_platformDialogs(std::make_unique<WidgetFileDialogs>(this)),
+      m_fileDialogs(m_platformDialogs.get()) {
+    setWindowTitle(windowCaption);
     m_tabs = new BottomTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TabControl1"));
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setDocumentMode(true);
     m_tabs->tabBar()->setExpanding(true); // document mode turns it off
     setCentralWidget(m_tabs);
-    setContentsMargins(0, 30, 0, 0);
 
     m_start = new StartPage(*this);
     m_product = new ProductPage(*this);
@@ -74,9 +83,14 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
         arrangePhone();
     else
         arrangePad();
+    AddPlainTooltips(this);
+    addStatusLine();
+    connectPages();
     FormCreate();
     m_folderWatch = new UserFolderWatch(m_data, this);
 }
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::arrangePhone() {
     m_product->panels->addWidget(m_catalogue);
@@ -105,6 +119,7 @@ void TMainForm::arrangePhone() {
 }
 
 void TMainForm::arrangePad() {
+
     m_startSplitter = new QSplitter(Qt::Horizontal);
     m_startSplitter->setHandleWidth(splitterWidth);
     m_startSplitter->addWidget(titled(QStringLiteral("Customer Information"), scrolled(m_start)));
@@ -146,6 +161,46 @@ QWidget* TMainForm::titled(const QString& title, QWidget* content) {
     layout->addWidget(label);
     layout->addWidget(content, 1);
     return box;
+}
+
+void TMainForm::connectPages() {
+    for (Page* page : std::initializer_list<Page*>{m_start, m_product, m_catalogue, m_orders,
+                                                   m_backup, m_firms, m_statePage}) {
+        connect(page, &Page::told, this, &TMainForm::showNotice);
+        connect(page, &Page::fileWritten, this, &TMainForm::showFileWritten);
+    }
+    connect(m_orders, &OrdersPage::reportPrinted, m_backup, &BackupPage::showPrintedReport);
+    // The two state lists show the same state.
+    connect(m_start, &StartPage::stateShown, m_statePage, &StatePage::showState);
+    connect(m_start, &StartPage::stateShown, m_firms, &FirmsPage::showLicenceState);
+    connect(m_statePage, &StatePage::stateChosen, m_firms, &FirmsPage::showLicenceState);
+    connect(m_firms, &FirmsPage::licenceStateChosen, m_statePage,
+            &StatePage::AllStatesLicenseClosePopup);
+    connect(m_statePage, &StatePage::licenceStateSelected, m_firms, &FirmsPage::focusLicence);
+    // Choosing a firm for the Start or Product page, and coming back.
+    connect(m_start, &StartPage::customerWanted, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Start); });
+    connect(m_product, &ProductPage::taxPayerWanted, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Product); });
+    connect(m_start, &StartPage::customerChosen, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Nowhere); });
+    connect(m_product, &ProductPage::taxPayerChosen, m_firms,
+            [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Nowhere); });
+    connect(m_start, &StartPage::customerUseShown, m_product, &ProductPage::setUse);
+    // What the firm editor's changes mean for the sale being entered.
+    connect(m_firms, &FirmsPage::wholesaleCustomerDeleted, m_product,
+            [this] { m_product->setTaxable(true); });
+    connect(m_firms, &FirmsPage::retailCustomerDeleted, m_start, &StartPage::stopUsingCustomer);
+    connect(m_firms, &FirmsPage::licencePosted, m_start, &StartPage::showShipperId);
+    connect(m_firms, &FirmsPage::storePosted, m_start, &StartPage::showZipCode);
+    // The catalogue over the product panel, and the saved sale under the ruler.
+    connect(m_product, &ProductPage::catalogueWanted, this, [this] {
+        m_catalogue->prepareSearch();
+        showCataloguePanel(true);
+        m_catalogue->focusSearch();
+    });
+    connect(m_product, &ProductPage::saleAppended, m_orders, &OrdersPage::UFTRSRefreshCardClick);
+    connect(m_orders, &OrdersPage::documentExported, m_backup, &BackupPage::showExportedDocument);
 }
 
 void TMainForm::showStartTab() {
@@ -203,8 +258,8 @@ bool TMainForm::event(QEvent* event) {
 
 void TMainForm::readSales() {
     m_data.UFTRS.readRows();
-    if (auto* model = qobject_cast<SalesTableModel*>(m_orders->UFTRSGrid->model()))
-        model->releaseUnreadRows();
+    if (m_salesModel)
+        m_salesModel->releaseUnreadRows();
 }
 
 TPhoneForm::TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent,

@@ -3,13 +3,18 @@
 #include "ui/WindowState.h"
 
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 
 class BackupPage;
+class FileDialogs;
 class CataloguePanel;
 class FirmsPage;
 class MessageBoxes;
 class OrdersPage;
 class ProductPage;
+class QPushButton;
+class SalesTableModel;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
@@ -17,6 +22,11 @@ class StartPage;
 class StatePage;
 class TuData;
 class UserFolderWatch;
+class QUrl;
+
+// The window's caption. The program uses it as its display name too, so that the platform
+// shows it once in the title bar and it heads every message box.
+inline const QString windowCaption = QStringLiteral("Tonvale Beta 1.7");
 
 // The main window. It owns the pages and places them in the phone arrangement (six narrow
 // pages) or the tablet arrangement (four wide pages, two panels side by side); the pages
@@ -31,6 +41,7 @@ public:
 
     TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arrangement,
               QWidget* parent = nullptr, SalesReading salesReading = SalesReading::AtOnce);
+    ~TMainForm() override;
 
     Arrangement arrangement() const { return m_arrangement; }
     TuData& data() const { return m_data; }
@@ -45,6 +56,28 @@ public:
     FirmsPage* firms() const { return m_firms; }
     StatePage* statePage() const { return m_statePage; }
     QTabWidget* tabs() const { return m_tabs; }
+
+    // Opens a URL with the desktop's handler (a mail message, a folder); false when none takes
+    // it. Replaceable so that tests start no other program.
+    std::function<bool(const QUrl&)> openUrl;
+
+    // The file dialogs the pages open; tests put recorded ones in their place.
+    FileDialogs& fileDialogs() const { return *m_fileDialogs; }
+    void setFileDialogs(FileDialogs& dialogs) { m_fileDialogs = &dialogs; }
+
+    // The status line says what just happened. After a file was written it also offers to
+    // open the file's folder.
+    void showNotice(const QString& text);
+    void showFileWritten(const QString& text, const QString& filePath);
+    QString notice() const;
+    QPushButton* openFolderButton() const { return m_openFolder; }
+
+    // Work that closing the window would lose: the sale typed on the Product page (Save
+    // enabled) and a firm or state record being edited. Empty when there is none.
+    QString unsavedWork() const;
+    // Saves that work; false (after saying why) when something could not be saved.
+    bool saveUnsavedWork();
+    void discardUnsavedWork();
 
     // Page switching that handlers use.
     void showStartTab();
@@ -68,8 +101,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override; // FormKeyUp
-
-protected:
+    // Asks to save, discard or keep unsaved work before the window closes.
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -77,6 +110,8 @@ private:
     void readSales();
     void bindControls();
     void connectWindowHandlers();
+    void connectPages();
+    void addStatusLine();
     void arrangePhone();
     void arrangePad();
     QWidget* titled(const QString& title, QWidget* content);
@@ -99,6 +134,11 @@ private:
     QSplitter* m_firmsSplitter = nullptr;
     UserFolderWatch* m_folderWatch = nullptr;
     SalesReading m_salesReading;
+    SalesTableModel* m_salesModel = nullptr; // owned by the grid
+    std::unique_ptr<FileDialogs> m_platformDialogs;
+    FileDialogs* m_fileDialogs = nullptr;
+    QPushButton* m_openFolder = nullptr;
+    QString m_writtenFolder; // the folder of the file last written
 };
 
 class TPhoneForm : public TMainForm {

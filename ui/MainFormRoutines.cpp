@@ -28,7 +28,7 @@
 #include <QTableView>
 
 void TMainForm::FormCreate() {
-    setWindowTitle(QStringLiteral("Tonvale Beta 1.7"));
+    setWindowTitle(windowCaption);
     showStartTab();
     m_state = WindowState{};
     m_start->btnFirstTime->setVisible(m_data.FirstTime);
@@ -75,10 +75,10 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::bindControls() {
-    auto* salesModel = new SalesTableModel(m_data.UFTRS, m_orders->UFTRSGrid);
+    m_salesModel = new SalesTableModel(m_data.UFTRS, m_orders->UFTRSGrid);
     if (m_salesReading == SalesReading::AfterFirstPaint)
-        salesModel->holdUnreadRows();
-    m_orders->UFTRSGrid->setModel(salesModel);
+        m_salesModel->holdUnreadRows();
+    m_orders->UFTRSGrid->setModel(m_salesModel);
 
     store::Table& firm = m_data.Firm;
     for (QLineEdit* edit :
@@ -124,8 +124,6 @@ void TMainForm::connectWindowHandlers() {
             &TMainForm::CreateExampleDataClick);
     connect(m_firms->RestoreExampleData, &QPushButton::clicked, this,
             &TMainForm::RestoreExampleDataClick);
-    connect(m_firms->AllStatesLicense, &QComboBox::activated, m_statePage,
-            &StatePage::AllStatesLicenseClosePopup);
     connect(m_firms->swSetupStateInfo, &QCheckBox::toggled, m_statePage,
             &StatePage::swSetupStateInfoSwitch);
     if (m_arrangement == Arrangement::Phone)

@@ -5,6 +5,8 @@
 
 namespace {
 
+// The boxes carry the platform's own icons (information, warning, question, critical) and
+// the program's name as their caption.
 QString caption() {
     return QApplication::applicationDisplayName();
 }
@@ -21,4 +23,22 @@ void WidgetMessageBoxes::error(const QString& text) {
 
 bool WidgetMessageBoxes::confirm(const QString& text) {
     return QMessageBox::question(m_parent, caption(), text) == QMessageBox::Yes;
+}
+
+bool WidgetMessageBoxes::confirmDeletion(const QString& text) {
+    return QMessageBox::warning(m_parent, caption(), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+MessageBoxes::SaveChoice WidgetMessageBoxes::askToSave(const QString& text) {
+    switch (QMessageBox::question(m_parent, caption(), text,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                  QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
 }

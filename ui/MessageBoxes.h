@@ -8,10 +8,18 @@ class QWidget;
 // waiting for a click.
 class MessageBoxes {
 public:
+    // The answers to "Save your changes before closing?".
+    enum class SaveChoice { Save, Discard, Cancel };
+
     virtual ~MessageBoxes() = default;
     virtual void inform(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
     virtual bool confirm(const QString& text) = 0;
+    // A question before something that cannot be undone; the text names what would go.
+    // True to go ahead. The safe answer, No, is the default.
+    virtual bool confirmDeletion(const QString& text) = 0;
+    // Before work not yet saved would be lost.
+    virtual SaveChoice askToSave(const QString& text) = 0;
 };
 
 class WidgetMessageBoxes : public MessageBoxes {
@@ -20,6 +28,8 @@ public:
     void inform(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmDeletion(const QString& text) override;
+    SaveChoice askToSave(const QString& text) override;
 
 private:
     QWidget* m_parent;

@@ -89,7 +89,10 @@ void Navigator::run(Action action) {
             m_table.append();
             break;
         case Action::Delete:
-            if (m_table.isEmpty() || !m_messages.confirm(QStringLiteral("Delete record?")))
+            if (m_table.isEmpty())
+                return;
+            if (deleteQuestion ? !m_messages.confirmDeletion(deleteQuestion())
+                               : !m_messages.confirm(QStringLiteral("Delete record?")))
                 return;
             emit aboutToDelete();
             m_table.remove();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class MessageBoxes;
 class QToolButton;
@@ -21,6 +22,10 @@ public:
     Navigator(store::Table& table, MessageBoxes& messages, QList<Action> actions,
               QWidget* parent = nullptr);
     QToolButton* button(Action action) const;
+
+    // The question asked before a delete, naming the row; without it the navigator asks
+    // "Delete record?".
+    std::function<QString()> deleteQuestion;
 
 signals:
     // After the delete was confirmed, while the row to be deleted is still the current row.

@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -58,8 +58,6 @@ public:
 } // namespace
 
 OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage")) {
-    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-
     const auto button = [this](const QString& text, const char* name) {
         return named(new QPushButton(text, this), name);
     };
@@ -122,31 +120,35 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
     auto* layout = new QVBoxLayout(this);
     const auto row = [&](std::initializer_list<QWidget*> widgets) {
         auto* line = new QHBoxLayout;
-        for (QWidget* w : widgets)
-            line->addWidget(w);
+        for (QWidget* w : widgets) {
+            if (w)
+                line->addWidget(w);
+            else
+                line->addStretch(); // a gap that keeps the two ends apart
+        }
         layout->addLayout(line);
     };
+    // "Clear History" deletes sales: it stands with the history it clears, at the far end
+    // of its row and away from the report buttons.
+    ClearHistory->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ClearHistory->setToolTip(
+        QStringLiteral("Delete the sales of the period chosen in the History list (asks first)"));
     if (isPad()) {
-        row({UFTRSBOF, UFTRSPrior, UFTRSNext, UFTRSEOF, UFTRSDEL, UFTRSRefreshCard, ClearHistory,
+        row({UFTRSBOF, UFTRSPrior, UFTRSNext, UFTRSEOF, UFTRSDEL, UFTRSRefreshCard, nullptr,
              TonnageReport, btnCSV, SaveXML, btnShare});
-        row({views, caption(QStringLiteral("History")), cbReportOptions, GetHistory});
+        row({views, caption(QStringLiteral("History")), cbReportOptions, GetHistory, nullptr,
+             ClearHistory});
     } else {
         // The phone is 342 wide: the navigation buttons are no wider than their captions and
-        // the other buttons stand in a grid of two short rows.
+        // the other buttons stand in short rows.
         for (QPushButton* b :
              {UFTRSBOF, UFTRSPrior, UFTRSNext, UFTRSEOF, UFTRSDEL, UFTRSRefreshCard})
             b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32);
         row({views});
         row({UFTRSBOF, UFTRSPrior, UFTRSNext, UFTRSEOF, UFTRSDEL, UFTRSRefreshCard});
         row({caption(QStringLiteral("History")), cbReportOptions});
-        auto* buttons = new QGridLayout;
-        buttons->addWidget(GetHistory, 0, 0);
-        buttons->addWidget(ClearHistory, 0, 1);
-        buttons->addWidget(btnShare, 0, 2);
-        buttons->addWidget(TonnageReport, 1, 0);
-        buttons->addWidget(btnCSV, 1, 1);
-        buttons->addWidget(SaveXML, 1, 2);
-        layout->addLayout(buttons);
+        row({GetHistory, btnShare, nullptr, ClearHistory});
+        row({TonnageReport, btnCSV, SaveXML});
     }
     layout->addWidget(Memo1);
     layout->addWidget(UFTRSGrid, 1);

@@ -38,10 +38,6 @@ public:
     QPlainTextEdit* ReportMemo2; // hidden: the last report's record lines
     DuePanel* Due;               // what is due, above everything else
 
-    // Opens a URL with the desktop's handler; false when none takes it. Replaceable so that
-    // sharing can be exercised without starting a mail program.
-    std::function<bool(const QUrl&)> openUrl;
-
     // Sets the window's Optional flag and which grid columns show.
     void ShowRecordView(int view);
 
@@ -58,6 +54,11 @@ public:
     void btnShareClick();
     void DuePeriodChosen(const QString& historyText); // selects it as a history entry
 
+signals:
+    // The printed report of "Rpt Std" or "Rpt CSV", and the text of a document "Rpt XML" wrote.
+    void reportPrinted(const QString& text);
+    void documentExported(const QString& text);
+
 private:
     void connectHandlers();
     // The grid column at a position of the listing's column order; -1 when the grid has none.
@@ -70,8 +71,12 @@ private:
     void addDuePanel(QVBoxLayout* layout);
     // Whether the sales table shows the period last selected (perhaps one without sales).
     bool periodSelected() const;
+    // False, after saying what to choose, when no report period is selected.
+    bool periodToReport();
+    void reportWritten(const QString& path);
 
     std::vector<bool> m_columnShown; // by position in the listing's column order
     bool m_selecting = false;        // the grid is being moved to the current record
     QString m_selectionFilter;       // the sales filter of the report period last selected
+    QString m_writtenPath;           // the report file written last
 };

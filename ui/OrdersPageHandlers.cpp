@@ -8,10 +8,10 @@
 #include "rules/ReportRun.h"
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
-#include "ui/BackupPage.h"
 #include "ui/CardLine.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
 #include "ui/OrdersPage.h"
 #include "ui/ShareReport.h"
 #include "ui/StartPage.h"
@@ -240,13 +240,20 @@ void OrdersPage::ClearHistoryClick() {
         const bool periodShown = sales.active() && sales.filtered() &&
                                  !m_selectionFilter.isEmpty() &&
                                  sales.filter() == m_selectionFilter;
-        if (periodShown) {
+        if (periodShown && !sales.isEmpty()) {
             // From the current sale to the end of the period.
             const int from = sales.recNo();
+            const int count = sales.recordCount() - from + 1;
+            if (!messages().confirmDeletion(
+                    ClearHistoryQuestion(count, cbReportOptions->currentText())))
+                return;
             while (from > 0 && sales.recordCount() >= from) {
                 sales.setRecNo(from);
                 sales.remove();
             }
+            cbReportOptions->clear();
+            emit told(SalesDeletedNotice(count));
+        } else if (periodShown) {
             cbReportOptions->clear();
         }
         if (sales.active())
@@ -301,10 +308,24 @@ void OrdersPage::cbReportOptionsClosePopup(int index) {
 void OrdersPage::showReportText(const QStringList& reportLines, const QStringList& fileLines) {
     ReportMemo->setPlainText(textOf(reportLines));
     ReportMemo2->setPlainText(textOf(fileLines));
-    form().backup()->Memo2->setPlainText(textOf(reportLines));
+    emit reportPrinted(textOf(reportLines));
+}
+
+bool OrdersPage::periodToReport() {
+    if (periodSelected())
+        return true;
+    messages().inform(choosePeriodFirst);
+    return false;
+}
+
+void OrdersPage::reportWritten(const QString& path) {
+    m_writtenPath = path;
+    emit fileWritten(ReportWrittenNotice(path), path);
 }
 
 void OrdersPage::TonnageReportClick() {
+    if (!periodToReport())
+        return;
     ReportMemo->clear();
     ReportMemo2->clear();
     try {
@@ -319,14 +340,17 @@ void OrdersPage::TonnageReportClick() {
             state().RptFileName = isPad() ? ReportFileBaseName(data, first.storeId, first.state,
                                                                first.period, first.fertYear)
                                           : SafeReportBaseName(RecordFileBaseName(first));
-        WriteReportFile(ReportFilePath(data, state().RptFileName, ReportFileKind::Std),
-                        report.fileLines);
+        const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Std);
+        WriteReportFile(path, report.fileLines);
+        reportWritten(path);
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
 }
 
 void OrdersPage::btnCSVClick() {
+    if (!periodToReport())
+        return;
     state().ReportFileKind = int(ReportFileKind::Csv);
     ReportMemo->clear();
     ReportMemo2->clear();
@@ -337,8 +361,9 @@ void OrdersPage::btnCSVClick() {
         showReportText(report.reportLines, report.fileLines);
         if (!report.first.state.isEmpty() || !periodSelected())
             state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
-        WriteReportFile(ReportFilePath(data, state().RptFileName, ReportFileKind::Csv),
-                        report.fileLines);
+        const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Csv);
+        WriteReportFile(path, report.fileLines);
+        reportWritten(path);
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -346,11 +371,13 @@ void OrdersPage::btnCSVClick() {
 
 void OrdersPage::SaveXMLClick() {
     TuData& data = this->data();
-    StartPage* start = form().start();
-    const QString shipperIdFallback = start->ShipperID->text();
+    const StartPage* start = form().start();
+    const QString shipperIdFallback = start->shipperId();
     try {
         AgXMLExportResult result;
         if (!isPad()) {
+            if (!periodToReport())
+                return;
             state().ReportFileKind = int(ReportFileKind::AgXml);
             // A selected period without sales is exported as its zero-tonnage report.
             const ReportSelection selection =
@@ -368,19 +395,33 @@ void OrdersPage::SaveXMLClick() {
             if (cbReportOptions->currentIndex() >= 0) {
                 const ReportSelection selection =
                     SelectReport(data, cbReportOptions->currentText());
+                if (!selection.selected) { // "No History Selected" names nothing to report
+                    messages().inform(choosePeriodFirst);
+                    return;
+                }
                 state().RptFileName = selection.baseName;
-                if (selection.selected)
-                    m_selectionFilter = data.UFTRS.filter();
+                m_selectionFilter = data.UFTRS.filter();
                 chosen = {selection.state, selection.period, selection.fertYear,
                           selection.baseName};
             } else {
-                chosen = {data.States.text(u"STATEID"), start->ReportingPeriod->text(),
-                          start->FertYear->text(), state().RptFileName};
+                chosen = {data.States.text(u"STATEID"), start->reportingPeriod(), start->fertYear(),
+                          state().RptFileName};
+                if (chosen.state.isEmpty() || chosen.period.isEmpty() ||
+                    chosen.fertYear.isEmpty()) {
+                    messages().inform(choosePeriodFirst);
+                    return;
+                }
+                // No file is named ".xml": without a last name the period names it.
+                if (chosen.baseName.isEmpty() || chosen.baseName == noHistorySelected)
+                    chosen.baseName =
+                        ReportFileBaseName(data, data.firms.CurrentStoreID, chosen.state,
+                                           chosen.period, chosen.fertYear);
             }
             result = ExportAgXML(data, shipperIdFallback, chosen);
         }
         state().RptFileName = result.baseName;
-        form().backup()->Memo2->setPlainText(fileText(result.filePath));
+        emit documentExported(fileText(result.filePath));
+        reportWritten(result.filePath);
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -390,6 +431,6 @@ void OrdersPage::SaveXMLClick() {
 
 void OrdersPage::btnShareClick() {
     const QUrl mail = ReportMailUrl(state().RptFileName, ReportMemo->toPlainText());
-    if (!openUrl || !openUrl(mail))
-        messages().inform(ShareFallbackMessage(QDir::toNativeSeparators(data().UsrPath)));
+    if (!form().openUrl || !form().openUrl(mail))
+        messages().inform(ShareFallbackMessage(m_writtenPath, data().UsrPath));
 }

@@ -18,6 +18,12 @@ class Page : public QWidget {
 public:
     explicit Page(TMainForm& form, const QString& name);
 
+signals:
+    // What just happened, for the window's status line.
+    void told(const QString& text);
+    // A file was written: the status line's text and the file, whose folder it offers to open.
+    void fileWritten(const QString& text, const QString& filePath);
+
 protected:
     TMainForm& form() const { return m_form; }
     TuData& data() const;

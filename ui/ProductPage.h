@@ -62,6 +62,21 @@ public:
     void SubmitClick();
     void Button3Click();
     void ResetEntry();
+    // Whether a sale is typed and not saved: Save is enabled, or a quantity is typed that
+    // enables it once the quantity edit is left.
+    bool saleTyped() const;
+
+    // What the catalogue panel and the other pages set on the sale being entered.
+    bool isCustomMix() const;
+    void setCustomMix(bool on);
+    void showGrade(const QString& n, const QString& p, const QString& k);
+    void clearGrade();
+    void showMaterialCode(const QString& code);
+    void showProductName(const QString& name);
+    void setContainer(int index); // an index of the container list; others are ignored
+    void setUse(int index);       // an index of the use list; others are ignored
+    void setTaxable(bool on);
+    void focusGrade();
     bool SecMicroEmpty() const;
     // The tax and fees of the sale being entered, at the rates of the ZIP code's state.
     // Throws store::Error when the quantity is not a number.
@@ -79,6 +94,15 @@ public:
     void cbFavoritesClick();
     void cbFavoritesClosePopup();
     void sbDeleteItemClick();
+
+signals:
+    // A product is to be picked from the catalogue.
+    void catalogueWanted();
+    // A wholesale customer is to be chosen as the tax payer, and has been.
+    void taxPayerWanted();
+    void taxPayerChosen();
+    // A sale was appended to the sales table and is its current row.
+    void saleAppended();
 
 private:
     void connectHandlers();

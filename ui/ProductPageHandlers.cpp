@@ -8,13 +8,10 @@
 #include "rules/ZipSearch.h"
 #include "store/ControlsDisabled.h"
 #include "store/Error.h"
-#include "ui/CardLine.h"
-#include "ui/CataloguePanel.h"
 #include "ui/EventHooks.h"
-#include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
-#include "ui/OrdersPage.h"
+#include "ui/Notices.h"
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
 #include "ui/Switch.h"
@@ -37,7 +34,7 @@ double tonsOf(const QString& text) {
     bool ok = false;
     const double tons = locale.toDouble(text.trimmed(), &ok);
     if (!ok)
-        throw store::Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw store::Error(tonsMustBeANumber);
     return tons;
 }
 
@@ -87,7 +84,6 @@ void ProductPage::MixedClick() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{cbFavorites, btnGrades, sbDeleteItem, btnFavorite})
         w->setVisible(mixed);
-    CataloguePanel* catalogue = form().catalogue();
     if (mixed) {
         form().showCataloguePanel(false);
         N->clear();
@@ -98,10 +94,52 @@ void ProductPage::MixedClick() {
         N->setFocus();
         return;
     }
-    catalogue->ResetCatalogueFilters();
-    catalogue->fillList();
-    form().showCataloguePanel(true);
-    catalogue->FindCode->setFocus();
+    emit catalogueWanted();
+}
+
+bool ProductPage::isCustomMix() const {
+    return Mixed->isChecked();
+}
+
+void ProductPage::setCustomMix(bool on) {
+    Mixed->setChecked(on);
+}
+
+void ProductPage::showGrade(const QString& n, const QString& p, const QString& k) {
+    N->setText(n);
+    P->setText(p);
+    K->setText(k);
+}
+
+void ProductPage::clearGrade() {
+    for (QLineEdit* edit : {N, P, K})
+        edit->clear();
+}
+
+void ProductPage::showMaterialCode(const QString& code) {
+    lblTheCode->setText(code);
+}
+
+void ProductPage::showProductName(const QString& name) {
+    lblProduct->setText(name);
+}
+
+void ProductPage::setContainer(int index) {
+    if (index >= 0 && index < BagBlkLiq->count())
+        BagBlkLiq->setCurrentIndex(index);
+}
+
+void ProductPage::setUse(int index) {
+    if (index >= 0 && index < Use->count())
+        Use->setCurrentIndex(index);
+}
+
+void ProductPage::setTaxable(bool on) {
+    Taxable->setChecked(on);
+}
+
+void ProductPage::focusGrade() {
+    N->setFocus();
 }
 
 bool ProductPage::SecMicroEmpty() const {
@@ -151,6 +189,16 @@ void ProductPage::QuantityExit() {
         Amount->setText(notTaxableMoneyText);
 }
 
+bool ProductPage::saleTyped() const {
+    if (Submit->isEnabled())
+        return true;
+    try {
+        return tonsOf(Quantity->text()) > 0;
+    } catch (const store::Error&) {
+        return !IsBlankText(Quantity->text()); // typed, though not yet a number
+    }
+}
+
 void ProductPage::TaxableSwitch() {
     if (Taxable->isChecked()) {
         state().TaxPayer.clear();
@@ -163,9 +211,7 @@ void ProductPage::TaxableSwitch() {
             Taxable->setChecked(true); // its handler empties the tax payer and shows the tax
         } else {
             Amount->setText(notTaxableMoneyText);
-            FirmsPage* firms = form().firms();
-            firms->ReturnToProduct->setVisible(true);
-            firms->ComboBoxType->setVisible(false);
+            emit taxPayerWanted();
             form().showFirmsTab();
         }
     }
@@ -174,23 +220,21 @@ void ProductPage::TaxableSwitch() {
 }
 
 void ProductPage::ReturnToProductClick() {
-    FirmsPage* firms = form().firms();
-    firms->ReturnToProduct->setVisible(false);
-    firms->ComboBoxType->setVisible(true);
+    emit taxPayerChosen();
     form().showProductTab();
     state().TaxPayer = data().Firm.text(u"FirmID");
     TaxPayerName->setText(data().Firm.text(u"FirmName"));
 }
 
 void ProductPage::SubmitClick() {
-    StartPage* start = form().start();
+    const StartPage* start = form().start();
     SaleEntry entry;
     entry.storeID = data().firms.CurrentStoreID;
-    entry.reference = start->Reference->text();
-    entry.shipperID = start->ShipperID->text();
-    entry.countyKey = start->FIPS->text();
-    entry.fertYear = start->FertYear->text();
-    entry.period = start->ReportingPeriod->text();
+    entry.reference = start->reference();
+    entry.shipperID = start->shipperId();
+    entry.countyKey = start->countyKey();
+    entry.fertYear = start->fertYear();
+    entry.period = start->reportingPeriod();
     entry.code = lblTheCode->text();
     entry.n = N->text();
     entry.p = P->text();
@@ -218,7 +262,7 @@ void ProductPage::SubmitClick() {
                 entry.taxPayer = LookUpTaxPayer(data().Firm, state().TaxPayer);
         }
         // The sale's place is the ZIP code shown; a whole ZIP code the table lacks has none.
-        const QString zip = start->ZipCode->text();
+        const QString zip = start->zipCode();
         if (zip.size() == zipCodeLength && !LookUpZipCode(data(), zip))
             throw store::Error(ZipCodeNotFound(zip));
         // Built whole before anything is appended: a text that cannot be converted stores
@@ -230,9 +274,10 @@ void ProductPage::SubmitClick() {
             const store::ControlsDisabled quiet(sales);
             AppendSalesRecord(sales, record);
             sales.saveToFile();
-            RefreshCardLine(form().orders()->Memo1, sales);
+            emit saleAppended();
             ResetEntry();
         }
+        emit told(SaleSavedNotice(entry.quantity, record.GRADE, start->countyName(), record.STATE));
     } catch (const store::Error& e) {
         if (sales.active() && sales.editing())
             sales.cancel();
@@ -256,8 +301,5 @@ void ProductPage::ResetEntry() {
     SecMicro->setChecked(false);
     Pesticide->setChecked(false);
     Submit->setEnabled(false);
-    StartPage* start = form().start();
-    start->Reference->clear();
-    start->Date->setDate(QDate::currentDate());
-    start->DateChangeTracking();
+    form().start()->resetForNextSale();
 }

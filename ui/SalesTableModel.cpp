@@ -44,12 +44,36 @@ int SalesTableModel::columnCount(const QModelIndex& parent) const {
     return m_table.fieldCount();
 }
 
+namespace {
+
+// Digits with at most one decimal point: a number or a numeric code, shown right-aligned.
+bool isNumberText(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    int points = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.'))
+            ++points;
+        else if (!c.isDigit())
+            return false;
+    }
+    return points <= 1 && text != QLatin1String(".");
+}
+
+} // namespace
+
 QVariant SalesTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || showsNoRows() ||
-        index.row() >= m_table.recordCount() || index.column() >= m_table.fieldCount())
+    if ((role != Qt::DisplayRole && role != Qt::TextAlignmentRole) || !index.isValid() ||
+        showsNoRows() || index.row() >= m_table.recordCount() ||
+        index.column() >= m_table.fieldCount())
         return {};
     try {
-        return m_table.rowAt(index.row()).text(index.column());
+        const QString text = m_table.rowAt(index.row()).text(index.column());
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(isNumberText(text.trimmed())
+                                           ? Qt::AlignRight | Qt::AlignVCenter
+                                           : Qt::AlignLeft | Qt::AlignVCenter);
+        return text;
     } catch (const store::Error&) {
         return {};
     }

@@ -1,5 +1,8 @@
 #include "ui/ShareReport.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 QByteArray encoded(const QString& text) {
@@ -19,6 +22,14 @@ QUrl ReportMailUrl(const QString& subject, const QString& body) {
     return url;
 }
 
-QString ShareFallbackMessage(const QString& userFolder) {
-    return QStringLiteral("Not Implemented for Windows - Send email from ") + userFolder;
+QString ShareFallbackMessage(const QString& reportFile, const QString& userFolder) {
+    const QString intro = QStringLiteral("No mail program answered.");
+    if (reportFile.isEmpty())
+        return intro + QStringLiteral(" The report files are written to the folder %1; write a "
+                                      "report, then attach its file to a message by hand.")
+                           .arg(QDir::toNativeSeparators(userFolder));
+    const QFileInfo file(reportFile);
+    return intro + QStringLiteral(" Attach the report file %1 from the folder %2 to a message "
+                                  "by hand.")
+                       .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }

@@ -9,5 +9,7 @@
 // breaks are sent as CR LF.
 QUrl ReportMailUrl(const QString& subject, const QString& body);
 
-// The text shown when no mail program takes the message: where the report files lie.
-QString ShareFallbackMessage(const QString& userFolder);
+// The text shown when no mail program takes the message: the report file last written and
+// its folder, so the dealer can attach it by hand; before any report is written, the folder
+// the report files are written to.
+QString ShareFallbackMessage(const QString& reportFile, const QString& userFolder);

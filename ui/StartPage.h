@@ -48,8 +48,33 @@ public:
 
     // Recomputes the fertilizer year and period of the shipping date for the selected state.
     void showPeriodOfDate();
-    // Selects the state's name in the two state lists (state setup and licence panel).
+    // Selects the state's name in the two state lists (state setup and licence panel): says
+    // so through stateShown, which the window passes on.
     void selectStateInLists(const QString& stateName);
+
+    // What the other pages read of the Start page.
+    QString countyKey() const;  // "AL077"
+    QString countyName() const; // "Lauderdale"
+    QString shipperId() const;
+    QString reference() const;
+    QString zipCode() const;
+    QString fertYear() const; // of the shipping date, "1516"
+    QString reportingPeriod() const;
+    // The store's or licence's values shown after a post in the firm editor.
+    void showShipperId(const QString& shipperId);
+    void showZipCode(const QString& zipCode);
+    // Stops recording sales for the chosen retail customer.
+    void stopUsingCustomer();
+    // Ready for the next sale: no reference, today's date and its period.
+    void resetForNextSale();
+
+signals:
+    void stateShown(const QString& stateName);
+    // A retail customer is to be chosen on the Firms page, and has been.
+    void customerWanted();
+    void customerChosen();
+    // The chosen customer's usual use of fertilizer, an index of the use list.
+    void customerUseShown(int use);
 
 private:
     void connectHandlers();

@@ -5,12 +5,9 @@
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
 #include "rules/ZipSearch.h"
-#include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ProductPage.h"
 #include "ui/StartPage.h"
-#include "ui/StatePage.h"
 #include "ui/Switch.h"
 
 #include <QComboBox>
@@ -36,9 +33,53 @@ void StartPage::showPeriodOfDate() {
 }
 
 void StartPage::selectStateInLists(const QString& stateName) {
-    const int index = form().statePage()->AllStatesTax->findText(stateName, Qt::MatchExactly);
-    form().statePage()->AllStatesTax->setCurrentIndex(index);
-    form().firms()->AllStatesLicense->setCurrentIndex(index);
+    emit stateShown(stateName);
+}
+
+QString StartPage::countyKey() const {
+    return FIPS->text();
+}
+
+QString StartPage::countyName() const {
+    return CountyLabel->text();
+}
+
+QString StartPage::shipperId() const {
+    return ShipperID->text();
+}
+
+QString StartPage::reference() const {
+    return Reference->text();
+}
+
+QString StartPage::zipCode() const {
+    return ZipCode->text();
+}
+
+QString StartPage::fertYear() const {
+    return FertYear->text();
+}
+
+QString StartPage::reportingPeriod() const {
+    return ReportingPeriod->text();
+}
+
+void StartPage::showShipperId(const QString& shipperId) {
+    ShipperID->setText(shipperId);
+}
+
+void StartPage::showZipCode(const QString& zipCode) {
+    ZipCode->setText(zipCode);
+}
+
+void StartPage::stopUsingCustomer() {
+    SwitchCustomer->setChecked(false);
+}
+
+void StartPage::resetForNextSale() {
+    Reference->clear();
+    Date->setDate(QDate::currentDate());
+    DateChangeTracking();
 }
 
 void StartPage::DateChangeTracking() {
@@ -81,17 +122,12 @@ void StartPage::btnCustomerClick() {
         lblRetailName->setText(QStringLiteral("No Retail Customers setup"));
         return;
     }
-    FirmsPage* firms = form().firms();
-    firms->ReturnToStart->setVisible(true);
-    firms->ComboBoxType->setVisible(false);
-    firms->C2->setChecked(true);
+    emit customerWanted();
     form().showFirmsTab();
 }
 
 void StartPage::ReturnToStartClick() {
-    FirmsPage* firms = form().firms();
-    firms->ComboBoxType->setVisible(true);
-    firms->ReturnToStart->setVisible(false);
+    emit customerChosen();
     form().showStartTab();
 
     const store::RowRef customer = data().Firm.current();
@@ -101,8 +137,8 @@ void StartPage::ReturnToStartClick() {
     lblRetailName->setVisible(true);
     bool ok = false;
     const int use = customer.text(u"FirmUse").toInt(&ok);
-    if (ok && use >= 0 && use < form().product()->Use->count())
-        form().product()->Use->setCurrentIndex(use);
+    if (ok)
+        emit customerUseShown(use);
     ZipCode->setText(customer.text(u"FirmZipCode"));
 
     const QString countyKey = state + county;

@@ -60,7 +60,7 @@ StatePage::StatePage(TMainForm& form) : Page(form, QStringLiteral("TaxLayout")) 
     for (const auto& r : rates) {
         *r.edit = lineEdit(r.name, false);
         (*r.edit)->setText(QStringLiteral("0"));
-        (*r.edit)->setAlignment(Qt::AlignCenter);
+        (*r.edit)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         (*r.edit)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         grid->addWidget(caption(QString::fromLatin1(r.label)), row, 0);
         grid->addWidget(*r.edit, row++, 1);

@@ -25,11 +25,20 @@ public:
 
     // Handlers
     void AllStatesTaxClosePopup();
-    void AllStatesLicenseClosePopup(); // the licence panel's state list
+    // The licence panel's state list (on the Firms page) closed on this entry.
+    void AllStatesLicenseClosePopup(int index, const QString& stateName);
     void ReportsOptionClick();
     void cbBegMonthChange();
     void SaveStateInformationClick();
-    void swSetupStateInfoSwitch(); // tablet: the switch beside the firm editor
+    void swSetupStateInfoSwitch(bool on); // tablet: the switch beside the firm editor
+    // The state setup's list shows the state of this name.
+    void showState(const QString& stateName);
+
+signals:
+    // A state was chosen in the state setup's list; the licence panel follows it.
+    void stateChosen(const QString& stateName);
+    // The state chosen in the licence panel's list is selected: its licence can be typed.
+    void licenceStateSelected();
 
 private:
     void connectHandlers();

@@ -4,7 +4,6 @@
 #include "data/TuData.h"
 #include "store/Error.h"
 #include "ui/EventHooks.h"
-#include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/StatePage.h"
@@ -59,26 +58,28 @@ void StatePage::AllStatesTaxClosePopup() {
         if (d.Firm.active())
             d.Firm.locate(QStringLiteral("FirmID"), stateID);
         lblStateID->setText(stateID);
-        form().firms()->AllStatesLicense->setCurrentIndex(index);
+        emit stateChosen(stateName);
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
 }
 
-void StatePage::AllStatesLicenseClosePopup() {
-    QComboBox* licenseStates = form().firms()->AllStatesLicense;
-    const int index = licenseStates->currentIndex();
+void StatePage::AllStatesLicenseClosePopup(int index, const QString& stateName) {
     if (index < 0)
         return;
     AllStatesTax->setCurrentIndex(index);
     try {
-        if (!selectStateNamed(licenseStates->currentText()))
+        if (!selectStateNamed(stateName))
             return;
     } catch (const store::Error& e) {
         messages().error(e.message());
         return;
     }
-    form().firms()->EditLicense->setFocus();
+    emit licenceStateSelected();
+}
+
+void StatePage::showState(const QString& stateName) {
+    AllStatesTax->setCurrentIndex(AllStatesTax->findText(stateName, Qt::MatchExactly));
 }
 
 void StatePage::ReportsOptionClick() {
@@ -114,6 +115,6 @@ void StatePage::SaveStateInformationClick() {
     }
 }
 
-void StatePage::swSetupStateInfoSwitch() {
-    form().showStateSetup(form().firms()->swSetupStateInfo->isChecked());
+void StatePage::swSetupStateInfoSwitch(bool on) {
+    form().showStateSetup(on);
 }

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
-// Records every message instead of showing it; confirmations get a set answer.
+// Records every message instead of showing it; questions get a set answer. Messages and the
+// plain "Delete record?" confirmation go to `shown`; the questions before a deletion and
+// before closing with unsaved work go to `asked`, so a test can tell them apart.
 class RecordedMessages : public MessageBoxes {
 public:
     void inform(const QString& text) override { shown << text; }
@@ -13,6 +15,16 @@ public:
         shown << text;
         return answer;
     }
+    bool confirmDeletion(const QString& text) override {
+        asked << text;
+        return answer;
+    }
+    SaveChoice askToSave(const QString& text) override {
+        asked << text;
+        return saveChoice;
+    }
     QStringList shown;
+    QStringList asked;
     bool answer = true;
+    SaveChoice saveChoice = SaveChoice::Cancel;
 };

@@ -8,6 +8,7 @@
 #include "rules/ReportRun.h"
 #include "rules/ReportSelection.h"
 #include "rules/SalesRecord.h"
+#include "tests/app/RecordedFileDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/OrdersPage.h"
 
@@ -258,6 +259,12 @@ private slots:
     void aBadFileGivesOneMessageAndAppendsNothing();
     void anUnsafeNameIsReadOnlyUnderItsSafeName_data() { addLayoutRows(); }
     void anUnsafeNameIsReadOnlyUnderItsSafeName();
+    void importActsOnTheFileSelectedInTheList_data() { addLayoutRows(); }
+    void importActsOnTheFileSelectedInTheList();
+    void aReportFileOpensFromAnyFolder_data() { addKindRows(allKinds, false); }
+    void aReportFileOpensFromAnyFolder();
+    void openingRemembersTheFolderAndRefusesOtherFiles_data() { addLayoutRows(); }
+    void openingRemembersTheFolderAndRefusesOtherFiles();
 };
 
 void BackupPageTest::listsOnlyTheFilesOfItsKind_data() {
@@ -342,8 +349,10 @@ void BackupPageTest::choosingShowsTheFile() {
     QVERIFY(!expected.isEmpty());
     QCOMPARE(w.page()->Memo2->toPlainText(), expected);
     QCOMPARE(w.state().RptFileName, kReportName);
-    QCOMPARE(w.page()->cbImportXML->count(), 0);
-    QCOMPARE(w.page()->cbFileNames->count(), 0);
+    // The list keeps showing which file is shown.
+    QCOMPARE(w.page()->cbImportXML->currentText(), kJulyLabel);
+    QCOMPARE(w.page()->cbFileNames->itemText(w.page()->cbImportXML->currentIndex()), kReportName);
+    QCOMPARE(w.page()->ReportViews->currentWidget(), w.page()->Memo2);
     QVERIFY(w.f.messages.shown.isEmpty());
 }
 
@@ -396,7 +405,7 @@ void BackupPageTest::importNeedsAFileChosenSinceTheLastImport_data() {
     QTest::addColumn<QString>("before");
     for (const bool pad : {false, true}) {
         const char* layout = pad ? "tablet" : "phone";
-        for (const char* before : {"nothing", "import", "clear", "export", "listing"})
+        for (const char* before : {"nothing", "import", "clear", "export"})
             QTest::addRow("%s after %s", layout, before) << pad << QString::fromLatin1(before);
     }
 }
@@ -419,8 +428,6 @@ void BackupPageTest::importNeedsAFileChosenSinceTheLastImport() {
         QVERIFY(SelectReport(*w.f.data, kJulyLabel).selected);
         w.state().RptFileName = ExportAgXML(*w.f.data, QString()).baseName;
         w.state().ReportFileKind = int(ReportFileKind::AgXml);
-    } else if (before == u"listing") {
-        w.list(ReportFileKind::Std); // listed and selected, but not chosen
     }
     w.f.messages.shown.clear();
 
@@ -506,6 +513,86 @@ void BackupPageTest::anUnsafeNameIsReadOnlyUnderItsSafeName() {
     w.page()->btnImport->click();
     QCOMPARE(w.f.messages.shown.last(), kChooseFirst);
     QCOMPARE(w.f.data->UFTRS.recordCount(), 0);
+}
+
+void BackupPageTest::importActsOnTheFileSelectedInTheList() {
+    QFETCH(bool, pad);
+    BackupWindow w(pad);
+    w.useSecondStore();
+    // Listed and selected, not yet shown: Import takes the file the list shows.
+    w.list(ReportFileKind::Csv);
+    QCOMPARE(w.page()->cbFileNames->itemText(w.page()->cbImportXML->currentIndex()), kReportName);
+    w.page()->btnImport->click();
+    QCOMPARE(w.f.messages.shown, QStringList{QStringLiteral("2 sales appended from ") +
+                                             kReportName + QStringLiteral(".csv")});
+    QCOMPARE(w.f.window->notice(), w.f.messages.shown.first());
+    QCOMPARE(w.salesOfStore(QStringLiteral("0S1002")).size(), w.sold.size());
+
+    // Shown, then another kind listed and selected: Import takes the selected one, not the
+    // one shown before.
+    w.f.messages.shown.clear();
+    w.listAndChoose(ReportFileKind::Std);
+    w.list(ReportFileKind::AgXml);
+    w.page()->btnImport->click();
+    QCOMPARE(w.f.messages.shown, QStringList{QStringLiteral("2 sales appended from ") +
+                                             kReportName + QStringLiteral(".xml")});
+    QCOMPARE(w.salesOfStore(QStringLiteral("0S1002")).size(), 2 * w.sold.size());
+}
+
+void BackupPageTest::aReportFileOpensFromAnyFolder() {
+    QFETCH(bool, pad);
+    QFETCH(ReportFileKind, kind);
+    BackupWindow w(pad);
+    w.useSecondStore();
+    // A copy of the period's file on a stick.
+    QTemporaryDir stick;
+    const QString copy = stick.filePath(kReportName + ReportFileExtension(kind));
+    QVERIFY(QFile::copy(w.path(kind), copy));
+    QVERIFY(QFile::remove(w.path(kind))); // only the copy is there to read
+    RecordedFileDialogs dialogs;
+    dialogs.answer = copy;
+    w.f.window->setFileDialogs(dialogs);
+
+    w.page()->btnOpenFile->click();
+    QCOMPARE(dialogs.openedIn, QStringList{w.f.data->UsrPath}); // at first the user folder
+    QCOMPARE(w.state().ReportFileKind, int(kind));
+    QCOMPARE(w.page()->cbImportXML->currentText(), QDir::toNativeSeparators(copy));
+    QVERIFY(!w.page()->Memo2->toPlainText().isEmpty());
+    QVERIFY(w.f.messages.shown.isEmpty());
+
+    w.page()->btnImport->click();
+    QVERIFY2(w.f.messages.shown.size() == 1, qPrintable(w.f.messages.shown.join('\n')));
+    QCOMPARE(w.f.messages.shown,
+             QStringList{QStringLiteral("2 sales appended from ") + QFileInfo(copy).fileName()});
+    QCOMPARE(sortedCarriedFields(w.salesOfStore(QStringLiteral("0S1002"))),
+             sortedCarriedFields(w.sold));
+}
+
+void BackupPageTest::openingRemembersTheFolderAndRefusesOtherFiles() {
+    QFETCH(bool, pad);
+    BackupWindow w(pad);
+    QTemporaryDir stick;
+    const QString notes = stick.filePath(QStringLiteral("notes.dat"));
+    WriteReportFile(notes, {QStringLiteral("x")});
+    RecordedFileDialogs dialogs;
+    w.f.window->setFileDialogs(dialogs);
+    w.listAndChoose(ReportFileKind::Std);
+    const QString shown = w.page()->Memo2->toPlainText();
+
+    // Cancelled: nothing changes.
+    w.page()->btnOpenFile->click();
+    QCOMPARE(w.page()->Memo2->toPlainText(), shown);
+    // A file that is no report file is refused, and the dialog opens in its folder next time.
+    dialogs.answer = notes;
+    w.page()->btnOpenFile->click();
+    QCOMPARE(w.f.messages.shown.size(), 1);
+    QVERIFY2(w.f.messages.shown.first().contains(QDir::toNativeSeparators(notes)),
+             qPrintable(w.f.messages.shown.first()));
+    QCOMPARE(w.page()->Memo2->toPlainText(), shown);
+    dialogs.answer.clear();
+    w.page()->btnOpenFile->click();
+    QCOMPARE(dialogs.openedIn,
+             (QStringList{w.f.data->UsrPath, w.f.data->UsrPath, QFileInfo(notes).absolutePath()}));
 }
 
 QTEST_MAIN(BackupPageTest)

@@ -338,7 +338,12 @@ void FirmsPageTest::deletingAStoreTakesEverythingOfIt() {
     QCOMPARE(page->FirmID->text(), gone);
     press(page->BindNavigator1, A::Delete);
 
-    QCOMPARE(f.messages.shown.size(), 1); // the confirmation
+    // The question names the store and says what goes with it.
+    QCOMPARE(f.messages.asked.size(), 1);
+    QVERIFY2(f.messages.asked.first().contains(gone), qPrintable(f.messages.asked.first()));
+    QVERIFY2(f.messages.asked.first().contains(QStringLiteral("sales")),
+             qPrintable(f.messages.asked.first()));
+    QVERIFY(f.messages.shown.isEmpty());
     QCOMPARE(rowsOfStore(d.Firm, kept).size(), 2);
     QCOMPARE(rowsOfStore(d.UFTRS, kept).size(), 1);
     QCOMPARE(rowsOfStore(d.Grades, kept).size(), 1);

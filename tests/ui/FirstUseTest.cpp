@@ -4,6 +4,7 @@
 #include "data/FirmRoutines.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
+#include "ui/Notices.h"
 #include "ui/StartPage.h"
 
 #include <QComboBox>
@@ -72,6 +73,8 @@ private slots:
     void restoreWithoutExampleDataMovesNoFile();
     void buildingAgainKeepsTheParkedFiles_data() { addLayoutRows(); }
     void buildingAgainKeepsTheParkedFiles();
+    void exampleDataAsksFirst_data();
+    void exampleDataAsksFirst();
 };
 
 void FirstUseTest::firstTimeSetupMakesTheFirstStore_data() {
@@ -236,6 +239,46 @@ void FirstUseTest::buildingAgainKeepsTheParkedFiles() {
 
     f.window->firms()->RestoreExampleData->click();
     QCOMPARE(everyRow(f.data->Firm), dealerFirms);
+}
+
+void FirstUseTest::exampleDataAsksFirst_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<bool>("answer");
+    for (const bool pad : {false, true}) {
+        QTest::addRow("%s, yes", pad ? "tablet" : "phone") << pad << true;
+        QTest::addRow("%s, no", pad ? "tablet" : "phone") << pad << false;
+    }
+}
+
+void FirstUseTest::exampleDataAsksFirst() {
+    QFETCH(bool, pad);
+    QFETCH(bool, answer);
+    WindowFixture f;
+    f.openWindow(pad);
+    makeDealerData(f);
+    const QStringList dealerSales = everyRow(f.data->UFTRS);
+
+    f.messages.answer = answer;
+    f.window->firms()->CreateExampleData->click();
+    QCOMPARE(f.messages.asked, QStringList{createExampleQuestion});
+    QCOMPARE(f.data->ExampleData, answer);
+    QCOMPARE(userFileExists(f, "UFTRS2.CDS"), answer);
+    QCOMPARE(everyRow(f.data->UFTRS).isEmpty(), answer);
+    if (!answer)
+        return;
+
+    // Restoring deletes the example data: asked too, and a No keeps it.
+    f.messages.asked.clear();
+    f.messages.answer = false;
+    f.window->firms()->RestoreExampleData->click();
+    QCOMPARE(f.messages.asked, QStringList{restoreExampleQuestion});
+    QVERIFY(f.data->ExampleData);
+    QVERIFY(!f.window->start()->ExampleData->isHidden());
+    f.messages.answer = true;
+    f.window->firms()->RestoreExampleData->click();
+    QVERIFY(!f.data->ExampleData);
+    QCOMPARE(everyRow(f.data->UFTRS), dealerSales);
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 QTEST_MAIN(FirstUseTest)

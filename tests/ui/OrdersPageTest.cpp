@@ -10,6 +10,7 @@
 #include "tests/support/AgXMLSchema.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/BackupPage.h"
+#include "ui/Notices.h"
 #include "ui/ProductPage.h"
 #include "ui/ShareReport.h"
 #include "ui/StartPage.h"
@@ -56,6 +57,14 @@ private slots:
     void deleteAsksFirst();
     void clearHistoryDeletesFromTheCurrentSaleOfThePeriod_data();
     void clearHistoryDeletesFromTheCurrentSaleOfThePeriod();
+    void clearHistoryAsksNamingWhatGoes_data();
+    void clearHistoryAsksNamingWhatGoes();
+    void reportButtonsWithoutAPeriodWriteNothing_data();
+    void reportButtonsWithoutAPeriodWriteNothing();
+    void aWrittenReportIsToldWithItsFolder_data();
+    void aWrittenReportIsToldWithItsFolder();
+    void printedReportAndDocumentKeepTheirOwnViews_data() { addLayoutRows(); }
+    void printedReportAndDocumentKeepTheirOwnViews();
     void reportFileNamesCannotLeaveTheUserFolder_data();
     void reportFileNamesCannotLeaveTheUserFolder();
     void shareOpensAMailOrTellsTheFolder_data();
@@ -675,7 +684,7 @@ void OrdersPageTest::shareOpensAMailOrTellsTheFolder() {
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
     QList<QUrl> opened;
-    orders->openUrl = [&](const QUrl& url) {
+    f.window->openUrl = [&](const QUrl& url) {
         opened << url;
         return mailProgram;
     };
@@ -692,11 +701,157 @@ void OrdersPageTest::shareOpensAMailOrTellsTheFolder() {
     QVERIFY(body.contains(QStringLiteral("Alabama Tonnage Report")));
     body.replace('\n', QStringLiteral("\r\n"));
     QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
+    // Without a mail program the dealer learns which file to attach and where it lies.
+    const QString written = f.userFile(f.window->state().RptFileName + QStringLiteral(".txt"));
     const QStringList expected =
-        mailProgram ? QStringList{}
-                    : QStringList{QStringLiteral("Not Implemented for Windows - Send email from ") +
-                                  QDir::toNativeSeparators(f.data->UsrPath)};
+        mailProgram
+            ? QStringList{}
+            : QStringList{QStringLiteral("No mail program answered. Attach the report "
+                                         "file ") +
+                          QFileInfo(written).fileName() + QStringLiteral(" from the folder ") +
+                          QDir::toNativeSeparators(QFileInfo(written).absolutePath()) +
+                          QStringLiteral(" to a message by hand.")};
     QCOMPARE(f.messages.shown, expected);
+}
+
+void OrdersPageTest::clearHistoryAsksNamingWhatGoes_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("third"); // from the third sale of the period on
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("remaining");
+    const QString all = QStringLiteral(
+        "Delete the 3 sales of AL, Jul 1, 2015 - Jul 31, 2015? This cannot be undone.");
+    const QString one = QStringLiteral(
+        "Delete the 1 sale of AL, Jul 1, 2015 - Jul 31, 2015? This cannot be undone.");
+    QTest::newRow("phone, yes") << false << true << false << all << 2;
+    QTest::newRow("phone, no") << false << false << false << all << 5;
+    QTest::newRow("tablet, yes") << true << true << false << all << 2;
+    QTest::newRow("tablet, no") << true << false << false << all << 5;
+    QTest::newRow("tablet, yes, from the third") << true << true << true << one << 4;
+}
+
+void OrdersPageTest::clearHistoryAsksNamingWhatGoes() {
+    QFETCH(bool, pad);
+    QFETCH(bool, answer);
+    QFETCH(bool, third);
+    QFETCH(QString, question);
+    QFETCH(int, remaining);
+    WindowFixture f;
+    openWithSales(f, pad);
+    OrdersPage* orders = ordersOf(f);
+    choosePeriod(f, kAlJuly);
+    if (third) {
+        orders->UFTRSNext->click();
+        orders->UFTRSNext->click();
+    }
+    f.messages.answer = answer;
+    orders->ClearHistory->click();
+    QCOMPARE(f.messages.asked, QStringList{question});
+    QVERIFY(f.messages.shown.isEmpty());
+    f.data->UFTRS.setFiltered(false);
+    QCOMPARE(f.data->UFTRS.recordCount(), remaining);
+    if (answer)
+        QCOMPARE(f.window->notice(), SalesDeletedNotice(5 - remaining));
+    else
+        QCOMPARE(orders->cbReportOptions->currentText(), kAlJuly); // the choice stays
+}
+
+void OrdersPageTest::reportButtonsWithoutAPeriodWriteNothing_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("history"); // "Get History" pressed, no entry chosen
+    for (const bool pad : {false, true}) {
+        for (const char* button : {"TonnageReport", "btnCSV", "SaveXML"}) {
+            for (const bool history : {false, true}) {
+                // The tablet exports the Start page's period while the list is empty
+                // (xmlReportNeedsAPeriod covers its placeholder).
+                if (pad && QByteArray(button) == "SaveXML")
+                    continue;
+                QTest::addRow("%s, %s, %s", pad ? "tablet" : "phone", button,
+                              history ? "history listed" : "at start")
+                    << pad << QString::fromLatin1(button) << history;
+            }
+        }
+    }
+}
+
+void OrdersPageTest::reportButtonsWithoutAPeriodWriteNothing() {
+    QFETCH(bool, pad);
+    QFETCH(QString, button);
+    QFETCH(bool, history);
+    WindowFixture f;
+    openWithSales(f, pad);
+    OrdersPage* orders = ordersOf(f);
+    if (history)
+        orders->GetHistory->click();
+    orders->findChild<QPushButton*>(button)->click();
+    QCOMPARE(f.messages.shown, QStringList{choosePeriodFirst});
+    QCOMPARE(
+        QDir(f.data->UsrPath)
+            .entryList({QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.xml")},
+                       QDir::Files | QDir::Hidden),
+        QStringList{});
+    QVERIFY(f.window->notice().isEmpty());
+}
+
+void OrdersPageTest::aWrittenReportIsToldWithItsFolder_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("extension");
+    for (const bool pad : {false, true}) {
+        const char* layout = pad ? "tablet" : "phone";
+        QTest::addRow("%s, std", layout) << pad << "TonnageReport"
+                                         << ".txt";
+        QTest::addRow("%s, csv", layout) << pad << "btnCSV"
+                                         << ".csv";
+        QTest::addRow("%s, xml", layout) << pad << "SaveXML"
+                                         << ".xml";
+    }
+}
+
+void OrdersPageTest::aWrittenReportIsToldWithItsFolder() {
+    QFETCH(bool, pad);
+    QFETCH(QString, button);
+    QFETCH(QString, extension);
+    WindowFixture f;
+    openWithSales(f, pad);
+    QList<QUrl> opened;
+    f.window->openUrl = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    QVERIFY(f.window->openFolderButton()->isHidden());
+    choosePeriod(f, kAlJuly);
+    ordersOf(f)->findChild<QPushButton*>(button)->click();
+    const QString path = f.userFile(f.window->state().RptFileName + extension);
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    QCOMPARE(f.window->notice(),
+             QStringLiteral("Report written to ") + QDir::toNativeSeparators(path));
+    QVERIFY(!f.window->openFolderButton()->isHidden());
+    f.window->openFolderButton()->click();
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).absolutePath())});
+}
+
+void OrdersPageTest::printedReportAndDocumentKeepTheirOwnViews() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    openWithSales(f, pad);
+    OrdersPage* orders = ordersOf(f);
+    BackupPage* backup = f.window->backup();
+    choosePeriod(f, kAlJuly);
+    orders->TonnageReport->click();
+    const QString printed = orders->ReportMemo->toPlainText();
+    QVERIFY(printed.contains(QStringLiteral("Alabama Tonnage Report")));
+    QCOMPARE(backup->ReportViews->currentWidget(), backup->PrintedReport);
+    orders->SaveXML->click();
+    const QString document = fileText(f.userFile(f.window->state().RptFileName + ".xml"));
+    QVERIFY(document.contains(QStringLiteral("FertilizerTonnageReport")));
+    QCOMPARE(backup->ReportViews->currentWidget(), backup->ExportedDocument);
+    // The document did not overwrite the printed report.
+    QCOMPARE(backup->PrintedReport->toPlainText(), printed);
+    QCOMPARE(backup->ExportedDocument->toPlainText(), document);
+    QCOMPARE(backup->Memo2->toPlainText(), document);
 }
 
 void OrdersPageTest::mailUrlCarriesEveryCharacter_data() {

@@ -138,6 +138,9 @@ void SaleEntryTest::customMixIsStoredFieldByField() {
     product->Submit->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
     QVERIFY(f.messages.shown.isEmpty());
+    // The status line says what was saved, and where it was sold.
+    QCOMPARE(f.window->notice(),
+             QStringLiteral("Saved 2.5 tons of 10-0-0 sold in Lauderdale County, AL."));
 
     const struct {
         const char16_t* field;
@@ -317,8 +320,8 @@ void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled_data() {
                           << "2.5" << true << QStringList();
     QTest::newRow("not a number") << "abc"
                                   << "abc" << false
-                                  << QStringList{QStringLiteral(
-                                         "'abc' is not a valid floating point value")};
+                                  << QStringList{
+                                         QStringLiteral("Tons must be a number, like 12.5")};
 }
 
 void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled() {

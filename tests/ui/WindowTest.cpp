@@ -2,11 +2,13 @@
 #include "data/FirmRoutines.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
+#include "ui/Notices.h"
 #include "ui/OrdersPage.h"
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -32,7 +34,34 @@ private slots:
     void theProgramReadsTheSalesAfterItsFirstPaint_data() { addLayoutRows(); }
     void theProgramReadsTheSalesAfterItsFirstPaint();
     void stateTabShowsTheLicences();
+    void closingWithATypedSaleAsks_data();
+    void closingWithATypedSaleAsks();
+    void closingWithAFirmEditAsks_data();
+    void closingWithAFirmEditAsks();
+    void closingWithNothingUnsavedAsksNothing_data() { addLayoutRows(); }
+    void closingWithNothingUnsavedAsksNothing();
+    void terseCaptionsExplainThemselves_data();
+    void terseCaptionsExplainThemselves();
 };
+
+Q_DECLARE_METATYPE(MessageBoxes::SaveChoice)
+
+namespace {
+
+using SaveChoice = MessageBoxes::SaveChoice;
+
+void addSaveChoiceRows() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<SaveChoice>("choice");
+    for (const bool pad : {false, true}) {
+        const char* layout = pad ? "tablet" : "phone";
+        QTest::addRow("%s, save", layout) << pad << SaveChoice::Save;
+        QTest::addRow("%s, discard", layout) << pad << SaveChoice::Discard;
+        QTest::addRow("%s, cancel", layout) << pad << SaveChoice::Cancel;
+    }
+}
+
+} // namespace
 
 void WindowTest::withoutStoreTheStartPageHasDefaults() {
     QFETCH(bool, pad);
@@ -154,6 +183,16 @@ void WindowTest::salesGridShowsEverySale() {
             tons = c;
     QVERIFY(tons >= 0);
     QCOMPARE(model->data(model->index(1, tons)).toString(), QStringLiteral("1.5"));
+    // Numbers stand right-aligned, texts left-aligned.
+    const auto alignment = [&](const QString& heading) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == heading)
+                return model->data(model->index(1, c), Qt::TextAlignmentRole).value<int>() &
+                       Qt::AlignHorizontal_Mask;
+        return -1;
+    };
+    QCOMPARE(alignment(QStringLiteral("Tons")), int(Qt::AlignRight));
+    QCOMPARE(alignment(QStringLiteral("State")), int(Qt::AlignLeft));
     // The ruler box shows the last sale's line.
     const QStringList ruler = f.window->orders()->Memo1->toPlainText().split(QLatin1Char('\n'));
     QVERIFY(ruler.size() >= 3);
@@ -166,6 +205,100 @@ void WindowTest::stateTabShowsTheLicences() {
     f.window->TabItem6Click();
     QCOMPARE(f.data->firms.CurrentFirmType, int(LicenseFirm));
     QVERIFY(f.window->firms()->C1->isChecked());
+}
+
+void WindowTest::terseCaptionsExplainThemselves_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("caption");
+    for (const bool pad : {false, true}) {
+        for (const char* caption :
+             {"FertYY", "Period", "FIPS", "Card", "Rpt XML", "Sec/Micro", "Pest", "Get History"})
+            QTest::addRow("%s, %s", pad ? "tablet" : "phone", caption)
+                << pad << QString::fromLatin1(caption);
+    }
+}
+
+void WindowTest::terseCaptionsExplainThemselves() {
+    QFETCH(bool, pad);
+    QFETCH(QString, caption);
+    WindowFixture f;
+    f.openWindow(pad);
+    QStringList tips;
+    for (const QLabel* label : f.window->findChildren<QLabel*>())
+        if (label->text() == caption)
+            tips << label->toolTip();
+    for (const QAbstractButton* button : f.window->findChildren<QAbstractButton*>())
+        if (button->text() == caption)
+            tips << button->toolTip();
+    QVERIFY2(!tips.isEmpty(), "no control carries the caption");
+    for (const QString& tip : tips)
+        QVERIFY2(tip.size() > caption.size() + 10, qPrintable(caption + ": " + tip));
+}
+
+void WindowTest::closingWithATypedSaleAsks_data() {
+    addSaveChoiceRows();
+}
+
+void WindowTest::closingWithATypedSaleAsks() {
+    QFETCH(bool, pad);
+    QFETCH(SaveChoice, choice);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    ProductPage* product = f.window->product();
+    product->N->setText(QStringLiteral("10"));
+    product->P->setText(QStringLiteral("10"));
+    product->K->setText(QStringLiteral("10"));
+    product->Quantity->setText(QStringLiteral("2.5")); // typed, the edit not yet left
+    const int before = f.data->UFTRS.recordCount();
+    f.messages.saveChoice = choice;
+
+    const bool closed = f.window->close();
+    QCOMPARE(f.messages.asked,
+             QStringList{UnsavedWorkQuestion(QStringLiteral("the sale being entered"))});
+    QCOMPARE(closed, choice != SaveChoice::Cancel);
+    QCOMPARE(f.data->UFTRS.recordCount(), before + (choice == SaveChoice::Save ? 1 : 0));
+    // Cancel keeps the sale on the screen as typed.
+    QCOMPARE(product->Quantity->text(),
+             choice == SaveChoice::Cancel ? QStringLiteral("2.5") : QString());
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+}
+
+void WindowTest::closingWithAFirmEditAsks_data() {
+    addSaveChoiceRows();
+}
+
+void WindowTest::closingWithAFirmEditAsks() {
+    QFETCH(bool, pad);
+    QFETCH(SaveChoice, choice);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    store::Table& firm = f.data->Firm;
+    f.data->firms.FilterFirms(StoreFirm);
+    const QString before = firm.text(u"FirmName");
+    firm.edit();
+    firm.field(u"FirmName").setText(QStringLiteral("Renamed Farm Supply"));
+    f.messages.saveChoice = choice;
+
+    const bool closed = f.window->close();
+    QCOMPARE(f.messages.asked.size(), 1);
+    QVERIFY2(f.messages.asked.first().contains(QStringLiteral("Renamed Farm Supply")),
+             qPrintable(f.messages.asked.first()));
+    QCOMPARE(closed, choice != SaveChoice::Cancel);
+    QCOMPARE(firm.editing(), choice == SaveChoice::Cancel);
+    if (choice != SaveChoice::Cancel)
+        QCOMPARE(firm.text(u"FirmName"),
+                 choice == SaveChoice::Save ? QStringLiteral("Renamed Farm Supply") : before);
+}
+
+void WindowTest::closingWithNothingUnsavedAsksNothing() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    QVERIFY(f.window->close());
+    QVERIFY(f.messages.asked.isEmpty());
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,0 +1,118 @@
+// The window's status line and what it asks before closing with work unsaved.
+#include "data/TuData.h"
+#include "store/Error.h"
+#include "ui/MainForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
+#include "ui/ProductPage.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringList>
+#include <QUrl>
+
+void TMainForm::addStatusLine() {
+    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    QStatusBar* line = statusBar();
+    line->setObjectName(QStringLiteral("StatusLine"));
+    line->setSizeGripEnabled(m_arrangement == Arrangement::Pad);
+    m_openFolder = new QPushButton(QStringLiteral("Open Folder"), line);
+    m_openFolder->setObjectName(QStringLiteral("OpenFolder"));
+    m_openFolder->setToolTip(QStringLiteral("Open the folder of the file just written"));
+    m_openFolder->setFlat(true);
+    m_openFolder->setVisible(false);
+    line->addPermanentWidget(m_openFolder);
+    connect(m_openFolder, &QPushButton::clicked, this, [this] {
+        if (!m_writtenFolder.isEmpty() && openUrl)
+            openUrl(QUrl::fromLocalFile(m_writtenFolder));
+    });
+}
+
+void TMainForm::showNotice(const QString& text) {
+    m_writtenFolder.clear();
+    m_openFolder->setVisible(false);
+    statusBar()->showMessage(text);
+}
+
+void TMainForm::showFileWritten(const QString& text, const QString& filePath) {
+    statusBar()->showMessage(text);
+    m_writtenFolder = QFileInfo(filePath).absolutePath();
+    m_openFolder->setVisible(true);
+}
+
+QString TMainForm::notice() const {
+    return statusBar()->currentMessage();
+}
+
+QString TMainForm::unsavedWork() const {
+    QStringList work;
+    if (m_product->saleTyped())
+        work << QStringLiteral("the sale being entered");
+    if (m_data.Firm.active() && m_data.Firm.editing())
+        work << QStringLiteral("the changes to the firm \"%1\"")
+                    .arg(m_data.Firm.text(u"FirmName").trimmed());
+    if (m_data.cStates.active() && m_data.cStates.editing())
+        work << QStringLiteral("the changes to the rates of %1")
+                    .arg(m_data.cStates.text(u"STATENAME").trimmed());
+    if (work.size() > 1)
+        return work.mid(0, work.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+               work.last();
+    return work.value(0);
+}
+
+bool TMainForm::saveUnsavedWork() {
+    if (m_product->saleTyped()) {
+        m_product->SubmitClick();
+        if (m_product->saleTyped())
+            return false; // the sale's handler has said why
+    }
+    for (store::Table* table : {&m_data.Firm, &m_data.cStates}) {
+        if (!table->active() || !table->editing())
+            continue;
+        try {
+            table->post();
+        } catch (const store::Error& e) {
+            m_messages.error(e.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMainForm::discardUnsavedWork() {
+    for (store::Table* table : {&m_data.Firm, &m_data.cStates}) {
+        if (table->active() && table->editing())
+            table->cancel();
+    }
+    m_product->ResetEntry();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // A firm or state edit being typed in is committed first, as leaving it would. (The sale
+    // entry needs no commit: a quantity typed counts as a sale typed.)
+    if (QWidget* focused = focusWidget(); focused && !m_product->isAncestorOf(focused))
+        focused->clearFocus();
+    const QString work = unsavedWork();
+    if (work.isEmpty()) {
+        event->accept();
+        return;
+    }
+    switch (m_messages.askToSave(UnsavedWorkQuestion(work))) {
+    case MessageBoxes::SaveChoice::Save:
+        if (saveUnsavedWork())
+            event->accept();
+        else
+            event->ignore();
+        return;
+    case MessageBoxes::SaveChoice::Discard:
+        discardUnsavedWork();
+        event->accept();
+        return;
+    case MessageBoxes::SaveChoice::Cancel:
+        event->ignore();
+        return;
+    }
+}

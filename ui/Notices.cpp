@@ -1,0 +1,76 @@
+#include "ui/Notices.h"
+
+#include <QDir>
+
+namespace {
+
+const QString cannotBeUndone = QStringLiteral(" This cannot be undone.");
+
+QString plural(int count, const QString& one, const QString& many) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
+} // namespace
+
+QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& county,
+                        const QString& state) {
+    QString place = county.trimmed();
+    if (!place.isEmpty() && !place.endsWith(QLatin1String("County"), Qt::CaseInsensitive))
+        place += QStringLiteral(" County");
+    if (!state.isEmpty())
+        place = place.isEmpty() ? state : place + QStringLiteral(", ") + state;
+    return QStringLiteral("Saved %1 tons of %2 sold in %3.").arg(tons.trimmed(), grade, place);
+}
+
+QString ReportWrittenNotice(const QString& path) {
+    return QStringLiteral("Report written to ") + QDir::toNativeSeparators(path);
+}
+
+QString SalesDeletedNotice(int count) {
+    return plural(count, QStringLiteral("sale"), QStringLiteral("sales")) +
+           QStringLiteral(" deleted");
+}
+
+QString SalesAppendedNotice(int count, const QString& fileName) {
+    return QStringLiteral("%1 appended from %2")
+        .arg(plural(count, QStringLiteral("sale"), QStringLiteral("sales")), fileName);
+}
+
+const QString tonsMustBeANumber = QStringLiteral("Tons must be a number, like 12.5");
+
+const QString choosePeriodFirst =
+    QStringLiteral("Choose the period to report first: press \"Get History\" and pick a period "
+                   "from the History list.");
+
+QString ClearHistoryQuestion(int count, const QString& historyText) {
+    // The history text: party (6), " in ", state (2), two blanks, the period's dates.
+    const QString state = historyText.mid(10, 2);
+    const QString dates = historyText.mid(14).trimmed();
+    return QStringLiteral("Delete the %1 of %2, %3?")
+               .arg(plural(count, QStringLiteral("sale"), QStringLiteral("sales")), state, dates) +
+           cannotBeUndone;
+}
+
+const QString createExampleQuestion =
+    QStringLiteral("Replace your stores, firms and sales by example data? Your own data is set "
+                   "aside until you press \"Restore from Example Data\".");
+
+const QString restoreExampleQuestion =
+    QStringLiteral("Delete the example stores, firms and sales and bring back your own data?") +
+    cannotBeUndone;
+
+QString DeleteFirmQuestion(const QString& firmName, const QString& firmId) {
+    return QStringLiteral("Delete the firm \"%1\" (%2)?").arg(firmName.trimmed(), firmId) +
+           cannotBeUndone;
+}
+
+QString DeleteStoreQuestion(const QString& storeName, const QString& storeId) {
+    return QStringLiteral("Delete the store \"%1\" (%2) with all its licences, customers, sales "
+                          "and favourite grades?")
+               .arg(storeName.trimmed(), storeId) +
+           cannotBeUndone;
+}
+
+QString UnsavedWorkQuestion(const QString& what) {
+    return QStringLiteral("Save %1 before closing?").arg(what);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The window's own words: what the status line says after an action, and the questions asked
+// before something is deleted or lost. Each text is written here once.
+
+// "Saved 2.5 tons of 10-10-10 sold in Lauderdale County, AL."
+QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& county,
+                        const QString& state);
+// "Report written to /home/dealer/.../AL0116123456.txt" (the path in the platform's form).
+QString ReportWrittenNotice(const QString& path);
+// "3 sales deleted"
+QString SalesDeletedNotice(int count);
+// "2 sales appended from AL0116123456.txt"
+QString SalesAppendedNotice(int count, const QString& fileName);
+
+// What the sale entry says of a quantity that is not a number.
+extern const QString tonsMustBeANumber;
+
+// What a report button says when there is no period to report.
+extern const QString choosePeriodFirst;
+
+// "Delete the 3 sales of AL, Jul 1, 2015 - Jul 31, 2015? This cannot be undone." The
+// period is named by its history text ("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015").
+QString ClearHistoryQuestion(int count, const QString& historyText);
+extern const QString createExampleQuestion;
+extern const QString restoreExampleQuestion;
+// A firm of the firm table: a store goes with everything of its store ID.
+QString DeleteFirmQuestion(const QString& firmName, const QString& firmId);
+QString DeleteStoreQuestion(const QString& storeName, const QString& storeId);
+// Before closing the window; `what` lists the unsaved work ("the sale being entered").
+QString UnsavedWorkQuestion(const QString& what);
