@@ -313,6 +313,12 @@ void Table::rowsReloaded(qint64 currentRowId, qint64 editRowId, int fallback) {
 void Table::rowsAppendedInBulk() {
     if (!active())
         return;
+    if (m_data->deferred) {
+        // The views are made whole when the file's rows are read; sorting the new rows now
+        // would be work (and memory) for a view that nobody may ever walk.
+        notifyViewChanged();
+        return;
+    }
     // One sort of the new rows costs less than placing many rows one by one.
     mergeAppendedRows();
     rebuildView();

@@ -93,13 +93,18 @@ TEST_F(SharedFile, RowsAddedBeforeTheFileIsReadJoinItsRowsOnce) {
     addRow(theirs, {{"FirmName", "e"}});
     theirs.saveToFile();
     addRow(unread, {{"FirmName", "f"}});
+    {
+        store::BulkAppend imported(unread);
+        addRow(unread, {{"FirmName", "g"}});
+        addRow(unread, {{"FirmName", "h"}});
+    }
 
-    EXPECT_EQ(column(unread, QStringLiteral("FirmName")),
-              (QStringList{"A", "b", "c", "d", "e", "f"}));
+    const QStringList all{"A", "b", "c", "d", "e", "f", "g", "h"};
+    EXPECT_EQ(column(unread, QStringLiteral("FirmName")), all);
     EXPECT_EQ(unread.text(u"FirmName"), QStringLiteral("f")) << "the cursor stays on its row";
     EXPECT_EQ(unread.recNo(), 6);
     unread.saveToFile();
-    EXPECT_EQ(stored(), (QStringList{"A", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(stored(), all);
     unread.first();
     EXPECT_EQ(unread.text(u"FirmName"), QStringLiteral("A"));
 }
