@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 
 namespace {
@@ -131,14 +132,29 @@ bool BackupPage::otherFileSelected() const {
            int(m_chosen->kind) != state().ReportFileKind;
 }
 
+namespace {
+
+// The folder a report file was last opened from, kept in the user folder's settings so that
+// the next start of the program opens the dialog there again.
+QSettings windowSettings(const TuData& data) {
+    return QSettings(data.UsrPath + QStringLiteral("Tonvale.ini"), QSettings::IniFormat);
+}
+const QString openFolderKey = QStringLiteral("Backup/OpenFolder");
+
+} // namespace
+
 void BackupPage::btnOpenFileClick() {
-    if (m_openFolder.isEmpty())
-        m_openFolder = data().UsrPath;
+    if (m_openFolder.isEmpty()) {
+        const QString remembered = windowSettings(data()).value(openFolderKey).toString();
+        m_openFolder =
+            !remembered.isEmpty() && QDir(remembered).exists() ? remembered : data().UsrPath;
+    }
     const QString path = form().fileDialogs().openReportFile(m_openFolder);
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
     m_openFolder = info.absolutePath();
+    windowSettings(data()).setValue(openFolderKey, m_openFolder);
     const std::optional<ReportFileKind> kind = kindOfFile(path);
     if (!kind) {
         messages().error(notAReportFile.arg(QDir::toNativeSeparators(path)));

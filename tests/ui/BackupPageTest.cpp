@@ -593,6 +593,13 @@ void BackupPageTest::openingRemembersTheFolderAndRefusesOtherFiles() {
     w.page()->btnOpenFile->click();
     QCOMPARE(dialogs.openedIn,
              (QStringList{w.f.data->UsrPath, w.f.data->UsrPath, QFileInfo(notes).absolutePath()}));
+
+    // The next start of the program opens the dialog there too.
+    w.f.restart(pad);
+    RecordedFileDialogs afterRestart;
+    w.f.window->setFileDialogs(afterRestart);
+    w.page()->btnOpenFile->click();
+    QCOMPARE(afterRestart.openedIn, QStringList{QFileInfo(notes).absolutePath()});
 }
 
 QTEST_MAIN(BackupPageTest)
