@@ -12,6 +12,7 @@
 #include "ui/SalesTableModel.h"
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
+#include "ui/Switch.h"
 #include "ui/Tooltips.h"
 
 #include <QAbstractSpinBox>
@@ -187,6 +188,7 @@ void TMainForm::connectPages() {
     connect(m_product, &ProductPage::taxPayerChosen, m_firms,
             [this] { m_firms->offerReturn(FirmsPage::ReturnTo::Nowhere); });
     connect(m_start, &StartPage::customerUseShown, m_product, &ProductPage::setUse);
+    connect(m_start, &StartPage::stateSetupWanted, this, &TMainForm::openStateSetup);
     // What the firm editor's changes mean for the sale being entered.
     connect(m_firms, &FirmsPage::wholesaleCustomerDeleted, m_product,
             [this] { m_product->setTaxable(true); });
@@ -221,6 +223,15 @@ void TMainForm::showFirmsTab() {
 void TMainForm::showStateSetup(bool visible) {
     if (m_arrangement == Arrangement::Pad)
         m_firmsSplitter->widget(1)->setVisible(visible);
+}
+
+void TMainForm::openStateSetup() {
+    if (m_arrangement == Arrangement::Phone) {
+        m_tabs->setCurrentIndex(5);
+        return;
+    }
+    showFirmsTab();
+    m_firms->swSetupStateInfo->setChecked(true);
 }
 
 void TMainForm::showCataloguePanel(bool visible) {

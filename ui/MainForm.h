@@ -84,6 +84,7 @@ public:
     void showProductTab(); // the tablet shows the product panel on its Start page
     void showFirmsTab();
     void showStateSetup(bool visible); // the tablet's state panel beside the firm editor
+    void openStateSetup();             // the state page, or the tablet's state panel, at once
     void showCataloguePanel(bool visible);
 
     void FormResize();

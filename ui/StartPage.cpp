@@ -61,7 +61,13 @@ StartPage::StartPage(TMainForm& form) : Page(form, QStringLiteral("ScaledLayout1
     CountyLabel = named(new QLabel(this), "CountyLabel");
     addRow(QStringLiteral("County"), CountyLabel);
     StateLabel = named(new QLabel(this), "StateLabel");
-    addRow(QStringLiteral("State"), StateLabel);
+    btnStateSetup =
+        named(new QPushButton(QStringLiteral("Rates and Rules"), this), "btnStateSetup");
+    btnStateSetup->setToolTip(
+        QStringLiteral("Show and change this state's tonnage taxes and fees and when its reports "
+                       "are due"));
+    connect(btnStateSetup, &QPushButton::clicked, this, &StartPage::stateSetupWanted);
+    addRow(QStringLiteral("State"), StateLabel, btnStateSetup);
 
     FertYear = named(new QLabel(this), "FertYear");
     ReportingPeriod = named(new QLabel(this), "ReportingPeriod");

@@ -26,6 +26,7 @@ public:
     QLabel* FIPS;
     QLabel* CityLabel;
     QLabel* StateLabel;
+    QPushButton* btnStateSetup; // opens the state's rates and rules
     QLabel* CountyLabel;
     QLabel* ZipCodeLabel;
     QLabel* FertYear;
@@ -70,6 +71,8 @@ public:
 
 signals:
     void stateShown(const QString& stateName);
+    // The state's rates and reporting rules are to be shown for editing.
+    void stateSetupWanted();
     // A retail customer is to be chosen on the Firms page, and has been.
     void customerWanted();
     void customerChosen();

@@ -7,6 +7,7 @@
 #include "ui/ProductPage.h"
 #include "ui/StartPage.h"
 #include "ui/StatePage.h"
+#include "ui/Switch.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -34,6 +35,8 @@ private slots:
     void theProgramReadsTheSalesAfterItsFirstPaint_data() { addLayoutRows(); }
     void theProgramReadsTheSalesAfterItsFirstPaint();
     void stateTabShowsTheLicences();
+    void theStartPageOpensTheStateSetup_data() { addLayoutRows(); }
+    void theStartPageOpensTheStateSetup();
     void closingWithATypedSaleAsks_data();
     void closingWithATypedSaleAsks();
     void closingWithAFirmEditAsks_data();
@@ -159,6 +162,19 @@ void WindowTest::theProgramReadsTheSalesAfterItsFirstPaint() {
     QCOMPARE(model->rowCount(), 0);
     QTRY_VERIFY(f.data->UFTRS.rowsRead());
     QTRY_COMPARE(model->rowCount(), 3);
+}
+
+void WindowTest::theStartPageOpensTheStateSetup() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    QWidget* stateEditor = f.window->statePage();
+    QVERIFY(!stateEditor->isVisible());
+    f.window->start()->btnStateSetup->click();
+    QCOMPARE(f.window->tabs()->currentIndex(), pad ? 3 : 5);
+    QTRY_VERIFY(stateEditor->isVisible());
+    QCOMPARE(f.window->firms()->swSetupStateInfo->isChecked(), pad);
 }
 
 void WindowTest::salesGridShowsEverySale() {
