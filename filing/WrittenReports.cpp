@@ -2,12 +2,12 @@
 
 #include "agxml/TAgXML.h"
 #include "data/TuData.h"
-#include "rules/CsvFormat.h"
+#include "reports/CsvFormat.h"
+#include "reports/ReportFile.h"
+#include "reports/StdRecord.h"
 #include "rules/NumberText.h"
-#include "rules/ReportFile.h"
 #include "rules/ReportSelection.h"
 #include "rules/ShipperId.h"
-#include "rules/StdRecord.h"
 #include "store/Error.h"
 
 #include <QFileInfo>

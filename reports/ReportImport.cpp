@@ -1,15 +1,15 @@
 #include "reports/ReportImport.h"
 
 #include "agxml/TAgXML.h"
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
-#include "rules/CsvReader.h"
+#include "reports/CsvReader.h"
+#include "reports/ReportFile.h"
+#include "reports/SaleCodes.h"
+#include "reports/StdRecord.h"
 #include "rules/NumberText.h"
 #include "rules/Periods.h"
-#include "rules/ReportFile.h"
-#include "rules/SaleCodes.h"
-#include "rules/SalesRecord.h"
 #include "rules/StateRules.h"
-#include "rules/StdRecord.h"
 #include "store/Error.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "rules/SaleEntry.h"
 
 #include "rules/NumberText.h"
-#include "rules/SaleCodes.h"
+#include "rules/ShipperId.h"
 #include "store/Error.h"
 #include "store/Table.h"
 

@@ -3,11 +3,11 @@
 #include "ui/BackupPage.h"
 
 #include "data/FirmRoutines.h"
+#include "data/SalesRecord.h"
 #include "reports/AgXMLExport.h"
-#include "rules/ReportFile.h"
-#include "rules/ReportRun.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportRun.h"
 #include "rules/ReportSelection.h"
-#include "rules/SalesRecord.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/OrdersPage.h"
 

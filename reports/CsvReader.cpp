@@ -1,9 +1,10 @@
-#include "rules/CsvReader.h"
+#include "reports/CsvReader.h"
 
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
+#include "reports/SaleCodes.h"
 #include "rules/NumberText.h"
-#include "rules/SaleCodes.h"
-#include "rules/SalesRecord.h"
+#include "rules/ShipperId.h"
 #include "rules/StateRules.h"
 #include "store/Error.h"
 

@@ -1,4 +1,4 @@
-#include "rules/CsvFormat.h"
+#include "reports/CsvFormat.h"
 
 #include "rules/TextLine.h"
 #include "rules/ViewWalk.h"

@@ -1,4 +1,4 @@
-#include "rules/ReportFile.h"
+#include "reports/ReportFile.h"
 
 #include "store/Error.h"
 #include "store/FileReplace.h"

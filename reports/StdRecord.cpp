@@ -1,8 +1,8 @@
-#include "rules/StdRecord.h"
+#include "reports/StdRecord.h"
 
 #include "data/TuData.h"
+#include "reports/SaleCodes.h"
 #include "rules/NumberText.h"
-#include "rules/SaleCodes.h"
 #include "rules/TextLine.h"
 #include "rules/ViewWalk.h"
 #include "store/Error.h"
