@@ -2,13 +2,14 @@
 
 #include "data/SalesRecord.h"
 #include "data/TuData.h"
+#include "reports/CsvFormat.h"
 #include "reports/SaleCodes.h"
 #include "rules/NumberText.h"
 #include "rules/ShipperId.h"
 #include "rules/StateRules.h"
 #include "store/Error.h"
 
-#include <array>
+#include <vector>
 
 namespace {
 
@@ -26,52 +27,26 @@ struct Column {
     bool fallbackFromFileName = false;
 };
 
-constexpr int longColumnCount = 35;
-constexpr int shortLayoutOffset = 4;
-constexpr int shortColumnCount = 14;
-// The columns the long header names: the shipper, state, year and period and the short ones.
-constexpr int longRequiredCount = 18;
-
-// The value an empty column takes, and whether it comes from the file's name.
-const char* emptyValueOf(F field) {
-    switch (field) {
-    case F::FERTCODE:
-    case F::COUNTY:
-        return "000";
-    case F::UNITS:
-    case F::USE:
-    case F::PESTICIDE:
-    case F::TAXCODE:
-        return "1";
-    case F::N:
-    case F::P:
-    case F::K:
-        return "0";
-    case F::CONTAINER:
-        return "2";
-    default:
-        return "";
-    }
-}
-
-bool emptyFromFileName(F field) {
-    return field == F::SHIPPERID || field == F::STATE || field == F::FERTYEAR || field == F::PERIOD;
+// The values a file's name gives when they are empty: those of the report period (shipper,
+// state, year, period), which the short layout does not hold.
+bool emptyFromFileName(const SalesFieldLayout& f) {
+    return f.csvValue > 0 && f.csvValue < CsvShortFirstValue();
 }
 
 // The long layout's columns, as the sales layout numbers them; the others are ignored.
-const std::array<Column, longColumnCount>& longColumns() {
-    static const std::array<Column, longColumnCount> columns = [] {
-        std::array<Column, longColumnCount> byValue{};
+const std::vector<Column>& longColumns() {
+    static const std::vector<Column> columns = [] {
+        std::vector<Column> byValue(static_cast<size_t>(CsvLongValueCount()));
         for (const SalesFieldLayout& f : SalesLayout()) {
             if (f.csvValue == 0)
                 continue;
-            const bool text = f.kind == SalesFieldLayout::Text && !emptyFromFileName(f.field);
+            const bool text = f.kind == SalesFieldLayout::Text && !emptyFromFileName(f);
             byValue[size_t(f.csvValue - 1)] = {text ? Kind::Text : Kind::Number,
                                                f.field,
                                                f.width,
                                                f.decimals,
-                                               emptyValueOf(f.field),
-                                               emptyFromFileName(f.field)};
+                                               f.csvEmpty,
+                                               emptyFromFileName(f)};
         }
         return byValue;
     }();
@@ -177,10 +152,11 @@ void completeShortRecord(SalesRecord& record, const FilePeriod& file) {
     record.CUSTOMMIX =
         record.FERTCODE == QLatin1String("000") ? QStringLiteral("2") : QStringLiteral("1");
     record.SECONDARY = QStringLiteral("1");
-    for (F field : {F::CA, F::MG, F::S, F::CL})
-        record[field] = QStringLiteral("000");
-    for (F field : {F::B, F::CU, F::FE, F::MN, F::ZN, F::MO})
-        record[field] = QStringLiteral("0000");
+    // The nutrients only the long layout holds are zero.
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        if (f.csvValue > CsvHeadedValueCount() && f.decimals > 0)
+            record[f.field] = QString(f.width, u'0');
+    }
 }
 
 SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod& file,
@@ -205,11 +181,11 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
                                           "period, year, shipper), which gives this line its "
                                           "period")
                                .arg(file.name));
-    const int offset = longLayout ? 0 : shortLayoutOffset;
+    const int offset = longLayout ? 0 : CsvShortFirstValue() - 1;
     QStringList gradeParts;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const int column = int(i) + 1 + offset;
-        if (column > longColumnCount)
+        if (column > CsvLongValueCount())
             break;
         if (column == LayoutOf(F::N).csvValue || column == LayoutOf(F::P).csvValue ||
             column == LayoutOf(F::K).csvValue)
@@ -225,7 +201,8 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
                                    .arg(SalesFieldName(c.field), e.message()));
         }
     }
-    const qsizetype needed = longLayout ? longRequiredCount : shortColumnCount;
+    // A line holds at least every value the header names.
+    const qsizetype needed = longLayout ? CsvHeadedValueCount() : CsvHeadedValueCount() - offset;
     if (values.size() < needed)
         throw store::Error(QStringLiteral("the line has %1 values, the %2 layout %3")
                                .arg(values.size())
@@ -272,8 +249,12 @@ int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& line
         throw store::Error(QStringLiteral("The file holds no lines"));
 
     const QString heading = TrimmedText(lines[first]);
-    const bool shortHeader = heading.startsWith(QLatin1String("Code"));
-    const bool longHeader = heading.startsWith(QLatin1String("Shipper"));
+    // A header begins with the heading of its layout's first value.
+    const auto firstHeading = [](bool longLayout) {
+        return CsvHeaderLine(longLayout).section(u',', 0, 0);
+    };
+    const bool shortHeader = heading.startsWith(firstHeading(false));
+    const bool longHeader = heading.startsWith(firstHeading(true));
     const bool longLayout = !shortHeader;
     if (shortHeader || longHeader)
         ++first;

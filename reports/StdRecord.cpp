@@ -102,11 +102,14 @@ void checkLine(QStringView line) {
                                .arg(stdRequiredLength)
                                .arg(stdFullLength)
                                .arg(line.size()));
-    const QStringView state = line.mid(6, 2);
+    const SalesFieldLayout& stateColumns = LayoutOf(SalesField::STATE);
+    const QStringView state = line.mid(stateColumns.stdColumn - 1, stateColumns.width);
     for (QChar c : state) {
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
-            throw store::Error(
-                QStringLiteral("columns 7-8 (STATE) hold \"%1\", not letters").arg(state));
+            throw store::Error(QStringLiteral("columns %1-%2 (%3) hold \"%4\", not letters")
+                                   .arg(stateColumns.stdColumn)
+                                   .arg(stateColumns.stdColumn + stateColumns.width - 1)
+                                   .arg(stateColumns.fieldName(), state));
     }
     for (const Column& c : requiredColumns()) {
         const QStringView text = line.mid(c.start - 1, c.width);
@@ -135,7 +138,7 @@ SalesRecord recordOfCheckedLine(QStringView line, const QString& storeId, Copy c
     readColumns(record, line, requiredColumns(), copy);
     if (line.size() == stdFullLength)
         readColumns(record, line, optionalColumns(), copy);
-    record.GRADE.reserve(11);
+    record.GRADE.reserve(LayoutOf(SalesField::GRADE).width);
     record.GRADE.append(wholeNutrient(record.N));
     record.GRADE.append(u'-');
     record.GRADE.append(wholeNutrient(record.P));
