@@ -240,15 +240,17 @@ QStringList CsvValuesOf(QStringView line) {
     return values;
 }
 
-int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
+int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines,
                   const QString& storeId) {
-    qsizetype first = 0;
-    while (first < lines.size() && IsBlankText(lines[first]))
-        ++first;
-    if (first == lines.size())
-        throw store::Error(QStringLiteral("The file holds no lines"));
+    QString line;
+    qsizetype number = 0;
+    do {
+        if (!lines.next(line))
+            throw store::Error(QStringLiteral("The file holds no lines"));
+        ++number;
+    } while (IsBlankText(line));
 
-    const QString heading = TrimmedText(lines[first]);
+    const QString heading = TrimmedText(line);
     // A header begins with the heading of its layout's first value.
     const auto firstHeading = [](bool longLayout) {
         return CsvHeaderLine(longLayout).section(u',', 0, 0);
@@ -256,26 +258,35 @@ int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& line
     const bool shortHeader = heading.startsWith(firstHeading(false));
     const bool longHeader = heading.startsWith(firstHeading(true));
     const bool longLayout = !shortHeader;
-    if (shortHeader || longHeader)
-        ++first;
 
-    // Every line is converted before the first is appended: an import is all or nothing.
+    // A line refused takes every record appended before it back out: all or nothing.
     const FilePeriod file(baseName, data);
     const KnownPlaces places(data);
-    for (qsizetype i = first; i < lines.size(); ++i) {
-        if (IsBlankText(lines[i]))
-            continue;
-        try {
-            CheckSaleRecord(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId), places);
-        } catch (const store::Error& e) {
-            throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
-        }
-    }
     SalesImport import(data.UFTRS);
-    for (qsizetype i = first; i < lines.size(); ++i) {
-        if (!IsBlankText(lines[i]))
-            import.append(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId));
+    // The first line is a record unless it is a header.
+    bool more = true;
+    if (shortHeader || longHeader) {
+        more = lines.next(line);
+        ++number;
+    }
+    for (; more; more = lines.next(line), ++number) {
+        if (IsBlankText(line))
+            continue;
+        SalesRecord record;
+        try {
+            record = recordOfLine(TrimmedText(line), longLayout, file, storeId);
+            CheckSaleRecord(record, places);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("Line %1: %2").arg(number).arg(e.message()));
+        }
+        import.append(record);
     }
     import.save();
     return import.appended();
+}
+
+int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
+                  const QString& storeId) {
+    ReportLineList list(lines);
+    return ReadCsvReport(data, baseName, list, storeId);
 }

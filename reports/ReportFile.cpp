@@ -32,46 +32,66 @@ void WriteReportFile(const QString& path, const QStringList& lines) {
     store::files::replaceFile(path, ReportFileBytes(lines));
 }
 
-QStringList ReadReportFileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw store::Error(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
-    QStringList lines;
-    QByteArray line;
-    bool afterCarriageReturn = false;
-    QByteArray block(64 * 1024, Qt::Uninitialized);
+ReportFileLines::ReportFileLines(const QString& path)
+    : m_path(path), m_file(path), m_block(64 * 1024, Qt::Uninitialized) {
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw store::Error(
+            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+}
+
+bool ReportFileLines::fillBlock() {
+    const qint64 read = m_file.read(m_block.data(), m_block.size());
+    if (read < 0)
+        throw store::Error(
+            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+    m_at = 0;
+    m_filled = read;
+    return read > 0;
+}
+
+bool ReportFileLines::next(QString& line) {
+    m_line.truncate(0);
     for (;;) {
-        const qint64 read = file.read(block.data(), block.size());
-        if (read < 0)
-            throw store::Error(
-                QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
-        if (read == 0)
+        if (m_at == m_filled && !fillBlock()) {
+            if (m_line.isEmpty())
+                return false;
             break;
-        for (qint64 i = 0; i < read; ++i) {
-            const char c = block[i];
-            if (c == '\n' && afterCarriageReturn) {
-                afterCarriageReturn = false;
-                continue;
-            }
-            afterCarriageReturn = c == '\r';
-            if (c == '\r' || c == '\n') {
-                lines.append(QString::fromLatin1(line));
-                line.truncate(0);
-                continue;
-            }
-            if (line.size() == reportFileMaxLineLength)
-                throw store::Error(QStringLiteral("Line %1 of \"%2\" is longer than %3 characters: "
-                                                  "it is not a line of a report file.")
-                                       .arg(QString::number(lines.size() + 1), path,
-                                            QString::number(reportFileMaxLineLength)));
-            line.append(c);
         }
+        const char c = m_block[m_at++];
+        if (c == '\n' && m_afterCarriageReturn) {
+            m_afterCarriageReturn = false;
+            continue;
+        }
+        m_afterCarriageReturn = c == '\r';
+        if (c == '\r' || c == '\n')
+            break;
+        if (m_line.size() == reportFileMaxLineLength)
+            throw store::Error(QStringLiteral("Line %1 of \"%2\" is longer than %3 characters: "
+                                              "it is not a line of a report file.")
+                                   .arg(QString::number(m_lineNumber + 1), m_path,
+                                        QString::number(reportFileMaxLineLength)));
+        m_line.append(c);
     }
-    if (!line.isEmpty())
-        lines.append(QString::fromLatin1(line));
     // A spreadsheet may save a UTF-8 byte-order mark before the first line.
-    static const QString byteOrderMark = QString::fromLatin1("\xEF\xBB\xBF");
-    if (!lines.isEmpty() && lines.front().startsWith(byteOrderMark))
-        lines.front().remove(0, byteOrderMark.size());
+    static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    if (m_lineNumber++ == 0 && m_line.startsWith(byteOrderMark))
+        m_line.remove(0, byteOrderMark.size());
+    line = QString::fromLatin1(m_line);
+    return true;
+}
+
+bool ReportLineList::next(QString& line) {
+    if (m_at == m_lines.size())
+        return false;
+    line = m_lines[m_at++];
+    return true;
+}
+
+QStringList ReadReportFileLines(const QString& path) {
+    ReportFileLines file(path);
+    QStringList lines;
+    QString line;
+    while (file.next(line))
+        lines.append(line);
     return lines;
 }

@@ -215,13 +215,16 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
     int appended = 0;
     try {
         switch (kind) {
-        case ReportFileKind::Std:
-            appended = ReadStdRecords(data, ReadReportFileLines(filePath), storeId);
+        case ReportFileKind::Std: {
+            ReportFileLines lines(filePath);
+            appended = ReadStdRecords(data, lines, storeId);
             break;
-        case ReportFileKind::Csv:
-            appended = ReadCsvReport(data, QFileInfo(filePath).completeBaseName(),
-                                     ReadReportFileLines(filePath), storeId);
+        }
+        case ReportFileKind::Csv: {
+            ReportFileLines lines(filePath);
+            appended = ReadCsvReport(data, QFileInfo(filePath).completeBaseName(), lines, storeId);
             break;
+        }
         case ReportFileKind::AgXml:
             appended = ImportAgXML(data, filePath, fallbackState);
             break;

@@ -178,28 +178,31 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
     return recordOfCheckedLine(line, storeId, Copy::Own);
 }
 
-int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId) {
-    // Every line is checked before the first is appended: an import is all or nothing.
+int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId) {
+    // A line refused takes every record appended before it back out: all or nothing.
     const KnownPlaces places(data);
-    qsizetype records = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (IsBlankText(lines[i]))
-            continue;
-        ++records;
-        try {
-            checkLine(lines[i]);
-            CheckSaleRecord(recordOfCheckedLine(lines[i], storeId, Copy::Borrow), places);
-        } catch (const store::Error& e) {
-            throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
-        }
-    }
-    if (records == 0)
-        throw store::Error(QStringLiteral("The file holds no record lines."));
     SalesImport import(data.UFTRS);
-    for (const QString& line : lines) {
-        if (!IsBlankText(line))
-            import.append(recordOfCheckedLine(line, storeId, Copy::Borrow));
+    QString line;
+    for (qsizetype number = 1; lines.next(line); ++number) {
+        if (IsBlankText(line))
+            continue;
+        SalesRecord record;
+        try {
+            checkLine(line);
+            record = recordOfCheckedLine(line, storeId, Copy::Borrow);
+            CheckSaleRecord(record, places);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("Line %1: %2").arg(number).arg(e.message()));
+        }
+        import.append(record);
     }
+    if (import.appended() == 0)
+        throw store::Error(QStringLiteral("The file holds no record lines."));
     import.save();
     return import.appended();
+}
+
+int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId) {
+    ReportLineList list(lines);
+    return ReadStdRecords(data, list, storeId);
 }
