@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QStringView>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     QString NonFarm;
     QString Lime;
     QString County;
+
+    // The detail value of an element of a detail, by the element's name without its prefix
+    // ("FertCode", "N", "Ca", "Container", "County"); null for a name that is none of them.
+    static QString TAgXML::*DetailValue(QStringView element);
 
     // Kept for callers; never written to or read from a document.
     QString FromID, FromAddress, FromCity, FromState, FromZip, FromeMail;

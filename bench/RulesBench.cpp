@@ -1,11 +1,11 @@
 // The tonnage report (sums, printed report and record file lines) over 100,000 and 1,000,000
 // sales of one period, the summing alone with few and with many report rows, and the import
 // of a 100,000-line fixed-width file. Run: <build>/bin/tonvale_rules_bench
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
-#include "rules/ReportFile.h"
-#include "rules/ReportRun.h"
-#include "rules/SalesRecord.h"
-#include "rules/StdRecord.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportRun.h"
+#include "reports/StdRecord.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

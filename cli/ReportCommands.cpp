@@ -6,12 +6,12 @@
 #include "filing/DuePeriods.h"
 #include "print/ReportDocument.h"
 #include "reports/AgXMLExport.h"
+#include "reports/PeriodReport.h"
+#include "reports/ReportFile.h"
 #include "reports/ReportImport.h"
-#include "rules/PeriodReport.h"
-#include "rules/ReportFile.h"
-#include "rules/ReportRun.h"
+#include "reports/ReportRun.h"
+#include "reports/StdRecord.h"
 #include "rules/ReportSelection.h"
-#include "rules/StdRecord.h"
 #include "store/Error.h"
 
 #include <QDate>

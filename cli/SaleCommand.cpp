@@ -2,10 +2,10 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "reports/StdRecord.h"
 #include "rules/Periods.h"
 #include "rules/SaleEntry.h"
 #include "rules/StateRules.h"
-#include "rules/StdRecord.h"
 #include "rules/ZipSearch.h"
 #include "store/Error.h"
 

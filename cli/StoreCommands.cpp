@@ -3,7 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "data/FirstTimeSetup.h"
-#include "rules/SaleCodes.h"
+#include "rules/ShipperId.h"
 #include "rules/ZipSearch.h"
 #include "store/Error.h"
 

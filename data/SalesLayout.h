@@ -6,9 +6,10 @@
 
 // The layout of a sales record, written down once: every stored field of the sales table in
 // the table's order, with its width, implied decimals, columns in the fixed-width record,
-// value number in the long comma-separated layout, AgXML detail element and the codes a
-// report file may give it. The table definition, the record formats, the sale entry and the
-// checks of imported sales all take their facts from here.
+// value number and heading in the long comma-separated layout and what an empty value there
+// stands for, AgXML detail element and the codes a report file may give it. The table definition,
+// the record formats, the sale entry and the checks of imported sales all take their facts from
+// here.
 
 enum class SalesField {
     StoreID,
@@ -59,13 +60,16 @@ struct SalesFieldLayout {
     const char* name; // the field's name in the sales table
     int width;
     Kind kind;
-    int decimals = 0;           // implied decimals of a number
-    int stdColumn = 0;          // first column in the fixed-width record; 0: not there
-    int csvValue = 0;           // value number in the long comma-separated layout; 0: not there
-    const char* agxmlName = ""; // the value's element in an AgXML detail; "": not there
-    const char* codes = "";     // the codes a report file may give ("1,2,3"); "": any
+    int decimals = 0;            // implied decimals of a number
+    int stdColumn = 0;           // first column in the fixed-width record; 0: not there
+    int csvValue = 0;            // value number in the long comma-separated layout; 0: not there
+    const char* csvHeading = ""; // its name in the header line; "": not named there
+    const char* csvEmpty = "";   // what an empty comma-separated value stands for
+    const char* agxmlName = "";  // the value's element in an AgXML detail; "": not there
+    const char* codes = "";      // the codes a report file may give ("1,2,3"); "": any
 
     QString fieldName() const { return QString::fromLatin1(name); }
+    QString agxmlElement() const { return QString::fromLatin1(agxmlName); }
     QStringList codeList() const;
 };
 

@@ -24,15 +24,11 @@ void requireState(TuData& data, const QString& stateId) {
 
 StateSettings settingsOf(const store::RowRef& row) {
     StateSettings s;
+    static_cast<TaxRates&>(s) = TaxRatesOf(row);
     s.stateId = row.text(u"STATEID");
     s.stateName = row.text(u"STATENAME");
     s.reportBy = row.toInt(u"ReportBy");
     s.begMonth = row.toInt(u"BegMonth");
-    s.tonTax = row.toDouble(u"TONTAX");
-    s.tonFee = row.toDouble(u"TONFEE");
-    s.nTonTax = row.toDouble(u"NTONTAX");
-    s.pTonTax = row.toDouble(u"PTONTAX");
-    s.limeFee = row.toDouble(u"LIMEFEE");
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FirmRoutines.h"
+#include "data/StateRates.h"
 
 #include <QString>
 #include <optional>
@@ -21,16 +22,11 @@ enum class LicenceChange { Added, Changed };
 LicenceChange SetStoreLicence(TuData& data, const QString& stateId, const QString& licence);
 
 // The reporting rules and rates of a state, as the state setup shows them.
-struct StateSettings {
+struct StateSettings : TaxRates {
     QString stateId;
     QString stateName;
     int reportBy = 0; // ReportingRules::Frequency
     int begMonth = 6; // month index before the first month: 6 starts the year in July
-    double tonTax = 0;
-    double tonFee = 0;
-    double nTonTax = 0;
-    double pTonTax = 0;
-    double limeFee = 0;
 };
 
 // What to change; every rate is the text as typed.

@@ -25,27 +25,36 @@ FieldDef boolean(const char* name) {
     return {QString::fromLatin1(name), FieldType::Boolean, 0};
 }
 
+// A field of the sales table, as the sales layout defines it.
+FieldDef salesField(SalesField field) {
+    const SalesFieldLayout& f = LayoutOf(field);
+    return {f.fieldName(), FieldType::Text, f.width};
+}
+
 } // namespace
 
 const std::vector<FieldDef>& salesFields() {
     static const std::vector<FieldDef> fields = [] {
         std::vector<FieldDef> defs;
         for (const SalesFieldLayout& f : SalesLayout())
-            defs.push_back({f.fieldName(), FieldType::Text, f.width});
+            defs.push_back(salesField(f.field));
         return defs;
     }();
     return fields;
 }
 
 const std::vector<FieldDef>& gradesFields() {
-    static const std::vector<FieldDef> fields{
-        text("StoreID", 6),   text("ITEM", 8),      text("GRADE", 11),    text("FERTCODE", 3),
-        text("N", 3),         text("P", 3),         text("K", 3),         text("CA", 3),
-        text("MG", 3),        text("S", 3),         text("CL", 3),        text("B", 4),
-        text("CU", 4),        text("FE", 4),        text("MN", 4),        text("MO", 4),
-        text("ZN", 4),        text("CONTAINER", 1), text("PESTICIDE", 1), text("CUSTOMMIX", 1),
-        text("SECONDARY", 1),
-    };
+    // A favourite grade keeps these fields of a sale, as the sales table defines them, and its
+    // item number after the store.
+    using F = SalesField;
+    static const std::vector<FieldDef> fields = [] {
+        std::vector<FieldDef> defs{salesField(F::StoreID), text("ITEM", 8)};
+        for (F field :
+             {F::GRADE, F::FERTCODE, F::N, F::P, F::K, F::CA, F::MG, F::S, F::CL, F::B, F::CU,
+              F::FE, F::MN, F::MO, F::ZN, F::CONTAINER, F::PESTICIDE, F::CUSTOMMIX, F::SECONDARY})
+            defs.push_back(salesField(field));
+        return defs;
+    }();
     return fields;
 }
 

@@ -1,8 +1,9 @@
 #include "filing/PrintedReport.h"
 
 #include "data/TuData.h"
-#include "rules/PeriodReport.h"
+#include "reports/PeriodReport.h"
 #include "rules/ReportSelection.h"
+#include "rules/ReportTable.h"
 #include "rules/StateRules.h"
 #include "rules/Taxes.h"
 

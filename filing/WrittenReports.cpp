@@ -1,13 +1,14 @@
 #include "filing/WrittenReports.h"
 
 #include "agxml/TAgXML.h"
+#include "data/SalesLayout.h"
 #include "data/TuData.h"
-#include "rules/CsvFormat.h"
+#include "reports/CsvFormat.h"
+#include "reports/ReportFile.h"
+#include "reports/StdRecord.h"
 #include "rules/NumberText.h"
-#include "rules/ReportFile.h"
 #include "rules/ReportSelection.h"
 #include "rules/ShipperId.h"
-#include "rules/StdRecord.h"
 #include "store/Error.h"
 
 #include <QFileInfo>
@@ -28,14 +29,17 @@ bool sameDetails(TuData& data, const QString& path) {
         const double farm = report.Farm.trimmed().isEmpty() ? 0 : report.Farm.toDouble();
         const double nonFarm = report.NonFarm.trimmed().isEmpty() ? 0 : report.NonFarm.toDouble();
         const bool farmUse = sale.text(u"USE").trimmed().toInt() == 1;
-        if (ZeroFillChecked(report.FertCode, 3, 0) != sale.text(u"FERTCODE") ||
-            ZeroFillChecked(report.County, 3, 0) != sale.text(u"COUNTY") ||
-            report.Container != sale.text(u"CONTAINER") ||
-            ZeroFillChecked(report.N, 3, 1) != sale.text(u"N") ||
-            ZeroFillChecked(report.P, 3, 1) != sale.text(u"P") ||
-            ZeroFillChecked(report.K, 3, 1) != sale.text(u"K") ||
-            ZeroFillChecked(QString::number(farm + nonFarm, 'g', 15), 9, 3) !=
-                sale.text(u"QUANTITY") ||
+        // A detail's value against the sale's field, in the field's width and decimals.
+        const auto differs = [&sale](const QString& value, SalesField field) {
+            const SalesFieldLayout& layout = LayoutOf(field);
+            return ZeroFillChecked(value, layout.width, layout.decimals) !=
+                   sale.text(layout.fieldName());
+        };
+        if (differs(report.FertCode, SalesField::FERTCODE) ||
+            differs(report.County, SalesField::COUNTY) ||
+            report.Container != sale.text(u"CONTAINER") || differs(report.N, SalesField::N) ||
+            differs(report.P, SalesField::P) || differs(report.K, SalesField::K) ||
+            differs(QString::number(farm + nonFarm, 'g', 15), SalesField::QUANTITY) ||
             farmUse != (nonFarm == 0))
             return false;
     }

@@ -1,9 +1,9 @@
 #include "fuzz/CsvReaderTarget.h"
 
 #include "fuzz/FuzzCheck.h"
-#include "rules/CsvReader.h"
+#include "reports/CsvReader.h"
+#include "reports/ReportFile.h"
 #include "rules/NumberText.h"
-#include "rules/ReportFile.h"
 #include "store/Error.h"
 
 #include <algorithm>

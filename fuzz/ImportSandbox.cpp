@@ -1,8 +1,8 @@
 #include "fuzz/ImportSandbox.h"
 
+#include "data/SalesRecord.h"
 #include "fuzz/FuzzCheck.h"
 #include "rules/NumberText.h"
-#include "rules/SalesRecord.h"
 #include "rules/ViewWalk.h"
 #include "store/Error.h"
 

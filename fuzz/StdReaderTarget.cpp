@@ -1,9 +1,9 @@
 #include "fuzz/StdReaderTarget.h"
 
 #include "fuzz/FuzzCheck.h"
+#include "reports/ReportFile.h"
+#include "reports/StdRecord.h"
 #include "rules/NumberText.h"
-#include "rules/ReportFile.h"
-#include "rules/StdRecord.h"
 #include "store/Error.h"
 
 #include <algorithm>

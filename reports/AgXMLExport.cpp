@@ -3,10 +3,10 @@
 #include "agxml/AgXMLValues.h"
 #include "agxml/TAgXML.h"
 #include "data/FirmRoutines.h"
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
 #include "rules/Periods.h"
 #include "rules/ReportSelection.h"
-#include "rules/SalesRecord.h"
 #include "rules/StateRules.h"
 #include "rules/Taxes.h"
 #include "store/Error.h"
@@ -59,28 +59,20 @@ QString decimalOf(const SalesRecord& sale, SalesField field) {
 }
 
 void setDetail(TAgXML& report, const SalesRecord& sale) {
-    report.N = decimalOf(sale, SalesField::N);
-    report.P = decimalOf(sale, SalesField::P);
-    report.K = decimalOf(sale, SalesField::K);
-    report.Ca = decimalOf(sale, SalesField::CA);
-    report.Mg = decimalOf(sale, SalesField::MG);
-    report.S = decimalOf(sale, SalesField::S);
-    report.Cl = decimalOf(sale, SalesField::CL);
-    report.B = decimalOf(sale, SalesField::B);
-    report.Cu = decimalOf(sale, SalesField::CU);
-    report.Fe = decimalOf(sale, SalesField::FE);
-    report.Mn = decimalOf(sale, SalesField::MN);
-    report.Zn = decimalOf(sale, SalesField::ZN);
-    report.Mo = decimalOf(sale, SalesField::MO);
-    report.FertCode = sale.FERTCODE;
+    // Every field with an element of its own: a number as a decimal, a code as stored. The
+    // quantity is the farm or the non-farm use's, by the sale's use.
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        if (!*f.agxmlName || f.field == SalesField::QUANTITY)
+            continue;
+        report.*TAgXML::DetailValue(f.agxmlElement()) =
+            f.decimals > 0 ? decimalOf(sale, f.field) : sale[f.field];
+    }
     report.FertName = sale.GRADE;
-    report.Container = sale.CONTAINER;
     const bool farm = sale.USE.trimmed().toInt() == 1;
     const QString tons = decimalOf(sale, SalesField::QUANTITY);
     report.Farm = farm ? tons : QStringLiteral("0");
     report.NonFarm = farm ? QStringLiteral("0") : tons;
     report.Lime = QStringLiteral("0");
-    report.County = sale.COUNTY;
 }
 
 int periodNumberOf(const QString& period) {

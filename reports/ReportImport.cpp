@@ -1,15 +1,15 @@
 #include "reports/ReportImport.h"
 
 #include "agxml/TAgXML.h"
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
-#include "rules/CsvReader.h"
+#include "reports/CsvReader.h"
+#include "reports/ReportFile.h"
+#include "reports/SaleCodes.h"
+#include "reports/StdRecord.h"
 #include "rules/NumberText.h"
 #include "rules/Periods.h"
-#include "rules/ReportFile.h"
-#include "rules/SaleCodes.h"
-#include "rules/SalesRecord.h"
 #include "rules/StateRules.h"
-#include "rules/StdRecord.h"
 #include "store/Error.h"
 
 #include <QDate>
@@ -87,55 +87,50 @@ QString decimalText(double tons) {
     return text;
 }
 
+// The detail's quantity: its farm and non-farm uses' tons as a plain decimal text.
+QString quantityOfDetail(const TAgXML& report) {
+    const double nonFarm = tonsOf(report.NonFarm, QStringLiteral("NonFarm"));
+    const double tons = tonsOf(report.Farm, QStringLiteral("Farm")) + nonFarm;
+    // Plain decimals up to the column's size; a larger sum is refused as it is written.
+    const SalesFieldLayout& quantity = LayoutOf(SalesField::QUANTITY);
+    if (tons >= std::pow(10.0, quantity.width - quantity.decimals))
+        throw store::Error(QStringLiteral("%1: \"%2\" is more than %3")
+                               .arg(quantity.agxmlElement(), QString::number(tons, 'g', 15),
+                                    LargestAmount(quantity.width, quantity.decimals)));
+    return decimalText(tons);
+}
+
 SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const ReportParty& party,
                          const QString& period) {
     SalesRecord r;
-    // A value of the detail into its field, named by its element.
-    const auto fill = [](const QString& text, SalesField into) {
-        const SalesFieldLayout& layout = LayoutOf(into);
+    // Every field with an element of its own, in the layout's order, zero-filled to its width
+    // and decimals; a value that does not fit is refused, named by its element.
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        if (!*f.agxmlName)
+            continue;
+        const QString text = f.field == SalesField::QUANTITY
+                                 ? quantityOfDetail(report)
+                                 : report.*TAgXML::DetailValue(f.agxmlElement());
         try {
-            return ZeroFillChecked(text, layout.width, layout.decimals);
+            r[f.field] = ZeroFillChecked(text, f.width, f.decimals);
         } catch (const store::Error& e) {
-            throw store::Error(
-                QStringLiteral("%1: %2").arg(QLatin1String(layout.agxmlName), e.message()));
+            throw store::Error(QStringLiteral("%1: %2").arg(f.agxmlElement(), e.message()));
         }
-    };
+    }
     r.StoreID = storeId;
     r.REFNUM = MakeRefNum();
     r.SHIPPERID = party.shipper;
     r.STATE = party.state;
     r.FERTYEAR = report.FertYear;
     r.PERIOD = period;
-    r.FERTCODE = fill(report.FertCode, SalesField::FERTCODE);
     r.UNITS = QStringLiteral("1");
-    r.N = fill(report.N, SalesField::N);
-    r.P = fill(report.P, SalesField::P);
-    r.K = fill(report.K, SalesField::K);
     r.GRADE = report.N + QLatin1Char('-') + report.P + QLatin1Char('-') + report.K;
-    const double nonFarm = tonsOf(report.NonFarm, QStringLiteral("NonFarm"));
-    const double tons = tonsOf(report.Farm, QStringLiteral("Farm")) + nonFarm;
-    // Plain decimals up to the column's size; a larger sum is refused as it is written.
-    if (tons >= 1e6)
-        throw store::Error(QStringLiteral("Quantity: \"%1\" is more than %2")
-                               .arg(QString::number(tons, 'g', 15), LargestAmount(9, 3)));
-    r.QUANTITY = fill(decimalText(tons), SalesField::QUANTITY);
-    r.CONTAINER = fill(report.Container, SalesField::CONTAINER);
-    r.USE = nonFarm > 0 ? QStringLiteral("2") : QStringLiteral("1");
+    r.USE = tonsOf(report.NonFarm, QStringLiteral("NonFarm")) > 0 ? QStringLiteral("2")
+                                                                  : QStringLiteral("1");
     r.PESTICIDE = QStringLiteral("1");
-    r.COUNTY = fill(report.County, SalesField::COUNTY);
     r.TAXCODE = QStringLiteral("1");
     r.CUSTOMMIX = r.FERTCODE == u"000" ? QStringLiteral("2") : QStringLiteral("1");
     r.SECONDARY = QStringLiteral("2");
-    r.CA = fill(report.Ca, SalesField::CA);
-    r.MG = fill(report.Mg, SalesField::MG);
-    r.S = fill(report.S, SalesField::S);
-    r.CL = fill(report.Cl, SalesField::CL);
-    r.B = fill(report.B, SalesField::B);
-    r.CU = fill(report.Cu, SalesField::CU);
-    r.FE = fill(report.Fe, SalesField::FE);
-    r.MN = fill(report.Mn, SalesField::MN);
-    r.ZN = fill(report.Zn, SalesField::ZN);
-    r.MO = fill(report.Mo, SalesField::MO);
     return r;
 }
 
@@ -220,13 +215,16 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
     int appended = 0;
     try {
         switch (kind) {
-        case ReportFileKind::Std:
-            appended = ReadStdRecords(data, ReadReportFileLines(filePath), storeId);
+        case ReportFileKind::Std: {
+            ReportFileLines lines(filePath);
+            appended = ReadStdRecords(data, lines, storeId);
             break;
-        case ReportFileKind::Csv:
-            appended = ReadCsvReport(data, QFileInfo(filePath).completeBaseName(),
-                                     ReadReportFileLines(filePath), storeId);
+        }
+        case ReportFileKind::Csv: {
+            ReportFileLines lines(filePath);
+            appended = ReadCsvReport(data, QFileInfo(filePath).completeBaseName(), lines, storeId);
             break;
+        }
         case ReportFileKind::AgXml:
             appended = ImportAgXML(data, filePath, fallbackState);
             break;

@@ -38,10 +38,10 @@ std::optional<ReportFileKind> ReportFileKindOf(const QString& path);
 int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState);
 
 // Imports a report file of the kind for the current store with the reader of that kind
-// ("Import"): the standard and comma-separated readers take the file's lines (the
-// comma-separated one its base name too), the AgXML one the file. Afterwards the sales table
-// shows every sale, also when the import fails. Nothing is appended when it fails. Returns
-// the number of sales appended.
+// ("Import"): the standard and comma-separated readers read the file line by line
+// (ReportFileLines; the comma-separated one takes its base name too), the AgXML one the file.
+// Afterwards the sales table shows every sale, also when the import fails. Nothing is appended
+// when it fails. Returns the number of sales appended.
 int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
                      const QString& fallbackState);
 

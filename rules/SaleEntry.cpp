@@ -1,7 +1,7 @@
 #include "rules/SaleEntry.h"
 
 #include "rules/NumberText.h"
-#include "rules/SaleCodes.h"
+#include "rules/ShipperId.h"
 #include "store/Error.h"
 #include "store/Table.h"
 
@@ -43,9 +43,11 @@ SalesRecord BuildSalesRecord(const SaleEntry& entry) {
             QStringLiteral("There is no store yet: set up the first store before saving a sale."));
     SalesRecord r;
     r.GRADE = GradeText(entry.n, entry.p, entry.k);
-    if (entry.reference.size() > 15)
-        throw store::Error(
-            QStringLiteral("Reference: \"%1\" is longer than 15 characters").arg(entry.reference));
+    const int referenceWidth = LayoutOf(SalesField::REFNUM).width;
+    if (entry.reference.size() > referenceWidth)
+        throw store::Error(QStringLiteral("Reference: \"%1\" is longer than %2 characters")
+                               .arg(entry.reference)
+                               .arg(referenceWidth));
     r.REFNUM = entry.reference;
     r.SHIPPERID = CheckedShipperID(entry.shipperID);
     r.STATE = entry.countyKey.left(2);

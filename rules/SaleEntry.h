@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
 
 #include <QString>
 

@@ -1,5 +1,8 @@
 #include "rules/ShipperId.h"
 
+#include "rules/NumberText.h"
+#include "store/Error.h"
+
 namespace {
 
 bool allDigits(QStringView text) {
@@ -21,4 +24,15 @@ std::optional<QString> ShipperIdOfTyped(const QString& typed) {
     if (text.isEmpty() || text.size() > 6 || !allDigits(text))
         return std::nullopt;
     return text.rightJustified(6, QLatin1Char('0'));
+}
+
+QString CheckedShipperID(QStringView text) {
+    const QString id = TrimmedText(text);
+    if (id.isEmpty() || id.size() > 6 || !allDigits(id))
+        throw store::Error(QStringLiteral("Shipper ID: \"%1\" is not 1 to 6 digits").arg(id));
+    return id.rightJustified(6, u'0');
+}
+
+QString CheckedSetupShipperID(QStringView text) {
+    return IsBlankText(text) ? QString() : CheckedShipperID(text);
 }

@@ -13,3 +13,12 @@ bool IsShipperId(QStringView text);
 // A typed shipper ID or licence number: one to six digits, zero-filled to six ("4711" gives
 // "004711"); nothing for any other text.
 std::optional<QString> ShipperIdOfTyped(const QString& typed);
+
+// The six-digit shipper ID of a typed one: 1 to 6 digits, zero-filled to six ("4711" gives
+// "004711"). Throws store::Error naming the field otherwise ("Shipper ID: \"12-345\" is not
+// 1 to 6 digits").
+QString CheckedShipperID(QStringView text);
+
+// The shipper ID typed for the first store: empty (the licence number is not known yet) or
+// CheckedShipperID.
+QString CheckedSetupShipperID(QStringView text);

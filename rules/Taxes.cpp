@@ -6,16 +6,6 @@
 
 #include <cmath>
 
-TaxRates TaxRatesOf(const store::RowRef& stateRow) {
-    TaxRates rates;
-    rates.tonTax = stateRow.toDouble(u"TONTAX");
-    rates.tonFee = stateRow.toDouble(u"TONFEE");
-    rates.nTonTax = stateRow.toDouble(u"NTONTAX");
-    rates.pTonTax = stateRow.toDouble(u"PTONTAX");
-    rates.limeFee = stateRow.toDouble(u"LIMEFEE");
-    return rates;
-}
-
 double EntryTax(QStringView quantity, QStringView n, QStringView p, QStringView k,
                 const TaxRates& rates) {
     const QString typed = quantity.trimmed().isEmpty() ? QStringLiteral("0") : quantity.toString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/StateRates.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,18 +9,6 @@ namespace store {
 class RowRef;
 class Table;
 } // namespace store
-
-// A state's tonnage taxes and fees, in money per ton of product.
-struct TaxRates {
-    double tonTax = 0;  // `TONTAX`, every ton
-    double tonFee = 0;  // `TONFEE`, every ton (inspection fee)
-    double nTonTax = 0; // `NTONTAX`, tons with nitrogen
-    double pTonTax = 0; // `PTONTAX`, tons with phosphate
-    double limeFee = 0; // `LIMEFEE`, tons without N, P and K
-};
-
-// The rates of a row of the states table.
-TaxRates TaxRatesOf(const store::RowRef& stateRow);
 
 // The tax and fees of the sale being entered, from the texts of its quantity (tons, as typed;
 // blank counts as 0 and the entry shows "0") and N, P and K edits. A product whose N, P and K

@@ -6,7 +6,7 @@
 // user folder is a fresh temporary one unless TONVALE_USER_DOCUMENTS is set.
 #include "app/Startup.h"
 #include "data/TuData.h"
-#include "rules/ReportFile.h"
+#include "reports/ReportFile.h"
 #include "rules/ReportSelection.h"
 #include "ui/BackupPage.h"
 #include "ui/FirmsPage.h"

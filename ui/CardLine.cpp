@@ -1,6 +1,6 @@
 #include "ui/CardLine.h"
 
-#include "rules/StdRecord.h"
+#include "reports/StdRecord.h"
 #include "store/Table.h"
 
 #include <QPlainTextEdit>

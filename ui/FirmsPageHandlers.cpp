@@ -2,7 +2,7 @@
 // search, the use of a firm and the choice of the current store.
 #include "data/FirmRoutines.h"
 #include "data/TuData.h"
-#include "rules/SaleCodes.h"
+#include "rules/ShipperId.h"
 #include "rules/ZipSearch.h"
 #include "store/ControlsDisabled.h"
 #include "store/Error.h"

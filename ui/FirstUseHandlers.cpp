@@ -3,7 +3,7 @@
 #include "data/ExampleData.h"
 #include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
-#include "rules/SaleCodes.h"
+#include "rules/ShipperId.h"
 #include "store/Error.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"

@@ -1,7 +1,7 @@
 // The window's creation, its store routines and its window-level handlers.
 #include "data/FirmRoutines.h"
 #include "data/TuData.h"
-#include "rules/SaleCodes.h"
+#include "rules/ShipperId.h"
 #include "rules/StateRules.h"
 #include "store/Error.h"
 #include "ui/Bindings.h"

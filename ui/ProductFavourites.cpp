@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,29 @@ QString listTextOfItem(const QString& item) {
 
 QString itemOfListText(QString text) {
     return text.remove(QLatin1Char('-'));
+}
+
+QString fieldNameOf(SalesField field) {
+    return LayoutOf(field).fieldName();
+}
+
+// The edits of the nutrients a favourite grade keeps, with the sales field each is stored as.
+std::array<std::pair<SalesField, QLineEdit*>, 13>
+nutrientEdits(QLineEdit* n, QLineEdit* p, QLineEdit* k, const MinorsPanel* m) {
+    using F = SalesField;
+    return {{{F::N, n},
+             {F::P, p},
+             {F::K, k},
+             {F::CA, m->Ca},
+             {F::MG, m->Mg},
+             {F::S, m->S},
+             {F::CL, m->Cl},
+             {F::B, m->B},
+             {F::CU, m->Cu},
+             {F::FE, m->Fe},
+             {F::MN, m->Mn},
+             {F::ZN, m->Zn},
+             {F::MO, m->Mo}}};
 }
 
 } // namespace
@@ -119,33 +144,23 @@ void ProductPage::btnFavoriteClick() {
                 throw store::Error(layout.fieldName() + QStringLiteral(": ") + e.message());
             }
         };
-        const QList<std::pair<QString, QString>> values{
-            {QStringLiteral("StoreID"), form().firms()->StoreID->text()},
+        QList<std::pair<QString, QString>> values{
+            {fieldNameOf(SalesField::StoreID), form().firms()->StoreID->text()},
             {QStringLiteral("ITEM"), item},
-            {QStringLiteral("GRADE"), GradeText(N->text(), P->text(), K->text())},
-            {QStringLiteral("FERTCODE"),
+            {fieldNameOf(SalesField::GRADE), GradeText(N->text(), P->text(), K->text())},
+            {fieldNameOf(SalesField::FERTCODE),
              Mixed->isChecked()
                  ? QStringLiteral("000")
                  : checked(SalesField::FERTCODE, form().catalogue()->FertCode->text())},
-            {QStringLiteral("N"), checked(SalesField::N, N->text())},
-            {QStringLiteral("P"), checked(SalesField::P, P->text())},
-            {QStringLiteral("K"), checked(SalesField::K, K->text())},
-            {QStringLiteral("CA"), checked(SalesField::CA, m->Ca->text())},
-            {QStringLiteral("MG"), checked(SalesField::MG, m->Mg->text())},
-            {QStringLiteral("S"), checked(SalesField::S, m->S->text())},
-            {QStringLiteral("CL"), checked(SalesField::CL, m->Cl->text())},
-            {QStringLiteral("B"), checked(SalesField::B, m->B->text())},
-            {QStringLiteral("CU"), checked(SalesField::CU, m->Cu->text())},
-            {QStringLiteral("FE"), checked(SalesField::FE, m->Fe->text())},
-            {QStringLiteral("MN"), checked(SalesField::MN, m->Mn->text())},
-            {QStringLiteral("ZN"), checked(SalesField::ZN, m->Zn->text())},
-            {QStringLiteral("MO"), checked(SalesField::MO, m->Mo->text())},
-            {QStringLiteral("CONTAINER"), QString::number(BagBlkLiq->currentIndex() + 1)},
-            {QStringLiteral("PESTICIDE"),
-             Pesticide->isChecked() ? QStringLiteral("2") : QStringLiteral("1")},
-            {QStringLiteral("SECONDARY"),
-             SecMicro->isChecked() ? QStringLiteral("2") : QStringLiteral("1")},
         };
+        for (const auto& [field, edit] : nutrientEdits(N, P, K, m))
+            values.append({fieldNameOf(field), checked(field, edit->text())});
+        values.append(
+            {fieldNameOf(SalesField::CONTAINER), QString::number(BagBlkLiq->currentIndex() + 1)});
+        values.append({fieldNameOf(SalesField::PESTICIDE),
+                       Pesticide->isChecked() ? QStringLiteral("2") : QStringLiteral("1")});
+        values.append({fieldNameOf(SalesField::SECONDARY),
+                       SecMicro->isChecked() ? QStringLiteral("2") : QStringLiteral("1")});
         grades.disableControls();
         grades.append();
         for (const auto& [field, value] : values)
@@ -197,19 +212,12 @@ void ProductPage::cbFavoritesClosePopup() {
     store::Table& grades = data().Grades;
     if (!grades.active() || !grades.locate(QStringLiteral("ITEM"), itemOfListText(text)))
         return;
-    const MinorsPanel* m = MinorsLayout;
-    const struct {
-        QLineEdit* edit;
-        const char16_t* field;
-        int decimals;
-    } recalled[] = {{N, u"N", 1},      {P, u"P", 1},      {K, u"K", 1},      {m->Ca, u"CA", 1},
-                    {m->Mg, u"MG", 1}, {m->S, u"S", 1},   {m->Cl, u"CL", 1}, {m->B, u"B", 2},
-                    {m->Cu, u"CU", 2}, {m->Fe, u"FE", 2}, {m->Mn, u"MN", 2}, {m->Zn, u"ZN", 2},
-                    {m->Mo, u"MO", 3}};
-    for (const auto& r : recalled)
-        r.edit->setText(ImpliedToDecimal(grades.text(r.field), r.decimals));
+    for (const auto& [field, edit] : nutrientEdits(N, P, K, MinorsLayout)) {
+        const SalesFieldLayout& layout = LayoutOf(field);
+        edit->setText(ImpliedToDecimal(grades.text(layout.fieldName()), layout.decimals));
+    }
     bool ok = false;
-    const int container = grades.text(u"CONTAINER").toInt(&ok) - 1;
+    const int container = grades.text(fieldNameOf(SalesField::CONTAINER)).toInt(&ok) - 1;
     if (ok && container >= 0 && container < BagBlkLiq->count())
         BagBlkLiq->setCurrentIndex(container);
 }

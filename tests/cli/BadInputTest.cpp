@@ -2,9 +2,9 @@
 // with ImportReportFile (the routine of the window's "Import" button): each is refused with
 // one message that says what is wrong, and the sales table and the user folder stay as they
 // were.
+#include "data/SalesRecord.h"
 #include "reports/ReportImport.h"
-#include "rules/SalesRecord.h"
-#include "rules/StdRecord.h"
+#include "reports/StdRecord.h"
 #include "store/Error.h"
 #include "tests/cli/CliFixture.h"
 

@@ -1,5 +1,5 @@
-#include "rules/PeriodReport.h"
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
+#include "reports/PeriodReport.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/AgXMLSchema.h"
 

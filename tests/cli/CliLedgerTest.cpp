@@ -1,8 +1,8 @@
 // The ledger under several programs at once, failed writes and kills: every acknowledged sale
 // is stored exactly once, and a refused command changes nothing.
 #include "data/ExampleData.h"
+#include "data/SalesRecord.h"
 #include "rules/SaleEntry.h"
-#include "rules/SalesRecord.h"
 #include "tests/cli/CliFixture.h"
 
 #include <QCryptographicHash>

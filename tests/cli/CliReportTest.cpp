@@ -1,4 +1,4 @@
-#include "rules/ReportFile.h"
+#include "reports/ReportFile.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/AgXMLSchema.h"
 

@@ -1,10 +1,10 @@
 // A process importing a large standard report file is killed at random moments; each time
 // the sales table it leaves holds every sale it held before and either none or all of the
 // file's sales.
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
+#include "reports/ReportFile.h"
 #include "reports/ReportImport.h"
-#include "rules/ReportFile.h"
-#include "rules/SalesRecord.h"
 #include "tests/QtPrinters.h"
 #include "tests/support/SampleSale.h"
 

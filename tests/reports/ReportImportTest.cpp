@@ -1,8 +1,8 @@
 #include "reports/ReportImport.h"
 
 #include "agxml/TAgXML.h"
+#include "data/SalesRecord.h"
 #include "reports/AgXMLExport.h"
-#include "rules/SalesRecord.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/SampleSale.h"

@@ -4,10 +4,10 @@
 // fertilizer year, period and every field the format carries.
 #include "data/FirstTimeSetup.h"
 #include "reports/AgXMLExport.h"
+#include "reports/ReportFile.h"
 #include "reports/ReportImport.h"
+#include "reports/ReportRun.h"
 #include "rules/Periods.h"
-#include "rules/ReportFile.h"
-#include "rules/ReportRun.h"
 #include "rules/ReportSelection.h"
 #include "rules/SaleEntry.h"
 #include "rules/StateRules.h"

@@ -1,6 +1,6 @@
 #include "rules/ReportSelection.h"
 
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
 #include "tests/rules/RulesFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rules/ReportFile.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 
@@ -23,5 +23,5 @@ inline QString testDataPath(const char* name) {
 
 // The lines of a file kept with the tests.
 inline QStringList testDataLines(const char* name) {
-    return ReadReportFileLines(testDataPath(name));
+    return ReadTestFileLines(testDataPath(name));
 }

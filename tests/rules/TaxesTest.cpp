@@ -1,6 +1,6 @@
 #include "rules/Taxes.h"
 
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
 #include "rules/StateRules.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"

@@ -3,8 +3,8 @@
 #include "ui/DuePanel.h"
 
 #include "data/FirstTimeSetup.h"
-#include "rules/PeriodReport.h"
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
+#include "reports/PeriodReport.h"
 #include "tests/support/AgXMLSchema.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/BackupPage.h"

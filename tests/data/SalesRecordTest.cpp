@@ -1,4 +1,4 @@
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
 
 #include "data/TableDefs.h"
 #include "tests/data/DataFixture.h"

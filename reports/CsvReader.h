@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -30,9 +32,12 @@ QStringList CsvValuesOf(QStringView line);
 // or when it takes its period from the file's name and that name does not begin with a report file
 // base name.
 //
-// Blank lines are skipped. All or nothing: when a line is refused, nothing is appended and
-// store::Error names the line (counted from 1) and the reason; otherwise every record is
-// appended and the sales table is saved once. A file without any line is refused. Returns the
+// Blank lines are skipped. Each record is appended as its line is read, so that the file's lines
+// are never held together. All or nothing: when a line is refused, every record appended is
+// taken out again and store::Error names the line (counted from 1) and the reason; otherwise
+// the sales table is saved once. A file without any line is refused. Returns the
 // number of records appended.
+int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines,
+                  const QString& storeId);
 int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
                   const QString& storeId);

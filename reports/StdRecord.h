@@ -1,6 +1,7 @@
 #pragma once
 
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
+#include "reports/ReportFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,8 +40,10 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId);
 
 // Imports the lines of a standard report file into the sales table for the store: blank
 // lines are skipped; every other line must be a record (StdRecordOf) whose codes pass
-// CheckSaleRecord. All or nothing: when a line fails, nothing is appended and store::Error
-// names the line (counted from 1) and the reason; otherwise every record is appended and the
-// sales table is saved once. Lines without any record are refused. Returns the number of
-// records appended.
+// CheckSaleRecord. Each record is appended as its line is read, so that the file's lines are
+// never held together. All or nothing: when a line fails, every record appended is taken out
+// again and store::Error names the line (counted from 1) and the reason; otherwise the sales
+// table is saved once. Lines without any record are refused. Returns the number of records
+// appended.
+int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId);
 int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId);

@@ -1,4 +1,4 @@
-#include "rules/ReportFile.h"
+#include "reports/ReportFile.h"
 
 #include "store/Error.h"
 #include "tests/QtPrinters.h"
@@ -59,6 +59,45 @@ TEST_F(ReportFileTest, AByteOrderMarkBeforeTheFirstLineIsNotPartOfIt) {
     EXPECT_EQ(ReadReportFileLines(path("spreadsheet.csv")),
               QStringList({QStringLiteral("Code,Units"), QString::fromLatin1("\xEF\xBB\xBFkept")}))
         << "only the mark at the start of the file is dropped";
+}
+
+TEST_F(ReportFileTest, ALineEndSplitBetweenTwoReadsEndsOneLine) {
+    // The file is read in blocks of 64 KiB: the carriage return is the first block's last byte,
+    // its line feed the second block's first.
+    QByteArray bytes;
+    QStringList expected;
+    while (bytes.size() + 12 <= 65532) {
+        bytes += "0123456789\r\n";
+        expected.append(QStringLiteral("0123456789"));
+    }
+    const qsizetype rest = 65535 - bytes.size();
+    bytes += QByteArray(rest, 'x') + "\r\ntail\r\n";
+    expected.append(QString(rest, u'x'));
+    expected.append(QStringLiteral("tail"));
+    ASSERT_EQ(bytes.indexOf("\r\ntail"), 65535);
+    QFile file(path("blocks.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    EXPECT_EQ(ReadReportFileLines(path("blocks.txt")), expected);
+}
+
+TEST_F(ReportFileTest, LinesAreReadAsTheyAreAskedFor) {
+    QFile file(path("AL0116123456.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("first\r\n" + QByteArray(reportFileMaxLineLength + 1, 'A') + "\r\nthird\r\n");
+    file.close();
+    ReportFileLines lines(path("AL0116123456.txt"));
+    QString line;
+    ASSERT_TRUE(lines.next(line));
+    EXPECT_EQ(line, QStringLiteral("first")) << "the line before the overlong one is given";
+    try {
+        lines.next(line);
+        FAIL() << "the overlong line was given";
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Line 2 of")))
+            << e.message().toStdString();
+    }
 }
 
 TEST_F(ReportFileTest, AFileThatCannotBeWrittenOrReadFails) {

@@ -1,13 +1,15 @@
-#include "rules/CsvReader.h"
+#include "reports/CsvReader.h"
 
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
+#include "reports/CsvFormat.h"
+#include "reports/SaleCodes.h"
 #include "rules/NumberText.h"
-#include "rules/SaleCodes.h"
-#include "rules/SalesRecord.h"
+#include "rules/ShipperId.h"
 #include "rules/StateRules.h"
 #include "store/Error.h"
 
-#include <array>
+#include <vector>
 
 namespace {
 
@@ -25,52 +27,26 @@ struct Column {
     bool fallbackFromFileName = false;
 };
 
-constexpr int longColumnCount = 35;
-constexpr int shortLayoutOffset = 4;
-constexpr int shortColumnCount = 14;
-// The columns the long header names: the shipper, state, year and period and the short ones.
-constexpr int longRequiredCount = 18;
-
-// The value an empty column takes, and whether it comes from the file's name.
-const char* emptyValueOf(F field) {
-    switch (field) {
-    case F::FERTCODE:
-    case F::COUNTY:
-        return "000";
-    case F::UNITS:
-    case F::USE:
-    case F::PESTICIDE:
-    case F::TAXCODE:
-        return "1";
-    case F::N:
-    case F::P:
-    case F::K:
-        return "0";
-    case F::CONTAINER:
-        return "2";
-    default:
-        return "";
-    }
-}
-
-bool emptyFromFileName(F field) {
-    return field == F::SHIPPERID || field == F::STATE || field == F::FERTYEAR || field == F::PERIOD;
+// The values a file's name gives when they are empty: those of the report period (shipper,
+// state, year, period), which the short layout does not hold.
+bool emptyFromFileName(const SalesFieldLayout& f) {
+    return f.csvValue > 0 && f.csvValue < CsvShortFirstValue();
 }
 
 // The long layout's columns, as the sales layout numbers them; the others are ignored.
-const std::array<Column, longColumnCount>& longColumns() {
-    static const std::array<Column, longColumnCount> columns = [] {
-        std::array<Column, longColumnCount> byValue{};
+const std::vector<Column>& longColumns() {
+    static const std::vector<Column> columns = [] {
+        std::vector<Column> byValue(static_cast<size_t>(CsvLongValueCount()));
         for (const SalesFieldLayout& f : SalesLayout()) {
             if (f.csvValue == 0)
                 continue;
-            const bool text = f.kind == SalesFieldLayout::Text && !emptyFromFileName(f.field);
+            const bool text = f.kind == SalesFieldLayout::Text && !emptyFromFileName(f);
             byValue[size_t(f.csvValue - 1)] = {text ? Kind::Text : Kind::Number,
                                                f.field,
                                                f.width,
                                                f.decimals,
-                                               emptyValueOf(f.field),
-                                               emptyFromFileName(f.field)};
+                                               f.csvEmpty,
+                                               emptyFromFileName(f)};
         }
         return byValue;
     }();
@@ -176,10 +152,11 @@ void completeShortRecord(SalesRecord& record, const FilePeriod& file) {
     record.CUSTOMMIX =
         record.FERTCODE == QLatin1String("000") ? QStringLiteral("2") : QStringLiteral("1");
     record.SECONDARY = QStringLiteral("1");
-    for (F field : {F::CA, F::MG, F::S, F::CL})
-        record[field] = QStringLiteral("000");
-    for (F field : {F::B, F::CU, F::FE, F::MN, F::ZN, F::MO})
-        record[field] = QStringLiteral("0000");
+    // The nutrients only the long layout holds are zero.
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        if (f.csvValue > CsvHeadedValueCount() && f.decimals > 0)
+            record[f.field] = QString(f.width, u'0');
+    }
 }
 
 SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod& file,
@@ -204,11 +181,11 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
                                           "period, year, shipper), which gives this line its "
                                           "period")
                                .arg(file.name));
-    const int offset = longLayout ? 0 : shortLayoutOffset;
+    const int offset = longLayout ? 0 : CsvShortFirstValue() - 1;
     QStringList gradeParts;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const int column = int(i) + 1 + offset;
-        if (column > longColumnCount)
+        if (column > CsvLongValueCount())
             break;
         if (column == LayoutOf(F::N).csvValue || column == LayoutOf(F::P).csvValue ||
             column == LayoutOf(F::K).csvValue)
@@ -224,7 +201,8 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
                                    .arg(SalesFieldName(c.field), e.message()));
         }
     }
-    const qsizetype needed = longLayout ? longRequiredCount : shortColumnCount;
+    // A line holds at least every value the header names.
+    const qsizetype needed = longLayout ? CsvHeadedValueCount() : CsvHeadedValueCount() - offset;
     if (values.size() < needed)
         throw store::Error(QStringLiteral("the line has %1 values, the %2 layout %3")
                                .arg(values.size())
@@ -262,38 +240,53 @@ QStringList CsvValuesOf(QStringView line) {
     return values;
 }
 
-int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
+int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines,
                   const QString& storeId) {
-    qsizetype first = 0;
-    while (first < lines.size() && IsBlankText(lines[first]))
-        ++first;
-    if (first == lines.size())
-        throw store::Error(QStringLiteral("The file holds no lines"));
+    QString line;
+    qsizetype number = 0;
+    do {
+        if (!lines.next(line))
+            throw store::Error(QStringLiteral("The file holds no lines"));
+        ++number;
+    } while (IsBlankText(line));
 
-    const QString heading = TrimmedText(lines[first]);
-    const bool shortHeader = heading.startsWith(QLatin1String("Code"));
-    const bool longHeader = heading.startsWith(QLatin1String("Shipper"));
+    const QString heading = TrimmedText(line);
+    // A header begins with the heading of its layout's first value.
+    const auto firstHeading = [](bool longLayout) {
+        return CsvHeaderLine(longLayout).section(u',', 0, 0);
+    };
+    const bool shortHeader = heading.startsWith(firstHeading(false));
+    const bool longHeader = heading.startsWith(firstHeading(true));
     const bool longLayout = !shortHeader;
-    if (shortHeader || longHeader)
-        ++first;
 
-    // Every line is converted before the first is appended: an import is all or nothing.
+    // A line refused takes every record appended before it back out: all or nothing.
     const FilePeriod file(baseName, data);
     const KnownPlaces places(data);
-    for (qsizetype i = first; i < lines.size(); ++i) {
-        if (IsBlankText(lines[i]))
-            continue;
-        try {
-            CheckSaleRecord(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId), places);
-        } catch (const store::Error& e) {
-            throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
-        }
-    }
     SalesImport import(data.UFTRS);
-    for (qsizetype i = first; i < lines.size(); ++i) {
-        if (!IsBlankText(lines[i]))
-            import.append(recordOfLine(TrimmedText(lines[i]), longLayout, file, storeId));
+    // The first line is a record unless it is a header.
+    bool more = true;
+    if (shortHeader || longHeader) {
+        more = lines.next(line);
+        ++number;
+    }
+    for (; more; more = lines.next(line), ++number) {
+        if (IsBlankText(line))
+            continue;
+        SalesRecord record;
+        try {
+            record = recordOfLine(TrimmedText(line), longLayout, file, storeId);
+            CheckSaleRecord(record, places);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("Line %1: %2").arg(number).arg(e.message()));
+        }
+        import.append(record);
     }
     import.save();
     return import.appended();
+}
+
+int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
+                  const QString& storeId) {
+    ReportLineList list(lines);
+    return ReadCsvReport(data, baseName, list, storeId);
 }

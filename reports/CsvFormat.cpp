@@ -1,12 +1,13 @@
-#include "rules/CsvFormat.h"
+#include "reports/CsvFormat.h"
 
 #include "rules/TextLine.h"
 #include "rules/ViewWalk.h"
 #include "store/Table.h"
 
-#include <array>
+#include <algorithm>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -17,15 +18,11 @@ struct CsvColumn {
     int decimals = 0;
 };
 
-// The long layout's 35 columns as the sales layout numbers them; the short layout is its
-// columns 5 to 18. A column no field takes is a "-" column, always empty.
-constexpr int longColumnCount = 35;
-constexpr int shortFirst = 5;
-constexpr int shortLast = 18;
-
-const std::array<CsvColumn, longColumnCount>& longColumns() {
-    static const std::array<CsvColumn, longColumnCount> columns = [] {
-        std::array<CsvColumn, longColumnCount> byValue{};
+// The long layout's columns as the sales layout numbers them. A column no field takes is a "-"
+// column, always empty.
+const std::vector<CsvColumn>& longColumns() {
+    static const std::vector<CsvColumn> columns = [] {
+        std::vector<CsvColumn> byValue(static_cast<size_t>(CsvLongValueCount()));
         for (const SalesFieldLayout& f : SalesLayout()) {
             if (f.csvValue > 0)
                 byValue[size_t(f.csvValue - 1)] = {f.field, f.decimals};
@@ -33,6 +30,16 @@ const std::array<CsvColumn, longColumnCount>& longColumns() {
         return byValue;
     }();
     return columns;
+}
+
+// The largest value number of the fields that pass the test.
+template <class Test> int lastValueWhere(Test test) {
+    int last = 0;
+    for (const SalesFieldLayout& f : SalesLayout()) {
+        if (test(f))
+            last = std::max(last, f.csvValue);
+    }
+    return last;
 }
 
 bool isBlank(char c) {
@@ -95,6 +102,21 @@ void appendValues(TextLine& out, const store::RowRef& row, const SalesFieldIndex
 
 } // namespace
 
+int CsvLongValueCount() {
+    static const int count = lastValueWhere([](const SalesFieldLayout&) { return true; });
+    return count;
+}
+
+int CsvHeadedValueCount() {
+    static const int count =
+        lastValueWhere([](const SalesFieldLayout& f) { return *f.csvHeading != 0; });
+    return count;
+}
+
+int CsvShortFirstValue() {
+    return LayoutOf(F::PERIOD).csvValue + 1;
+}
+
 QString CsvValue(QStringView text, int decimals) {
     TextLine out;
     appendCsvValue(out, text.toUtf8(), decimals);
@@ -102,15 +124,23 @@ QString CsvValue(QStringView text, int decimals) {
 }
 
 QString CsvHeaderLine(bool longLayout) {
-    const QString shortHeader =
-        QStringLiteral("Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,County,Tax Code");
-    return longLayout ? QStringLiteral("Shipper,State,Year,Period,") + shortHeader : shortHeader;
+    // A named value takes its heading, one no field takes a "-".
+    static const QStringList headings = [] {
+        QStringList names(CsvHeadedValueCount(), QStringLiteral("-"));
+        for (const SalesFieldLayout& f : SalesLayout()) {
+            if (*f.csvHeading)
+                names[f.csvValue - 1] = QString::fromLatin1(f.csvHeading);
+        }
+        return names;
+    }();
+    const qsizetype first = longLayout ? 0 : CsvShortFirstValue() - 1;
+    return headings.sliced(first).join(u',');
 }
 
 QString CsvLine(const store::RowRef& row, const SalesFieldIndexes& indexes, bool longLayout) {
     TextLine line;
-    const int first = longLayout ? 1 : shortFirst;
-    const int last = longLayout ? longColumnCount : shortLast;
+    const int first = longLayout ? 1 : CsvShortFirstValue();
+    const int last = longLayout ? CsvLongValueCount() : CsvHeadedValueCount();
     appendValues(line, row, indexes,
                  std::span(longColumns()).subspan(size_t(first - 1), size_t(last - first + 1)));
     return line.text();

@@ -1,6 +1,6 @@
-#include "rules/CsvFormat.h"
-#include "rules/CsvReader.h"
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
+#include "reports/CsvFormat.h"
+#include "reports/CsvReader.h"
 #include "store/Error.h"
 #include "tests/rules/RulesFixture.h"
 

@@ -1,8 +1,8 @@
-#include "rules/StdRecord.h"
+#include "reports/StdRecord.h"
 
 #include "data/TuData.h"
+#include "reports/SaleCodes.h"
 #include "rules/NumberText.h"
-#include "rules/SaleCodes.h"
 #include "rules/TextLine.h"
 #include "rules/ViewWalk.h"
 #include "store/Error.h"
@@ -102,11 +102,14 @@ void checkLine(QStringView line) {
                                .arg(stdRequiredLength)
                                .arg(stdFullLength)
                                .arg(line.size()));
-    const QStringView state = line.mid(6, 2);
+    const SalesFieldLayout& stateColumns = LayoutOf(SalesField::STATE);
+    const QStringView state = line.mid(stateColumns.stdColumn - 1, stateColumns.width);
     for (QChar c : state) {
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
-            throw store::Error(
-                QStringLiteral("columns 7-8 (STATE) hold \"%1\", not letters").arg(state));
+            throw store::Error(QStringLiteral("columns %1-%2 (%3) hold \"%4\", not letters")
+                                   .arg(stateColumns.stdColumn)
+                                   .arg(stateColumns.stdColumn + stateColumns.width - 1)
+                                   .arg(stateColumns.fieldName(), state));
     }
     for (const Column& c : requiredColumns()) {
         const QStringView text = line.mid(c.start - 1, c.width);
@@ -135,7 +138,7 @@ SalesRecord recordOfCheckedLine(QStringView line, const QString& storeId, Copy c
     readColumns(record, line, requiredColumns(), copy);
     if (line.size() == stdFullLength)
         readColumns(record, line, optionalColumns(), copy);
-    record.GRADE.reserve(11);
+    record.GRADE.reserve(LayoutOf(SalesField::GRADE).width);
     record.GRADE.append(wholeNutrient(record.N));
     record.GRADE.append(u'-');
     record.GRADE.append(wholeNutrient(record.P));
@@ -175,28 +178,31 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
     return recordOfCheckedLine(line, storeId, Copy::Own);
 }
 
-int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId) {
-    // Every line is checked before the first is appended: an import is all or nothing.
+int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId) {
+    // A line refused takes every record appended before it back out: all or nothing.
     const KnownPlaces places(data);
-    qsizetype records = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (IsBlankText(lines[i]))
-            continue;
-        ++records;
-        try {
-            checkLine(lines[i]);
-            CheckSaleRecord(recordOfCheckedLine(lines[i], storeId, Copy::Borrow), places);
-        } catch (const store::Error& e) {
-            throw store::Error(QStringLiteral("Line %1: %2").arg(i + 1).arg(e.message()));
-        }
-    }
-    if (records == 0)
-        throw store::Error(QStringLiteral("The file holds no record lines."));
     SalesImport import(data.UFTRS);
-    for (const QString& line : lines) {
-        if (!IsBlankText(line))
-            import.append(recordOfCheckedLine(line, storeId, Copy::Borrow));
+    QString line;
+    for (qsizetype number = 1; lines.next(line); ++number) {
+        if (IsBlankText(line))
+            continue;
+        SalesRecord record;
+        try {
+            checkLine(line);
+            record = recordOfCheckedLine(line, storeId, Copy::Borrow);
+            CheckSaleRecord(record, places);
+        } catch (const store::Error& e) {
+            throw store::Error(QStringLiteral("Line %1: %2").arg(number).arg(e.message()));
+        }
+        import.append(record);
     }
+    if (import.appended() == 0)
+        throw store::Error(QStringLiteral("The file holds no record lines."));
     import.save();
     return import.appended();
+}
+
+int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId) {
+    ReportLineList list(lines);
+    return ReadStdRecords(data, list, storeId);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/ReportRun.h"
+#include "reports/ReportRun.h"
 
 // The tonnage report of a selected report period, also of one without sales: a state that
 // wants a report for every period gets a zero-tonnage report, whose printed report says that

@@ -1,8 +1,8 @@
-#include "rules/ReportRun.h"
+#include "reports/ReportRun.h"
 
-#include "rules/CsvReader.h"
-#include "rules/SalesRecord.h"
-#include "rules/StdRecord.h"
+#include "data/SalesRecord.h"
+#include "reports/CsvReader.h"
+#include "reports/StdRecord.h"
 #include "store/Error.h"
 #include "tests/rules/RulesFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/TonnageReport.h"
+#include "rules/ReportTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,11 +29,6 @@ struct TonnageReportOutput {
     QStringList fileLines;   // the record file's lines
     ReportPeriodFields first;
 };
-
-// The sums of every sale of the current view of the sales table (AddToReport with the sale's
-// state, use, container, tons, K, P, N, code and county). The cursor does not move. Throws
-// store::Error when a sale's `QUANTITY`, `CONTAINER` or `USE` is not a number.
-TonnageSums SumTonnage(const store::Table& sales);
 
 // Makes the report table anew (deleting "Report.CDS" in the user folder first), sums every
 // shown sale into it, prints it under the state's name (the selected state's `STATENAME`)

@@ -1,7 +1,7 @@
-#include "rules/StdRecord.h"
+#include "reports/StdRecord.h"
 
+#include "data/SalesRecord.h"
 #include "rules/NumberText.h"
-#include "rules/SalesRecord.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +12,14 @@
 // (35 columns: shipper, state, year and period, the 14 short columns, the firm that pays the
 // tax, the custom-mix and secondary flags and the ten secondary and micro nutrients) is read
 // too.
+
+// The layouts' values as the sales layout numbers them (data/SalesLayout.h): the long layout
+// has CsvLongValueCount() values (35), the first CsvHeadedValueCount() of them (18) named in
+// its header; the short layout is its values from CsvShortFirstValue() (5), the first after
+// the report period's shipper, state, year and period, to the last named one.
+int CsvLongValueCount();
+int CsvHeadedValueCount();
+int CsvShortFirstValue();
 
 // A stored value as a comma-separated value with its comma: with implied decimals the plain
 // decimal number ("000012500" with 3 gives "12.5,", "100" with 1 gives "10,", zero "0,");

@@ -1,4 +1,4 @@
-#include "rules/PeriodReport.h"
+#include "reports/PeriodReport.h"
 
 #include "data/TuData.h"
 

@@ -1,7 +1,6 @@
-#include "rules/SaleCodes.h"
+#include "reports/SaleCodes.h"
 
 #include "data/TuData.h"
-#include "rules/NumberText.h"
 #include "store/Error.h"
 
 #include <algorithm>
@@ -66,18 +65,4 @@ void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places) {
     if (!places.county(record.STATE, record.COUNTY))
         throw refused(F::COUNTY, QStringLiteral("\"%1\" is neither 000 nor a county of %2")
                                      .arg(record.COUNTY, record.STATE));
-}
-
-QString CheckedShipperID(QStringView text) {
-    const QString id = TrimmedText(text);
-    bool digits = !id.isEmpty() && id.size() <= 6;
-    for (QChar c : id)
-        digits = digits && c >= u'0' && c <= u'9';
-    if (!digits)
-        throw store::Error(QStringLiteral("Shipper ID: \"%1\" is not 1 to 6 digits").arg(id));
-    return id.rightJustified(6, u'0');
-}
-
-QString CheckedSetupShipperID(QStringView text) {
-    return IsBlankText(text) ? QString() : CheckedShipperID(text);
 }

@@ -1,11 +1,7 @@
-#include "rules/ReportRun.h"
+#include "rules/ReportTable.h"
 
 #include "data/TableDefs.h"
 #include "data/TuData.h"
-#include "rules/CsvFormat.h"
-#include "rules/SalesRecord.h"
-#include "rules/StdRecord.h"
-#include "rules/TonnageReport.h"
 #include "rules/ViewWalk.h"
 #include "store/Error.h"
 #include "store/FieldValue.h"
@@ -43,7 +39,9 @@ int integerOf(QByteArrayView raw) {
     return int(store::value::toInteger({}, raw));
 }
 
-void addSale(TonnageSums& sums, const store::RowRef& row, const SalesFieldIndexes& at) {
+} // namespace
+
+void AddSaleTons(TonnageSums& sums, const store::RowRef& row, const SalesFieldIndexes& at) {
     const double tons = numberOf(row.raw(at[SalesField::QUANTITY])) / 1000;
     const int container = integerOf(row.raw(at[SalesField::CONTAINER]));
     const int use = integerOf(row.raw(at[SalesField::USE]));
@@ -53,18 +51,14 @@ void addSale(TonnageSums& sums, const store::RowRef& row, const SalesFieldIndexe
                      row.raw(at[SalesField::COUNTY]));
 }
 
-} // namespace
-
 TonnageSums SumTonnage(const store::Table& sales) {
     const SalesFieldIndexes at(sales);
     TonnageSums sums;
-    ForEachViewRow(sales, [&](const store::RowRef& row) { addSale(sums, row, at); });
+    ForEachViewRow(sales, [&](const store::RowRef& row) { AddSaleTons(sums, row, at); });
     return sums;
 }
 
-namespace {
-
-void makeReportTableAnew(TuData& data) {
+void MakeReportTableAnew(TuData& data) {
     const QString file = data.UsrPath + tables::reportFile;
     if (store::files::exists(file)) {
         data.Report.close();
@@ -75,38 +69,9 @@ void makeReportTableAnew(TuData& data) {
     data.CreateReport();
 }
 
-} // namespace
-
-TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
-                                      RecordFileFormat format, bool withOptional) {
-    makeReportTableAnew(data);
-    const store::Table& sales = data.UFTRS;
-    const SalesFieldIndexes at(sales);
-
-    TonnageReportOutput output;
-    if (sales.recordCount() > 0) {
-        const store::RowRef first = sales.rowAt(0);
-        output.first = {first.text(at[SalesField::SHIPPERID]), first.text(at[SalesField::StoreID]),
-                        first.text(at[SalesField::STATE]), first.text(at[SalesField::PERIOD]),
-                        first.text(at[SalesField::FERTYEAR])};
-    }
-    // One walk over the sales gives both the sums and the file's lines.
-    TonnageSums sums;
-    QStringList& lines = output.fileLines;
-    lines.reserve(sales.recordCount() + 1);
-    if (format == RecordFileFormat::CommaSeparated)
-        lines.append(CsvHeaderLine(false));
-    ForEachViewRow(sales, [&](const store::RowRef& row) {
-        addSale(sums, row, at);
-        lines.append(format == RecordFileFormat::FixedWidth ? StdRecordLine(row, at, withOptional)
-                                                            : CsvLine(row, at, false));
-    });
+QStringList FileReportTable(TuData& data, const TonnageSums& sums, const QString& stateName) {
     sums.WriteTo(data.Report);
-    output.reportLines = PrintReport(data.Report, stateName, data.cCounties);
+    QStringList lines = PrintReport(data.Report, stateName, data.cCounties);
     data.Report.close();
-    return output;
-}
-
-QString RecordFileBaseName(const ReportPeriodFields& first) {
-    return first.state + first.period + first.fertYear.mid(2, 2) + first.shipperId;
+    return lines;
 }

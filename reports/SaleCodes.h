@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/SalesRecord.h"
+#include "data/SalesRecord.h"
 
 #include <QString>
 #include <QStringView>
@@ -24,12 +24,3 @@ private:
 // state of the states table; COUNTY "000" or a county of that state. Throws store::Error
 // naming the field ("USE: \"7\" is not one of 1, 2") for the first that is not.
 void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places);
-
-// The six-digit shipper ID of a typed one: 1 to 6 digits, zero-filled to six ("4711" gives
-// "004711"). Throws store::Error naming the field otherwise ("Shipper ID: \"12-345\" is not
-// 1 to 6 digits").
-QString CheckedShipperID(QStringView text);
-
-// The shipper ID typed for the first store: empty (the licence number is not known yet) or
-// CheckedShipperID.
-QString CheckedSetupShipperID(QStringView text);

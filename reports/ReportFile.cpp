@@ -1,0 +1,97 @@
+#include "reports/ReportFile.h"
+
+#include "store/Error.h"
+#include "store/FileReplace.h"
+
+#include <QFile>
+
+QByteArray ReportFileBytes(const QStringList& lines) {
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QString& line : lines) {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (c.unicode() < 256) {
+                bytes.append(char(c.unicode()));
+            } else {
+                bytes.append('?');
+                // One character outside the BMP is two UTF-16 units but one "?".
+                if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                    ++i;
+            }
+        }
+        bytes.append("\r\n", 2);
+    }
+    return bytes;
+}
+
+void WriteReportFile(const QString& path, const QStringList& lines) {
+    store::files::replaceFile(path, ReportFileBytes(lines));
+}
+
+ReportFileLines::ReportFileLines(const QString& path)
+    : m_path(path), m_file(path), m_block(64 * 1024, Qt::Uninitialized) {
+    if (!m_file.open(QIODevice::ReadOnly))
+        throw store::Error(
+            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+}
+
+bool ReportFileLines::fillBlock() {
+    const qint64 read = m_file.read(m_block.data(), m_block.size());
+    if (read < 0)
+        throw store::Error(
+            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+    m_at = 0;
+    m_filled = read;
+    return read > 0;
+}
+
+bool ReportFileLines::next(QString& line) {
+    m_line.truncate(0);
+    for (;;) {
+        if (m_at == m_filled && !fillBlock()) {
+            if (m_line.isEmpty())
+                return false;
+            break;
+        }
+        const char c = m_block[m_at++];
+        if (c == '\n' && m_afterCarriageReturn) {
+            m_afterCarriageReturn = false;
+            continue;
+        }
+        m_afterCarriageReturn = c == '\r';
+        if (c == '\r' || c == '\n')
+            break;
+        if (m_line.size() == reportFileMaxLineLength)
+            throw store::Error(QStringLiteral("Line %1 of \"%2\" is longer than %3 characters: "
+                                              "it is not a line of a report file.")
+                                   .arg(QString::number(m_lineNumber + 1), m_path,
+                                        QString::number(reportFileMaxLineLength)));
+        m_line.append(c);
+    }
+    // A spreadsheet may save a UTF-8 byte-order mark before the first line.
+    static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    if (m_lineNumber++ == 0 && m_line.startsWith(byteOrderMark))
+        m_line.remove(0, byteOrderMark.size());
+    line = QString::fromLatin1(m_line);
+    return true;
+}
+
+bool ReportLineList::next(QString& line) {
+    if (m_at == m_lines.size())
+        return false;
+    line = m_lines[m_at++];
+    return true;
+}
+
+QStringList ReadReportFileLines(const QString& path) {
+    ReportFileLines file(path);
+    QStringList lines;
+    QString line;
+    while (file.next(line))
+        lines.append(line);
+    return lines;
+}

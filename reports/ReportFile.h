@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Report files (".txt", ".csv") are single-byte text: ISO-8859-1, a character outside it
+// written as "?", and a carriage return and line feed after every line, the last included.
+
+// The bytes of a report file of these lines.
+QByteArray ReportFileBytes(const QStringList& lines);
+
+// Writes the lines as a report file, replacing a file of that name only once the new one is
+// complete and on the disk. Throws store::Error with the file system's reason when it cannot
+// be written; the earlier file is then unchanged.
+void WriteReportFile(const QString& path, const QStringList& lines);
+
+// The longest line a report file may hold. Record lines are at most 175 characters and
+// comma-separated lines a few hundred; a longer line means the file is not a report.
+inline constexpr qsizetype reportFileMaxLineLength = 4096;
+
+// The lines of a report file, one at a time, as the readers of report files take them.
+class ReportLines {
+public:
+    virtual ~ReportLines() = default;
+    // The next line; false when there is none left.
+    virtual bool next(QString& line) = 0;
+};
+
+// The lines of a report file read from the disk as they are asked for, so that a file is never
+// held whole: its bytes are read in blocks, each line taken as ISO-8859-1 text (line ends CR
+// LF, LF or CR; a final line end makes no empty line; a UTF-8 byte-order mark at the start is
+// dropped). Throws store::Error with the file system's reason when the file cannot be opened
+// or read, and as soon as a line grows longer than reportFileMaxLineLength, naming the line,
+// so that a file of another kind is refused without being read whole.
+class ReportFileLines : public ReportLines {
+public:
+    explicit ReportFileLines(const QString& path);
+    bool next(QString& line) override;
+
+private:
+    bool fillBlock();
+
+    QString m_path;
+    QFile m_file;
+    QByteArray m_block;
+    qsizetype m_at = 0;
+    qsizetype m_filled = 0;
+    QByteArray m_line;
+    qsizetype m_lineNumber = 0;
+    bool m_afterCarriageReturn = false;
+};
+
+// Lines already in memory (a test's, a fuzzer's).
+class ReportLineList : public ReportLines {
+public:
+    explicit ReportLineList(const QStringList& lines) : m_lines(lines) {}
+    bool next(QString& line) override;
+
+private:
+    const QStringList& m_lines;
+    qsizetype m_at = 0;
+};
+
+// Every line of a report file (ReportFileLines) in a list.
+QStringList ReadReportFileLines(const QString& path);
