@@ -108,6 +108,10 @@ void CataloguePanel::FertDefComboClick() {
     fillList();
 }
 
+QString CataloguePanel::materialCode() const {
+    return FertCode->text();
+}
+
 QString CataloguePanel::checkedNutrientCondition() const {
     if (NFilter->isChecked())
         return nCondition;

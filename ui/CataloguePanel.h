@@ -52,6 +52,9 @@ public:
     void DoneCodeButtonClick();
     void ClearCodeButtonClick();
 
+    // The material code the catalogue shows.
+    QString materialCode() const;
+
 private:
     void connectHandlers();
     store::Table& chosenCatalogue() const;

@@ -17,6 +17,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+QString FirmsPage::shownStoreId() const {
+    return StoreID->text();
+}
+
 FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout")) {
     auto* grid = new QGridLayout(this);
     int row = 0;

@@ -28,6 +28,8 @@ public:
     QLineEdit* FirmType; // phone only
     QComboBox* cbFirmUse;
     QLineEdit *FirmShipperID, *StoreID;
+    // The store ID the firm editor shows.
+    QString shownStoreId() const;
     QLineEdit* FirmCounty;
     QLineEdit* FirmCountyName;
     Navigator* BindNavigator1;

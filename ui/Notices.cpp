@@ -36,7 +36,12 @@ QString SalesAppendedNotice(int count, const QString& fileName) {
         .arg(plural(count, QStringLiteral("sale"), QStringLiteral("sales")), fileName);
 }
 
-const QString tonsMustBeANumber = QStringLiteral("Tons must be a number, like 12.5");
+QString MustBeANumberNotice(const QString& field, const QString& example) {
+    return QStringLiteral("%1 must be a number, like %2").arg(field, example);
+}
+
+const QString tonsMustBeANumber =
+    MustBeANumberNotice(QStringLiteral("Tons"), QStringLiteral("12.5"));
 
 const QString choosePeriodFirst =
     QStringLiteral("Choose the period to report first: press \"Get History\" and pick a period "

@@ -15,8 +15,9 @@ QString SalesDeletedNotice(int count);
 // "2 sales appended from AL0116123456.txt"
 QString SalesAppendedNotice(int count, const QString& fileName);
 
-// What the sale entry says of a quantity that is not a number.
-extern const QString tonsMustBeANumber;
+// What the sale entry says of a value that is not a number: "N must be a number, like 10".
+QString MustBeANumberNotice(const QString& field, const QString& example);
+extern const QString tonsMustBeANumber; // "Tons must be a number, like 12.5"
 
 // What a report button says when there is no period to report.
 extern const QString choosePeriodFirst;

@@ -9,6 +9,7 @@
 #include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
 #include "ui/ProductPage.h"
 #include "ui/Switch.h"
 
@@ -78,8 +79,7 @@ void ProductPage::checkGradeRange(QLineEdit* edit, const char* low, const char* 
         const double value = locale.toDouble(edit->text().trimmed(), &ok);
         store::Table& materials = data().FertDef;
         if (!ok) {
-            messages().error(
-                QStringLiteral("'%1' is not a valid floating point value").arg(edit->text()));
+            messages().error(MustBeANumberNotice(QString::fromLatin1(name), QStringLiteral("10")));
         } else if (materials.locate(QStringLiteral("FERTCODE"), lblTheCode->text())) {
             const double lowest = materials.field(QString::fromLatin1(low)).toDouble();
             const double highest = materials.field(QString::fromLatin1(high)).toDouble();
@@ -145,13 +145,13 @@ void ProductPage::btnFavoriteClick() {
             }
         };
         QList<std::pair<QString, QString>> values{
-            {fieldNameOf(SalesField::StoreID), form().firms()->StoreID->text()},
+            {fieldNameOf(SalesField::StoreID), form().firms()->shownStoreId()},
             {QStringLiteral("ITEM"), item},
             {fieldNameOf(SalesField::GRADE), GradeText(N->text(), P->text(), K->text())},
             {fieldNameOf(SalesField::FERTCODE),
              Mixed->isChecked()
                  ? QStringLiteral("000")
-                 : checked(SalesField::FERTCODE, form().catalogue()->FertCode->text())},
+                 : checked(SalesField::FERTCODE, form().catalogue()->materialCode())},
         };
         for (const auto& [field, edit] : nutrientEdits(N, P, K, m))
             values.append({fieldNameOf(field), checked(field, edit->text())});

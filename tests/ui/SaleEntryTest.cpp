@@ -35,6 +35,7 @@ private slots:
     void unconvertibleTextRefusesTheSave();
     void quantityDecidesWhetherSaveIsEnabled_data();
     void quantityDecidesWhetherSaveIsEnabled();
+    void aNutrientThatIsNoNumberIsNamedInPlainWords();
     void noWholesaleCustomersKeepsTheSaleTaxable();
     void noRetailCustomersIsShownOnTheLabel();
     void retailCustomerFillsTheStartPage();
@@ -322,6 +323,17 @@ void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled_data() {
                                   << "abc" << false
                                   << QStringList{
                                          QStringLiteral("Tons must be a number, like 12.5")};
+}
+
+void SaleEntryTest::aNutrientThatIsNoNumberIsNamedInPlainWords() {
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(false);
+    ProductPage* product = f.window->product();
+    product->Mixed->setChecked(false);
+    product->P->setText(QStringLiteral("ten"));
+    QTest::keyRelease(product->P, Qt::Key_Return);
+    QCOMPARE(f.messages.shown, QStringList{QStringLiteral("P must be a number, like 10")});
 }
 
 void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled() {
