@@ -43,15 +43,18 @@ peak_mb() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
 
-# N fixed-width lines of one Alabama period, varied in county, grade, quantity and container.
+# N fixed-width lines of one Alabama period, varied in county, grade (one of 40), quantity and
+# container.
 make_lines() {
     local n=$1 template=$2
     awk -v n="$n" -v t="$template" 'BEGIN {
         srand(7)
         for (i = 0; i < n; i++) {
             county = sprintf("%03d", 1 + 2 * int(rand() * 67))
-            n3 = sprintf("%03d", 10 * int(rand() * 35)); p3 = sprintf("%03d", 10 * int(rand() * 20))
-            k3 = sprintf("%03d", 10 * int(rand() * 40))
+            # one of 40 grades, as a dealer sells a few dozen
+            g = int(rand() * 40)
+            n3 = sprintf("%03d", (g % 8) * 40); p3 = sprintf("%03d", int(g / 8) * 50)
+            k3 = sprintf("%03d", ((g * 7) % 10) * 30)
             qty = sprintf("%09d", 1 + int(rand() * 40000))
             cont = 1 + int(rand() * 3)
             printf "%s%s%s%s%s%s%s%s%s%s%s\r\n", substr(t, 1, 19), n3, substr(t, 23, 1), p3, substr(t, 27, 1), k3, \
