@@ -10,6 +10,16 @@ constexpr L::Kind D = L::Digits;
 
 } // namespace
 
+bool SalesFieldLayout::allowsCode(QStringView value) const {
+    if (*codes == '\0')
+        return true;
+    for (const auto code : QLatin1StringView(codes).tokenize(u',', Qt::SkipEmptyParts)) {
+        if (code == value)
+            return true;
+    }
+    return false;
+}
+
 QStringList SalesFieldLayout::codeList() const {
     return QString::fromLatin1(codes).split(u',', Qt::SkipEmptyParts);
 }

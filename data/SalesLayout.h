@@ -71,6 +71,8 @@ struct SalesFieldLayout {
     QString fieldName() const { return QString::fromLatin1(name); }
     QString agxmlElement() const { return QString::fromLatin1(agxmlName); }
     QStringList codeList() const;
+    // True when the field takes any text, or the value is one of its codes.
+    bool allowsCode(QStringView value) const;
 };
 
 const std::array<SalesFieldLayout, salesFieldCount>& SalesLayout();

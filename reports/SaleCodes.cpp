@@ -23,12 +23,23 @@ store::Table& opened(store::Table& table) {
 
 KnownPlaces::KnownPlaces(TuData& data) : m_data(data) {}
 
+bool KnownPlaces::remembered(const QString& key, const std::function<bool()>& lookUp) const {
+    const auto known = m_known.constFind(key);
+    if (known != m_known.cend())
+        return *known;
+    const bool found = lookUp();
+    m_known.insert(key, found);
+    return found;
+}
+
 bool KnownPlaces::state(QStringView stateId) const {
     if (stateId.size() != 2)
         return false;
     const QString id = stateId.toString();
-    return opened(m_data.cStates)
-               .lookup(QStringLiteral("STATEID"), id, QStringLiteral("STATEID")) == id;
+    return remembered(id, [&] {
+        return opened(m_data.cStates)
+                   .lookup(QStringLiteral("STATEID"), id, QStringLiteral("STATEID")) == id;
+    });
 }
 
 bool KnownPlaces::county(QStringView stateId, QStringView county) const {
@@ -36,9 +47,11 @@ bool KnownPlaces::county(QStringView stateId, QStringView county) const {
         return true;
     if (county.size() != 3)
         return false;
-    const QString key = stateId.toString() + county.toString();
-    return opened(m_data.cCounties)
-               .lookup(QStringLiteral("COUNTYKEY"), key, QStringLiteral("COUNTYKEY")) == key;
+    const QString key = stateId.toString() + county.toString(); // five letters, a state's two
+    return remembered(key, [&] {
+        return opened(m_data.cCounties)
+                   .lookup(QStringLiteral("COUNTYKEY"), key, QStringLiteral("COUNTYKEY")) == key;
+    });
 }
 
 void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places) {
@@ -48,10 +61,10 @@ void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places) {
     if (!aboveZero)
         throw refused(F::QUANTITY, QStringLiteral("\"%1\" is not above 0").arg(record.QUANTITY));
     for (const SalesFieldLayout& f : SalesLayout()) {
-        const QStringList codes = f.codeList();
-        if (!codes.isEmpty() && !codes.contains(record[f.field]))
-            throw refused(f.field, QStringLiteral("\"%1\" is not one of %2")
-                                       .arg(record[f.field], codes.join(QStringLiteral(", "))));
+        if (!f.allowsCode(record[f.field]))
+            throw refused(f.field,
+                          QStringLiteral("\"%1\" is not one of %2")
+                              .arg(record[f.field], f.codeList().join(QStringLiteral(", "))));
     }
     bool isNumber = false;
     const int period = record.PERIOD.toInt(&isNumber);

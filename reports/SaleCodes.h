@@ -2,8 +2,10 @@
 
 #include "data/SalesRecord.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 class TuData;
 
@@ -16,7 +18,11 @@ public:
     bool county(QStringView stateId, QStringView county) const;
 
 private:
+    bool remembered(const QString& key, const std::function<bool()>& lookUp) const;
+
     TuData& m_data;
+    // What was looked up already: an import asks for the same few places on every line.
+    mutable QHash<QString, bool> m_known;
 };
 
 // Checks a sales record about to be stored from a report file: QUANTITY above 0; UNITS "1";
