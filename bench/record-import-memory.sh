@@ -6,15 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh time
 lines=${1:-1000000}
-bin=build/test/bin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TONVALE_SHARED_DOCUMENTS=$PWD/build/test/share
+source bench/common.sh
 
-cli() { TONVALE_USER_DOCUMENTS="$work/$1" "$bin/tonvale-cli" "${@:2}"; }
-
-cli writer setup --zip 35630 --shipper 9126 >/dev/null
-cli writer sale --date 2016-03-10 --zip 35630 --shipper 9126 --n 10 --p 10 --k 10 --tons 1.5 >/dev/null
+seed_folder writer
 std=$(cli writer sales | head -1)
 csv=$(cli writer report "$(cli writer history | head -1)" --format csv | tail -1)
 header=$(head -1 "$csv" | tr -d '\r')
@@ -28,7 +22,7 @@ awk -v header="$header" -v line="$record" -v n="$lines" \
 for file in "$work/AL0916009126.txt" "$work/AL0916009126.csv"; do
     reader="reader-${file##*.}"
     cli "$reader" setup --zip 35630 --shipper 9126 >/dev/null
-    peak=$( { TONVALE_USER_DOCUMENTS="$work/$reader" /usr/bin/time -f '%M' "$bin/tonvale-cli" import "$file" >/dev/null; } 2>&1 | tail -1)
+    peak=$(TONVALE_USER_DOCUMENTS="$work/$reader" peak_kb "$bin/tonvale-cli" import "$file")
     size=$(( $(stat -c %s "$file") / 1024 ))
     echo "${file##*.}: lines: $lines  file: $((size / 1024)) MB  import peak: $((peak / 1024)) MB"
 done

@@ -14,14 +14,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh time sqlite3 gawk
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(10000 100000 1000000)
-bin=$PWD/build/test/bin
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TONVALE_SHARED_DOCUMENTS=$PWD/build/test/share QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=$work/runtime
+source bench/common.sh
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$work/runtime"
-
-cli() { TONVALE_USER_DOCUMENTS="$work/$1" "$bin/tonvale-cli" "${@:2}"; }
 
 # Seconds taken by the command, best of $runs runs; the command's output is discarded.
 runs=3
@@ -37,10 +32,7 @@ seconds() {
     done
     awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
 }
-peak_mb() {
-    /usr/bin/time -o "$work/peak" -f '%M' "$@" >/dev/null 2>&1
-    awk '{ printf "%d", $1 / 1024 }' "$work/peak"
-}
+peak_mb() { awk -v kb="$(peak_kb "$@")" 'BEGIN { printf "%d", kb / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
 
 # N fixed-width lines of one Alabama period, varied in county, grade (one of 40), quantity and
@@ -63,8 +55,7 @@ make_lines() {
     }'
 }
 
-cli seed setup --zip 35630 --shipper 9126 >/dev/null
-cli seed sale --date 2016-03-10 --zip 35630 --shipper 9126 --n 10 --p 10 --k 10 --tons 1.5 >/dev/null
+seed_folder seed
 template=$(cli seed sales | head -1 | cut -c1-46)
 
 sqlite3 "$work/floor.db" "CREATE TABLE t(id INTEGER PRIMARY KEY, line TEXT)"
