@@ -3,6 +3,7 @@
 #include "reports/CsvReader.h"
 #include "store/Error.h"
 #include "tests/rules/RulesFixture.h"
+#include "tests/support/SampleSale.h"
 
 #include <gtest/gtest.h>
 
@@ -37,24 +38,12 @@ const QString shortHeader =
     QStringLiteral("Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,County,Tax Code");
 
 SalesRecord exampleSale() {
-    SalesRecord sale;
-    sale.StoreID = QStringLiteral("0S1001");
-    sale.SHIPPERID = QStringLiteral("123456");
-    sale.STATE = QStringLiteral("AL");
-    sale.FERTYEAR = QStringLiteral("1516");
-    sale.PERIOD = QStringLiteral("01");
+    SalesRecord sale = SampleSale();
     sale.FERTCODE = QStringLiteral("245");
-    sale.UNITS = QStringLiteral("1");
-    sale.N = QStringLiteral("100");
     sale.P = QStringLiteral("050");
     sale.K = QStringLiteral("125");
     sale.GRADE = QStringLiteral("10-5-12");
     sale.QUANTITY = QStringLiteral("000012500");
-    sale.CONTAINER = QStringLiteral("2");
-    sale.USE = QStringLiteral("1");
-    sale.PESTICIDE = QStringLiteral("1");
-    sale.COUNTY = QStringLiteral("077");
-    sale.TAXCODE = QStringLiteral("1");
     sale.CUSTOMMIX = QStringLiteral("1");
     sale.SECONDARY = QStringLiteral("1");
     for (SalesField f : {SalesField::CA, SalesField::MG, SalesField::S, SalesField::CL})

@@ -4,6 +4,7 @@
 #include "rules/NumberText.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/SampleSale.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +13,11 @@ namespace {
 const QString exampleLine = QStringLiteral("123456AL1516012451 100 100 1000000125002110771");
 
 SalesRecord exampleSale() {
-    SalesRecord sale;
-    sale.StoreID = QStringLiteral("0S1001");
+    SalesRecord sale = SampleSale();
     sale.ZIP = QStringLiteral("35630");
-    sale.GRADE = QStringLiteral("10-10-10");
     sale.REFNUM = QStringLiteral("INV-7");
-    sale.SHIPPERID = QStringLiteral("123456");
-    sale.STATE = QStringLiteral("AL");
-    sale.FERTYEAR = QStringLiteral("1516");
-    sale.PERIOD = QStringLiteral("01");
     sale.FERTCODE = QStringLiteral("245");
-    sale.UNITS = QStringLiteral("1");
-    sale.N = sale.P = sale.K = QStringLiteral("100");
     sale.QUANTITY = QStringLiteral("000012500");
-    sale.CONTAINER = QStringLiteral("2");
-    sale.USE = QStringLiteral("1");
-    sale.PESTICIDE = QStringLiteral("1");
-    sale.COUNTY = QStringLiteral("077");
-    sale.TAXCODE = QStringLiteral("1");
     return sale;
 }
 
