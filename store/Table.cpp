@@ -307,14 +307,17 @@ void Table::loadFrom(const QString& path) {
 
 // Opens the file's rows without reading them; they are read when first needed.
 void Table::deferFrom(const QString& path) {
+    if (m_scratch) { // written whole, so read whole
+        loadFrom(path);
+        return;
+    }
     tablefile::Loaded header = tablefile::loadHeader(path);
-    if (m_scratch || header.generation == 0) {
+    if (header.generation == 0) {
         loadFrom(path);
         return;
     }
     m_defsPending = false;
-    adoptRows(std::move(header.fields), {}, path, header.generation);
-    m_data->deferred = true;
+    adoptRows(std::move(header.fields), {}, path, header.generation, true);
 }
 
 void Table::ensureRows() const {
@@ -348,7 +351,7 @@ void Table::readDeferredRows() {
 // Replaces the rows by those read from the file; every cursor stays on its row (found by its
 // row id) where it is still there.
 void Table::adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
-                      const QString& path, quint64 generation) {
+                      const QString& path, quint64 generation, bool rowsDeferred) {
     struct Place {
         Table* cursor;
         qint64 current;
@@ -360,6 +363,7 @@ void Table::adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<
         places.push_back({cursor, cursor->m_current ? cursor->m_current->rowId : 0,
                           cursor->m_editTarget ? cursor->m_editTarget->rowId : 0, cursor->m_pos});
     m_data->replace(std::move(fields), std::move(rows));
+    m_data->deferred = rowsDeferred; // before the cursors tell anyone, who may read the rows
     m_data->baselinePath = path;
     m_data->baselineGeneration = generation;
     for (const Place& place : places)

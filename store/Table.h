@@ -181,7 +181,7 @@ private:
     void ensureRows() const;
     void readDeferredRows();
     void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
-                   const QString& path, quint64 generation);
+                   const QString& path, quint64 generation, bool rowsDeferred = false);
     void writeOwnFile(const QString& path);
     void rebuildLookup();
     void resolveIndex();

@@ -43,11 +43,6 @@ void TableData::replace(std::vector<FieldDef> newFields,
     structureChanged = false;
 }
 
-void TableData::defer(std::vector<FieldDef> newFields) {
-    replace(std::move(newFields), {});
-    deferred = true;
-}
-
 void TableData::takeInFileRows(std::vector<std::unique_ptr<Record>> fileRows) {
     std::vector<std::unique_ptr<Record>> unwritten;
     for (auto& added : rows) {

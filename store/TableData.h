@@ -59,8 +59,6 @@ public:
 
     bool hasChanges() const;
     void replace(std::vector<FieldDef> newFields, std::vector<std::unique_ptr<Record>> newRows);
-    // Opens the file's rows without reading them (see deferred).
-    void defer(std::vector<FieldDef> newFields);
     // Takes in the rows read from the file for a deferred table: rows added here and written
     // since stand in for their copies (so that pointers to them stay good); rows added and not
     // written yet follow the file's rows, still to be written.

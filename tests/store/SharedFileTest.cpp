@@ -109,6 +109,21 @@ TEST_F(SharedFile, RowsAddedBeforeTheFileIsReadJoinItsRowsOnce) {
     EXPECT_EQ(unread.text(u"FirmName"), QStringLiteral("A"));
 }
 
+// A cursor told that its table opened the file again, after another program wrote it, reads
+// the file's rows when it looks at them then, rather than an empty view.
+TEST_F(SharedFile, ACursorToldOfAReopenSeesTheFilesRows) {
+    store::Table clone(QStringLiteral("Clone"));
+    clone.cloneCursor(mine);
+    addRow(theirs, {{"FirmName", "d"}});
+    theirs.saveToFile();
+    QStringList seen;
+    QObject::connect(&clone, &store::Table::viewChanged,
+                     [&] { seen = column(clone, QStringLiteral("FirmName")); });
+    mine.close();
+    mine.open();
+    EXPECT_EQ(seen, (QStringList{"a", "b", "c", "d"}));
+}
+
 // What another program did to row 2, and what this one did to it since reading it.
 struct ConflictCase {
     const char* name;
