@@ -80,7 +80,7 @@ void BM_TonnageReportFixedWidth(benchmark::State& state) {
         TonnageReportOutput output =
             MakeTonnageReport(data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
         reportLines = output.reportLines.size();
-        benchmark::DoNotOptimize(output.fileLines.size());
+        benchmark::DoNotOptimize(output.fileBytes.size());
     }
     state.counters["report lines"] = double(reportLines);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -96,7 +96,7 @@ void BM_TonnageReportCommaSeparated(benchmark::State& state) {
     for (auto _ : state) {
         TonnageReportOutput output = MakeTonnageReport(data, QStringLiteral("Alabama"),
                                                        RecordFileFormat::CommaSeparated, false);
-        benchmark::DoNotOptimize(output.fileLines.size());
+        benchmark::DoNotOptimize(output.fileBytes.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -65,8 +65,8 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
 
     TuData& data = session.data();
     const ReportSelection selection = selectPeriod(data, args.positional().first());
-    const bool noSales = data.UFTRS.recordCount() == 0;
     if (format == u"xml") {
+        const bool noSales = data.UFTRS.recordCount() == 0;
         const AgXMLExportResult written =
             noSales ? ExportAgXML(data, QString(),
                                   {selection.state, selection.period, selection.fertYear,
@@ -90,10 +90,10 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
         fixedWidth ? RecordFileFormat::FixedWidth : RecordFileFormat::CommaSeparated,
         args.isSet(QStringLiteral("optional")));
     // A period without sales is named by the store's shipper ID, as the tablet names reports.
-    const QString path =
-        ReportFilePath(data, noSales ? selection.baseName : RecordFileBaseName(report.first),
-                       fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv);
-    WriteReportFile(path, report.fileLines);
+    const QString path = ReportFilePath(
+        data, report.saleCount == 0 ? selection.baseName : RecordFileBaseName(report.first),
+        fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv);
+    WriteReportFileBytes(path, report.fileBytes);
     printLines(out, report.reportLines);
     out << path << '\n';
 }

@@ -137,12 +137,33 @@ QString CsvHeaderLine(bool longLayout) {
     return headings.sliced(first).join(u',');
 }
 
-QString CsvLine(const store::RowRef& row, const SalesFieldIndexes& indexes, bool longLayout) {
-    TextLine line;
+namespace {
+
+std::span<const CsvColumn> columnsOfLayout(bool longLayout) {
     const int first = longLayout ? 1 : CsvShortFirstValue();
     const int last = longLayout ? CsvLongValueCount() : CsvHeadedValueCount();
-    appendValues(line, row, indexes,
-                 std::span(longColumns()).subspan(size_t(first - 1), size_t(last - first + 1)));
+    return std::span(longColumns()).subspan(size_t(first - 1), size_t(last - first + 1));
+}
+
+} // namespace
+
+std::vector<SalesField> CsvLineFields(bool longLayout) {
+    std::vector<SalesField> fields;
+    for (const CsvColumn& c : columnsOfLayout(longLayout)) {
+        if (c.field)
+            fields.push_back(*c.field);
+    }
+    return fields;
+}
+
+void AppendCsvLine(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+                   bool longLayout) {
+    appendValues(line, row, indexes, columnsOfLayout(longLayout));
+}
+
+QString CsvLine(const store::RowRef& row, const SalesFieldIndexes& indexes, bool longLayout) {
+    TextLine line;
+    AppendCsvLine(line, row, indexes, longLayout);
     return line.text();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SalesRecord.h"
+#include "rules/TextLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,11 @@ QString CsvHeaderLine(bool longLayout);
 QString CsvLine(const store::RowRef& row, bool longLayout);
 // The same for a walk over many rows of one table, with its field positions found once.
 QString CsvLine(const store::RowRef& row, const SalesFieldIndexes& indexes, bool longLayout);
+// The fields a data line reads.
+std::vector<SalesField> CsvLineFields(bool longLayout);
+// The same written onto the end of a line.
+void AppendCsvLine(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+                   bool longLayout);
 
 // The lines of the comma-separated report file of the current view of the sales table: the
 // short header, then one short data line per row in the view's order.

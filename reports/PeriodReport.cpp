@@ -5,7 +5,7 @@
 TonnageReportOutput MakePeriodReport(TuData& data, const QString& stateName,
                                      RecordFileFormat format, bool withOptional) {
     TonnageReportOutput output = MakeTonnageReport(data, stateName, format, withOptional);
-    if (data.UFTRS.recordCount() == 0)
+    if (output.saleCount == 0)
         output.reportLines =
             QStringList{ReportTitle(stateName), QString(), noFertilizerDistributed, QString()} +
             output.reportLines;

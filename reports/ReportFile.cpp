@@ -5,31 +5,59 @@
 
 #include <QFile>
 
+void AppendReportFileLine(QByteArray& bytes, QStringView line) {
+    const qsizetype at = bytes.size();
+    bytes.resize(at + line.size() + 2);
+    char* out = bytes.data() + at;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c.unicode() < 256) {
+            *out++ = char(c.unicode());
+        } else {
+            *out++ = '?';
+            // One character outside the BMP is two UTF-16 units but one "?".
+            if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+                ++i;
+        }
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    bytes.truncate(out - bytes.constData());
+}
+
 QByteArray ReportFileBytes(const QStringList& lines) {
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
     QByteArray bytes;
     bytes.reserve(size);
-    for (const QString& line : lines) {
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line[i];
-            if (c.unicode() < 256) {
-                bytes.append(char(c.unicode()));
-            } else {
-                bytes.append('?');
-                // One character outside the BMP is two UTF-16 units but one "?".
-                if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
-                    ++i;
-            }
-        }
-        bytes.append("\r\n", 2);
-    }
+    for (const QString& line : lines)
+        AppendReportFileLine(bytes, line);
     return bytes;
 }
 
+QStringList ReportFileBytesLines(QByteArrayView bytes) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        lines.append(QString::fromLatin1(bytes.sliced(start, i - start)));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(QString::fromLatin1(bytes.sliced(start)));
+    return lines;
+}
+
 void WriteReportFile(const QString& path, const QStringList& lines) {
-    store::files::replaceFile(path, ReportFileBytes(lines));
+    WriteReportFileBytes(path, ReportFileBytes(lines));
+}
+
+void WriteReportFileBytes(const QString& path, const QByteArray& bytes) {
+    store::files::replaceFile(path, bytes);
 }
 
 ReportFileLines::ReportFileLines(const QString& path)

@@ -10,11 +10,16 @@
 
 // The bytes of a report file of these lines.
 QByteArray ReportFileBytes(const QStringList& lines);
+// Appends one line of a report file to its bytes.
+void AppendReportFileLine(QByteArray& bytes, QStringView line);
+// The lines of a report file's bytes (line ends CR LF, LF or CR).
+QStringList ReportFileBytesLines(QByteArrayView bytes);
 
 // Writes the lines as a report file, replacing a file of that name only once the new one is
 // complete and on the disk. Throws store::Error with the file system's reason when it cannot
 // be written; the earlier file is then unchanged.
 void WriteReportFile(const QString& path, const QStringList& lines);
+void WriteReportFileBytes(const QString& path, const QByteArray& bytes);
 
 // The longest line a report file may hold. Record lines are at most 175 characters and
 // comma-separated lines a few hundred; a longer line means the file is not a report.

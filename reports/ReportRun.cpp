@@ -3,9 +3,29 @@
 #include "data/SalesRecord.h"
 #include "data/TuData.h"
 #include "reports/CsvFormat.h"
+#include "reports/ReportFile.h"
 #include "reports/StdRecord.h"
 #include "rules/ReportTable.h"
-#include "rules/ViewWalk.h"
+
+namespace {
+
+// The fields a report reads: those of its file's lines, its sums and its name.
+std::vector<int> fieldsReported(const SalesFieldIndexes& at, RecordFileFormat format,
+                                bool withOptional) {
+    std::vector<SalesField> fields = format == RecordFileFormat::FixedWidth
+                                         ? StdRecordFields(withOptional)
+                                         : CsvLineFields(false);
+    const std::vector<SalesField> sums = SaleTonsFields();
+    fields.insert(fields.end(), sums.begin(), sums.end());
+    fields.insert(fields.end(), {SalesField::SHIPPERID, SalesField::StoreID, SalesField::STATE,
+                                 SalesField::PERIOD, SalesField::FERTYEAR});
+    std::vector<int> indexes;
+    for (SalesField field : fields)
+        indexes.push_back(at[field]);
+    return indexes;
+}
+
+} // namespace
 
 TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
                                       RecordFileFormat format, bool withOptional) {
@@ -14,27 +34,35 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
     const SalesFieldIndexes at(sales);
 
     TonnageReportOutput output;
-    if (sales.recordCount() > 0) {
-        const store::RowRef first = sales.rowAt(0);
-        output.first = {first.text(at[SalesField::SHIPPERID]), first.text(at[SalesField::StoreID]),
-                        first.text(at[SalesField::STATE]), first.text(at[SalesField::PERIOD]),
-                        first.text(at[SalesField::FERTYEAR])};
-    }
-    // One walk over the sales gives both the sums and the file's lines.
+    // One walk over the sales gives the sums, the file's bytes and the first sale's fields.
     TonnageSums sums;
-    QStringList& lines = output.fileLines;
-    lines.reserve(sales.recordCount() + 1);
+    QByteArray& bytes = output.fileBytes;
     if (format == RecordFileFormat::CommaSeparated)
-        lines.append(CsvHeaderLine(false));
-    ForEachViewRow(sales, [&](const store::RowRef& row) {
-        AddSaleTons(sums, row, at);
-        lines.append(format == RecordFileFormat::FixedWidth ? StdRecordLine(row, at, withOptional)
-                                                            : CsvLine(row, at, false));
-    });
+        AppendReportFileLine(bytes, CsvHeaderLine(false));
+    sales.forEachShownRow(
+        [&](const store::RowRef& row) {
+            if (output.saleCount++ == 0)
+                output.first = {row.text(at[SalesField::SHIPPERID]),
+                                row.text(at[SalesField::StoreID]), row.text(at[SalesField::STATE]),
+                                row.text(at[SalesField::PERIOD]),
+                                row.text(at[SalesField::FERTYEAR])};
+            AddSaleTons(sums, row, at);
+            TextLine line;
+            if (format == RecordFileFormat::FixedWidth)
+                AppendStdRecordLine(line, row, at, withOptional);
+            else
+                AppendCsvLine(line, row, at, false);
+            AppendReportFileLine(bytes, line.view());
+        },
+        fieldsReported(at, format, withOptional));
     output.reportLines = FileReportTable(data, sums, stateName);
     return output;
 }
 
 QString RecordFileBaseName(const ReportPeriodFields& first) {
     return first.state + first.period + first.fertYear.mid(2, 2) + first.shipperId;
+}
+
+QStringList TonnageReportOutput::fileLines() const {
+    return ReportFileBytesLines(fileBytes);
 }

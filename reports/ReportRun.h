@@ -26,8 +26,11 @@ struct ReportPeriodFields {
 
 struct TonnageReportOutput {
     QStringList reportLines; // the printed report
-    QStringList fileLines;   // the record file's lines
+    QByteArray fileBytes;    // the record file
+    int saleCount = 0;       // the sales reported
     ReportPeriodFields first;
+
+    QStringList fileLines() const; // the record file's lines
 };
 
 // Makes the report table anew (deleting "Report.CDS" in the user folder first), sums every

@@ -150,12 +150,28 @@ SalesRecord recordOfCheckedLine(QStringView line, const QString& storeId, Copy c
 
 } // namespace
 
-QString StdRecordLine(const store::RowRef& row, const SalesFieldIndexes& indexes,
-                      bool withOptional) {
-    TextLine line;
+std::vector<SalesField> StdRecordFields(bool withOptional) {
+    std::vector<SalesField> fields;
+    for (const Column& c : requiredColumns())
+        fields.push_back(c.field);
+    if (withOptional) {
+        for (const Column& c : optionalColumns())
+            fields.push_back(c.field);
+    }
+    return fields;
+}
+
+void AppendStdRecordLine(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+                         bool withOptional) {
     appendColumns(line, row, indexes, requiredColumns());
     if (withOptional)
         appendColumns(line, row, indexes, optionalColumns());
+}
+
+QString StdRecordLine(const store::RowRef& row, const SalesFieldIndexes& indexes,
+                      bool withOptional) {
+    TextLine line;
+    AppendStdRecordLine(line, row, indexes, withOptional);
     return line.text();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/SalesRecord.h"
 #include "reports/ReportFile.h"
+#include "rules/TextLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,11 @@ QString StdRecordLine(const store::RowRef& row, bool withOptional);
 // The same for a walk over many rows of one table, with its field positions found once.
 QString StdRecordLine(const store::RowRef& row, const SalesFieldIndexes& indexes,
                       bool withOptional);
+// The fields a record line reads.
+std::vector<SalesField> StdRecordFields(bool withOptional);
+// The same written onto the end of a line.
+void AppendStdRecordLine(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+                         bool withOptional);
 
 // The record lines of every row of the current view of the sales table, in its order.
 QStringList StdRecordLines(const store::Table& sales, bool withOptional);

@@ -14,6 +14,7 @@ struct ReportKeyFields {
         : state(sales.requireField(u"STATE")), period(sales.requireField(u"PERIOD")),
           fertYear(sales.requireField(u"FERTYEAR")), store(sales.requireField(u"StoreID")) {}
     int state, period, fertYear, store;
+    std::vector<int> all() const { return {state, period, fertYear, store}; }
 
     // The key as the sale's stored bytes, written into key.
     void write(const store::RowRef& sale, QByteArray& key) const {
@@ -77,12 +78,14 @@ QStringList ReportHistory(TuData& data) {
         const ReportKeyFields fields(sales);
         QByteArray key;
         QByteArray lastKey;
-        for (int i = 0; i < sales.recordCount(); ++i) {
-            fields.write(sales.rowAt(i), key);
-            if (i == 0 || key != lastKey)
+        bool any = false;
+        sales.forEachShownRun(fields.all(), [&](const store::RowRef& sale) {
+            fields.write(sale, key);
+            if (!any || key != lastKey)
                 history.append(ReportLabel(data, QString::fromUtf8(key)));
+            any = true;
             std::swap(key, lastKey);
-        }
+        });
         // As before the walk: filtered by the last selection when there are sales.
         refilter(sales, sales.filter(), !history.isEmpty());
         sales.first();

@@ -41,6 +41,12 @@ int integerOf(QByteArrayView raw) {
 
 } // namespace
 
+std::vector<SalesField> SaleTonsFields() {
+    return {SalesField::QUANTITY, SalesField::CONTAINER, SalesField::USE,
+            SalesField::STATE,    SalesField::K,         SalesField::P,
+            SalesField::N,        SalesField::FERTCODE,  SalesField::COUNTY};
+}
+
 void AddSaleTons(TonnageSums& sums, const store::RowRef& row, const SalesFieldIndexes& at) {
     const double tons = numberOf(row.raw(at[SalesField::QUANTITY])) / 1000;
     const int container = integerOf(row.raw(at[SalesField::CONTAINER]));

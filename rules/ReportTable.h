@@ -14,6 +14,8 @@ class TuData;
 // Adds the tons of one sale (AddToReport with its state, use, container, tons, K, P, N, code
 // and county). Throws store::Error when its `QUANTITY`, `CONTAINER` or `USE` is not a number.
 void AddSaleTons(TonnageSums& sums, const store::RowRef& sale, const SalesFieldIndexes& at);
+// The fields AddSaleTons reads.
+std::vector<SalesField> SaleTonsFields();
 
 // The sums of every sale of the current view of the sales table. The cursor does not move.
 // Throws store::Error when a sale's `QUANTITY`, `CONTAINER` or `USE` is not a number.

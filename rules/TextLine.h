@@ -27,6 +27,9 @@ public:
             *out++ = char16_t(c);
     }
     qsizetype size() const { return m_long ? m_longText.size() : m_size; }
+    QStringView view() const {
+        return m_long ? QStringView(m_longText) : QStringView(m_buffer, m_size);
+    }
     QString text() const {
         return m_long ? m_longText : QString(reinterpret_cast<const QChar*>(m_buffer), m_size);
     }

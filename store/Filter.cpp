@@ -245,6 +245,13 @@ bool Filter::test(const Condition& c, const Record& record) const {
     return number && compare(c.op, *number, c.numberValue);
 }
 
+std::vector<int> Filter::fieldIndexes() const {
+    std::vector<int> indexes;
+    for (const Condition& c : m_conditions)
+        indexes.push_back(c.index);
+    return indexes;
+}
+
 bool Filter::matches(const Record& record) const {
     if (!m_bound)
         return true;

@@ -33,6 +33,8 @@ public:
     void bind(const std::vector<FieldDef>& fields,
               const std::function<int(QStringView)>& fieldIndex);
     bool matches(const Record& record) const;
+    // The positions of the fields the bound filter tests.
+    std::vector<int> fieldIndexes() const;
 
 private:
     struct Condition {

@@ -23,13 +23,31 @@ Record::Record(int fieldCount) {
 }
 
 Record::Record(std::span<const QByteArrayView> values) {
-    const qsizetype header = qsizetype(sizeof(quint16)) * qsizetype(values.size() + 1);
+    m_data = QByteArray(packedSize(values), Qt::Uninitialized);
+    pack(values, m_data.data());
+}
+
+Record Record::borrowed(QByteArrayView packed) {
+    Record row;
+    row.m_data = QByteArray::fromRawData(packed.data(), packed.size());
+    return row;
+}
+
+void Record::assign(std::span<const QByteArrayView> values) {
+    m_data.resize(packedSize(values));
+    pack(values, m_data.data());
+}
+
+qsizetype Record::packedSize(std::span<const QByteArrayView> values) {
     qsizetype total = 0;
     for (QByteArrayView v : values)
         total += v.size();
     checkSize(total);
-    m_data = QByteArray(header + total, Qt::Uninitialized);
-    char* out = m_data.data();
+    return qsizetype(sizeof(quint16)) * qsizetype(values.size() + 1) + total;
+}
+
+void Record::pack(std::span<const QByteArrayView> values, char* out) {
+    const qsizetype header = qsizetype(sizeof(quint16)) * qsizetype(values.size() + 1);
     const quint16 count = quint16(values.size());
     std::memcpy(out, &count, sizeof count);
     quint16 end = 0;

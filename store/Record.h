@@ -16,6 +16,11 @@ public:
     Record() = default;
     explicit Record(int fieldCount);
     explicit Record(std::span<const QByteArrayView> values);
+    // A row over packed bytes that it does not own: they must outlive it and stay unchanged.
+    static Record borrowed(QByteArrayView packed);
+
+    // Packs these texts in place of the row's, reusing its memory where it can.
+    void assign(std::span<const QByteArrayView> values);
 
     int fieldCount() const { return m_data.isEmpty() ? 0 : word(0); }
     QByteArrayView raw(int field) const {
@@ -39,6 +44,8 @@ public:
     bool dirty = false; // changed or added since the table file was last written
 
 private:
+    static qsizetype packedSize(std::span<const QByteArrayView> values);
+    static void pack(std::span<const QByteArrayView> values, char* out);
     quint16 word(int i) const {
         quint16 w;
         std::memcpy(&w, m_data.constData() + sizeof(quint16) * i, sizeof w);

@@ -69,9 +69,16 @@ void bind(sql::Statement& statement, int first, const std::vector<FieldDef>& fie
     }
 }
 
-Record read(const sql::Statement& statement, int first, const std::vector<FieldDef>& fields) {
-    constexpr size_t inlineFields = 64;
-    constexpr int maxIntegerText = 24;
+namespace {
+
+constexpr size_t inlineFields = 64;
+constexpr int maxIntegerText = 24;
+
+// Calls use(views) with the texts of the fields' columns; column(i) is the statement's column
+// of field i, or -1 for a field not read, which reads empty.
+template <class Column, class Use>
+void withTexts(const sql::Statement& statement, const std::vector<FieldDef>& fields, Column column,
+               Use use) {
     std::array<QByteArrayView, inlineFields> inlineViews;
     std::vector<QByteArrayView> moreViews;
     std::span<QByteArrayView> views(inlineViews.data(), fields.size());
@@ -88,22 +95,43 @@ Record read(const sql::Statement& statement, int first, const std::vector<FieldD
         made = moreMade.data();
     }
     for (size_t i = 0; i < fields.size(); ++i) {
-        const int column = first + int(i);
-        switch (statement.columnType(column)) {
+        const int at = column(i);
+        if (at < 0) {
+            views[i] = {};
+            continue;
+        }
+        switch (statement.columnType(at)) {
         case SQLITE_INTEGER: {
             char* out = made + i * maxIntegerText;
             views[i] =
-                QByteArrayView(out, integerText(fields[i], statement.columnInteger(column), out));
+                QByteArrayView(out, integerText(fields[i], statement.columnInteger(at), out));
             break;
         }
         case SQLITE_NULL:
             views[i] = {};
             break;
         default:
-            views[i] = statement.columnText(column);
+            views[i] = statement.columnText(at);
         }
     }
-    return Record(std::span<const QByteArrayView>(views.data(), views.size()));
+    use(std::span<const QByteArrayView>(views.data(), views.size()));
+}
+
+} // namespace
+
+Record read(const sql::Statement& statement, int first, const std::vector<FieldDef>& fields) {
+    Record row;
+    withTexts(
+        statement, fields, [first](size_t i) { return first + int(i); },
+        [&row](std::span<const QByteArrayView> texts) { row = Record(texts); });
+    return row;
+}
+
+void readInto(const sql::Statement& statement, const std::vector<int>& columnOf,
+              const std::vector<FieldDef>& fields, Record& row) {
+    withTexts(
+        statement, fields, [&columnOf](size_t i) { return columnOf[i]; },
+        [&row](std::span<const QByteArrayView> texts) { row.assign(texts); });
 }
 
 } // namespace store::columns

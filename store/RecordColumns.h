@@ -26,5 +26,9 @@ void bind(sql::Statement& statement, int first, const std::vector<FieldDef>& fie
           const Record& row);
 // The row in the statement's columns first, first + 1, ...
 Record read(const sql::Statement& statement, int first, const std::vector<FieldDef>& fields);
+// Reads into row, reusing its memory, the fields whose column columnOf gives (-1: a field not
+// read, which reads empty).
+void readInto(const sql::Statement& statement, const std::vector<int>& columnOf,
+              const std::vector<FieldDef>& fields, Record& row);
 
 } // namespace store::columns

@@ -129,6 +129,17 @@ public:
     RowRef rowAt(int viewIndex) const;
     QString text(QStringView name) const { return current().text(name); }
 
+    // Calls visit with every row of the view, in order, without moving the cursor. A table
+    // that has not read its file's rows and holds no row added here reads them from the file
+    // as it goes and keeps none: then only the given fields (none given: every field) hold
+    // their texts in the rows visited, the others read empty.
+    void forEachShownRow(const std::function<void(const RowRef&)>& visit,
+                         const std::vector<int>& fields = {}) const;
+    // As forEachShownRow, but visits one row for every run of rows next to each other in the
+    // view that agree on the given fields; only those fields are to be read from it.
+    void forEachShownRun(const std::vector<int>& fields,
+                         const std::function<void(const RowRef&)>& visit) const;
+
     // Search
     bool locate(const QString& fields, const QStringList& values, LocateOptions options = {});
     bool locate(const QString& field, const QString& value, LocateOptions options = {});
@@ -179,6 +190,11 @@ private:
     void loadFrom(const QString& path);
     void deferFrom(const QString& path);
     void ensureRows() const;
+    bool canScanFile() const;
+    void scanShown(const std::vector<int>& fields, bool runsOnly,
+                   const std::function<void(const RowRef&)>& visit) const;
+    bool scanFile(const std::vector<int>& fields, bool runsOnly,
+                  const std::function<void(const RowRef&)>& visit) const;
     void readDeferredRows();
     void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
                    const QString& path, quint64 generation, bool rowsDeferred = false);

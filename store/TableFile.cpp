@@ -301,7 +301,8 @@ void finishWrite(sql::Database& db, bool ours, WriteResult& result) {
 
 namespace {
 
-Loaded read(const QString& path, bool withRows) {
+// Reads the file's header in one read transaction and then, within it, calls readBody.
+template <class Body> Loaded read(const QString& path, Body readBody) {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Cannot open \"%1\": the file does not exist").arg(path));
     sql::Database db(path, sql::Database::Mode::Read);
@@ -312,8 +313,7 @@ Loaded read(const QString& path, bool withRows) {
             notATableFile(path);
         loaded.fields = readFields(db);
         loaded.generation = readGeneration(db);
-        if (withRows)
-            readRows(db, loaded);
+        readBody(db, loaded);
         read.commit();
     } catch (const Error& e) {
         if (e.message().contains(path))
@@ -323,14 +323,63 @@ Loaded read(const QString& path, bool withRows) {
     return loaded;
 }
 
+void scanRows(sql::Database& db, const std::vector<FieldDef>& fields,
+              const std::vector<bool>& wanted, const std::function<void(const Record&)>& visit) {
+    const int fieldCount = int(fields.size());
+    if (pragmaValue(db, "user_version") == packedRowsVersion) {
+        sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
+        while (st.step()) {
+            std::optional<Record> row = Record::fromPacked(st.columnBlob(1), fieldCount);
+            if (!row)
+                throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
+                                .arg(db.path())
+                                .arg(st.columnInteger(0)));
+            visit(*row);
+        }
+        return;
+    }
+    std::vector<FieldDef> read;
+    std::vector<int> columnOf(fields.size(), -1);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i < wanted.size() && wanted[i]) {
+            columnOf[i] = int(read.size());
+            read.push_back(fields[i]);
+        }
+    }
+    if (read.empty()) {
+        sql::Statement st(db, "SELECT __row FROM records ORDER BY __row");
+        const Record empty(fieldCount);
+        while (st.step())
+            visit(empty);
+        return;
+    }
+    sql::Statement st(db, "SELECT " + columns::nameList(read) + " FROM records ORDER BY __row");
+    Record row;
+    while (st.step()) {
+        columns::readInto(st, columnOf, fields, row);
+        visit(row);
+    }
+}
+
 } // namespace
 
+void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+          const std::function<void(const Record&)>& visit) {
+    read(path, [&](sql::Database& db, const Loaded& header) {
+        if (!sameFields(header.fields, fields))
+            throw ConflictError(QStringLiteral("\"%1\" was rewritten with other fields by "
+                                               "another program since it was opened here.")
+                                    .arg(path));
+        scanRows(db, fields, wanted, visit);
+    });
+}
+
 Loaded load(const QString& path) {
-    return read(path, true);
+    return read(path, [](sql::Database& db, Loaded& loaded) { readRows(db, loaded); });
 }
 
 Loaded loadHeader(const QString& path) {
-    return read(path, false);
+    return read(path, [](sql::Database&, const Loaded&) {});
 }
 
 quint64 generation(const QString& path) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -27,6 +28,11 @@ struct Loaded {
 Loaded load(const QString& path);
 // The fields and generation of the file, without its rows.
 Loaded loadHeader(const QString& path);
+// Reads the file's rows one at a time in row id order without keeping them. A row given to
+// visit holds the texts of the fields marked in wanted, the others read empty, and lives until
+// visit returns. Throws like load(), and ConflictError when the file holds other fields.
+void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+          const std::function<void(const Record&)>& visit);
 // The generation of the file, or 0 when it is missing or not a table file.
 quint64 generation(const QString& path);
 // True when the file is missing or is a database without any table yet, as a crash during

@@ -133,7 +133,10 @@ void Table::checkBrowseMode() {
 }
 
 void Table::first() {
-    ensureRows();
+    // A table that has not read its file's rows and shows none added here need not read them
+    // to stand on its first row: once they are read, every cursor without a row stands there.
+    if (!(m_data->deferred && m_view.empty()))
+        ensureRows();
     checkBrowseMode();
     moveTo(0);
     m_bof = true;

@@ -332,7 +332,7 @@ void OrdersPage::TonnageReportClick() {
         TuData& data = this->data();
         const TonnageReportOutput report = MakePeriodReport(
             data, data.cStates.text(u"STATENAME"), RecordFileFormat::FixedWidth, state().Optional);
-        showReportText(report.reportLines, report.fileLines);
+        showReportText(report.reportLines, report.fileLines());
         const ReportPeriodFields& first = report.first;
         // The tablet names the file by the store's shipper ID, the phone by the first sale's;
         // a selected period without sales keeps the name its selection gave.
@@ -341,7 +341,7 @@ void OrdersPage::TonnageReportClick() {
                                                                first.period, first.fertYear)
                                           : SafeReportBaseName(RecordFileBaseName(first));
         const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Std);
-        WriteReportFile(path, report.fileLines);
+        WriteReportFileBytes(path, report.fileBytes);
         reportWritten(path);
     } catch (const store::Error& e) {
         messages().error(e.message());
@@ -358,11 +358,11 @@ void OrdersPage::btnCSVClick() {
         TuData& data = this->data();
         const TonnageReportOutput report = MakePeriodReport(
             data, data.cStates.text(u"STATENAME"), RecordFileFormat::CommaSeparated, false);
-        showReportText(report.reportLines, report.fileLines);
+        showReportText(report.reportLines, report.fileLines());
         if (!report.first.state.isEmpty() || !periodSelected())
             state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
         const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Csv);
-        WriteReportFile(path, report.fileLines);
+        WriteReportFileBytes(path, report.fileBytes);
         reportWritten(path);
     } catch (const store::Error& e) {
         messages().error(e.message());

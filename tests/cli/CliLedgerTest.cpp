@@ -6,6 +6,7 @@
 #include "tests/cli/CliFixture.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
@@ -173,6 +174,17 @@ TEST_F(CliLedger, AReportThatCannotBeWrittenLeavesTheEarlierFile) {
 }
 
 TEST_F(CliFixture, ASetupKilledAtAnyMomentLeavesNoStoreOrAWholeOne) {
+    // The kills fall anywhere within what a whole setup takes on this machine, as loaded as
+    // it is now.
+    qint64 wholeSetup = 0;
+    {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(cliIn(folder.path(), kSetup).status, 0);
+        wholeSetup = timer.elapsed();
+    }
     // Each round runs in a fresh folder.
     QRandomGenerator random(QRandomGenerator::global()->generate());
     int complete = 0;
@@ -182,7 +194,7 @@ TEST_F(CliFixture, ASetupKilledAtAnyMomentLeavesNoStoreOrAWholeOne) {
         QProcess process;
         startCliIn(process, folder.path(), kSetup);
         ASSERT_TRUE(process.waitForStarted());
-        QThread::msleep(random.bounded(300));
+        QThread::msleep(random.bounded(std::max<qint64>(300, wholeSetup * 3 / 2)));
         process.kill();
         process.waitForFinished();
         const bool printed = process.readAllStandardOutput().contains("0S1001");

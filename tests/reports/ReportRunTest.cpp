@@ -24,7 +24,7 @@ TEST_F(ReportRunTest, ReportsThePeriodAndGivesItsFixedWidthLines) {
     const TonnageReportOutput output =
         MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
     EXPECT_EQ(output.reportLines, testDataLines("AL0116123456.report.txt"));
-    EXPECT_EQ(output.fileLines, testDataLines("AL0116123456.txt"));
+    EXPECT_EQ(output.fileLines(), testDataLines("AL0116123456.txt"));
     EXPECT_EQ(RecordFileBaseName(output.first), QStringLiteral("AL0116123456"));
     EXPECT_EQ(output.first.storeId, QStringLiteral("0S1001"));
 }
@@ -50,8 +50,8 @@ TEST_F(ReportRunTest, TheOptionalViewWritesFullLines) {
     importPeriod();
     const TonnageReportOutput output =
         MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, true);
-    ASSERT_EQ(output.fileLines.size(), 5);
-    for (const QString& line : output.fileLines)
+    ASSERT_EQ(output.fileLines().size(), 5);
+    for (const QString& line : output.fileLines())
         EXPECT_EQ(line.size(), stdFullLength);
 }
 
@@ -60,7 +60,7 @@ TEST_F(ReportRunTest, TheCommaSeparatedFileHasTheShortHeaderAndLines) {
     const TonnageReportOutput output = MakeTonnageReport(*data, QStringLiteral("Alabama"),
                                                          RecordFileFormat::CommaSeparated, false);
     EXPECT_EQ(output.reportLines, testDataLines("AL0116123456.report.txt"));
-    EXPECT_EQ(output.fileLines, testDataLines("AL0116123456.csv"));
+    EXPECT_EQ(output.fileLines(), testDataLines("AL0116123456.csv"));
 }
 
 TEST_F(ReportRunTest, StoredGradeTextsDoNotSplitARow) {
@@ -78,7 +78,7 @@ TEST_F(ReportRunTest, AnEmptySelectionGivesTheTotalsAndNoLines) {
     const TonnageReportOutput output =
         MakeTonnageReport(*data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
     EXPECT_EQ(output.reportLines.size(), 2);
-    EXPECT_TRUE(output.fileLines.isEmpty());
+    EXPECT_TRUE(output.fileLines().isEmpty());
     EXPECT_EQ(RecordFileBaseName(output.first), QString());
 }
 

@@ -148,7 +148,7 @@ protected:
                                                               : RecordFileFormat::CommaSeparated,
                                   true);
             path = ReportFilePath(*data, RecordFileBaseName(report.first), kind);
-            WriteReportFile(path, report.fileLines);
+            WriteReportFileBytes(path, report.fileBytes);
         }
         removeAllSales(imported->UFTRS);
         ImportReportFile(*imported, path, kind, QString());

@@ -37,8 +37,8 @@ protected:
         first.close();
         open(mine);
         open(theirs);
-        mine.first(); // both have read the rows, as a window showing them has
-        theirs.first();
+        mine.readRows(); // both have read the rows, as a window showing them has
+        theirs.readRows();
     }
     void open(store::Table& table) {
         defineFirmLike(table);

@@ -201,8 +201,8 @@ private:
         const TonnageReportOutput csv =
             MakeTonnageReport(data, stateName, RecordFileFormat::CommaSeparated, false);
         QCOMPARE(RecordFileBaseName(std.first), kReportName);
-        stdLines = std.fileLines;
-        csvLines = csv.fileLines;
+        stdLines = std.fileLines();
+        csvLines = csv.fileLines();
         WriteReportFile(path(ReportFileKind::Std), stdLines);
         WriteReportFile(path(ReportFileKind::Csv), csvLines);
         QCOMPARE(ExportAgXML(data, QString()).baseName, kReportName);

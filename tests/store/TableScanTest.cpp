@@ -1,0 +1,174 @@
+#include "store/Table.h"
+#include "tests/store/TableFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace testing_tables;
+
+namespace {
+
+void defineSales(store::Table& table) {
+    table.addFieldDef(QStringLiteral("StoreID"), store::FieldType::Text, 6);
+    table.addFieldDef(QStringLiteral("State"), store::FieldType::Text, 2);
+    table.addFieldDef(QStringLiteral("County"), store::FieldType::Text, 3);
+    table.addFieldDef(QStringLiteral("Qty"), store::FieldType::Text, 9);
+    table.addFieldDef(QStringLiteral("Note"), store::FieldType::Text, 20);
+}
+
+struct ScanCase {
+    const char* name;
+    const char* index;
+    const char* filter; // "": not filtered
+    QStringList fields; // the fields asked for
+    bool runs;
+};
+
+class ScanFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("UFTRS.CDS"));
+        store::Table writer(QStringLiteral("UFTRS"));
+        defineSales(writer);
+        writer.setFileName(path);
+        writer.createDataSet();
+        // Equal keys among them, so that their order in the file must hold among equals.
+        const char* rows[][5] = {
+            {"0S1001", "GA", "003", "000001000", "first"},
+            {"0S1001", "AL", "077", "000002000", "second"},
+            {"0S1002", "AL", "003", "000003000", "third"},
+            {"0S1001", "AL", "003", "000004000", "fourth"},
+            {"0S1001", "AL", "077", "000005000", "fifth"},
+            {"0S1001", "AL", "003", "000006000", "sixth"},
+            {"0S1001", "GA", "003", "000007000", "seventh"},
+        };
+        for (const auto& row : rows)
+            addRow(writer, {{"StoreID", QString::fromLatin1(row[0])},
+                            {"State", QString::fromLatin1(row[1])},
+                            {"County", QString::fromLatin1(row[2])},
+                            {"Qty", QString::fromLatin1(row[3])},
+                            {"Note", QString::fromLatin1(row[4])}});
+        writer.close();
+    }
+
+    void open(store::Table& table, const ScanCase& c) {
+        defineSales(table);
+        table.setFileName(path);
+        table.setIndexFieldNames(QString::fromLatin1(c.index));
+        table.setFilter(QString::fromLatin1(c.filter));
+        table.setFiltered(*c.filter != 0);
+        table.open();
+    }
+
+    // The asked fields of every row visited, joined by "|".
+    static QStringList walk(const store::Table& table, const ScanCase& c) {
+        std::vector<int> fields;
+        for (const QString& name : c.fields)
+            fields.push_back(table.fieldIndex(name));
+        QStringList seen;
+        const auto visit = [&](const store::RowRef& row) {
+            QStringList texts;
+            for (int field : fields)
+                texts << row.text(field);
+            seen << texts.join(u'|');
+        };
+        if (c.runs)
+            table.forEachShownRun(fields, visit);
+        else
+            table.forEachShownRow(visit, fields);
+        return seen;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+class TableScan : public ScanFile, public ::testing::WithParamInterface<ScanCase> {};
+
+// Walking a table that has not read its file visits what the table shows once it has.
+TEST_P(TableScan, FromTheFileVisitsWhatTheReadTableShowsAndReadsNothingIn) {
+    const ScanCase& c = GetParam();
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, c);
+    const QStringList scanned = walk(table, c);
+    EXPECT_FALSE(table.rowsRead()) << "walking the file kept its rows";
+    table.readRows();
+    EXPECT_EQ(scanned, walk(table, c));
+    EXPECT_FALSE(scanned.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, TableScan,
+    ::testing::Values(
+        ScanCase{"FileOrder", "", "", {"Note"}, false},
+        ScanCase{"FilteredFileOrder", "", "State='AL'", {"Note", "Qty"}, false},
+        ScanCase{"IndexOrder", "StoreID;State;County", "", {"Note"}, false},
+        ScanCase{"FilteredIndexOrder",
+                 "StoreID;State;County",
+                 "StoreID='0S1001' and State='AL'",
+                 {"County", "Note"},
+                 false},
+        ScanCase{
+            "RunsOfTheFirstIndexFields", "StoreID;State;County", "", {"State", "StoreID"}, true},
+        ScanCase{"RunsOfAnotherField", "StoreID;State;County", "", {"County"}, true},
+        ScanCase{"RunsUnordered", "", "", {"State"}, true}),
+    [](const ::testing::TestParamInfo<ScanCase>& param) { return param.param.name; });
+
+TEST_F(ScanFile, KeepsTheIndexOrderAndTheFileOrderAmongEqualKeys) {
+    const ScanCase c{"", "StoreID;State;County", "", {"Note"}, false};
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, c);
+    EXPECT_EQ(walk(table, c),
+              (QStringList{"fourth", "sixth", "second", "fifth", "first", "seventh", "third"}));
+    const ScanCase runs{"", "StoreID;State;County", "", {"StoreID", "State"}, true};
+    EXPECT_EQ(walk(table, runs), (QStringList{"0S1001|AL", "0S1001|GA", "0S1002|AL"}));
+}
+
+TEST_F(ScanFile, ATableWithRowsOfItsOwnWalksThemWithTheFilesRows) {
+    const ScanCase c{"", "StoreID;State;County", "", {"Note"}, false};
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, c);
+    addRow(table, {{"StoreID", "0S1001"}, {"State", "AL"}, {"County", "001"}, {"Note", "added"}});
+    EXPECT_EQ(walk(table, c), (QStringList{"added", "fourth", "sixth", "second", "fifth", "first",
+                                           "seventh", "third"}));
+}
+
+TEST_F(ScanFile, AKeyThatItsBytesCannotOrderIsReadIntoTheTable) {
+    store::Table writer(QStringLiteral("UFTRS"));
+    defineSales(writer);
+    writer.setFileName(path);
+    writer.open();
+    addRow(writer, {{"StoreID", "0S1001"},
+                    {"State", "AL"},
+                    {"County", QString(QChar(0)) + QStringLiteral("1")},
+                    {"Note", "zero"}});
+    writer.close();
+
+    const ScanCase c{"", "StoreID;State;County", "", {"Note"}, false};
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, c);
+    const QStringList scanned = walk(table, c);
+    EXPECT_TRUE(table.rowsRead());
+    EXPECT_EQ(scanned.first(), QStringLiteral("zero"));
+    EXPECT_EQ(scanned.size(), 8);
+}
+
+TEST(TableScanVersion1, WalksAFileOfPackedRows) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("UFTRS.CDS"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TONVALE_TEST_DATA_DIR "/version1/UFTRS.CDS"), path));
+    store::Table sales(QStringLiteral("UFTRS"));
+    sales.setFileName(path);
+    sales.open();
+    QStringList quantities;
+    sales.forEachShownRow([&](const store::RowRef& row) { quantities << row.text(u"QUANTITY"); },
+                          {sales.fieldIndex(u"QUANTITY")});
+    EXPECT_FALSE(sales.rowsRead());
+    EXPECT_EQ(quantities,
+              (QStringList{"000001000", "000002000", "000003000", "000004000", "000007000"}));
+}
+
+} // namespace
