@@ -252,6 +252,19 @@ void checkForConflicts(sql::Database& db, const std::vector<FieldDef>& fields,
     }
 }
 
+// Calls visit(row, rowId) with every row of a version-1 file, in row id order.
+template <class Visit> void forEachPackedRow(sql::Database& db, int fieldCount, Visit visit) {
+    sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
+    while (st.step()) {
+        std::optional<Record> row = Record::fromPacked(st.columnBlob(1), fieldCount);
+        if (!row)
+            throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
+                            .arg(db.path())
+                            .arg(st.columnInteger(0)));
+        visit(std::move(*row), st.columnInteger(0));
+    }
+}
+
 void readRows(sql::Database& db, Loaded& loaded) {
     if (pragmaValue(db, "user_version") != packedRowsVersion) {
         sql::Statement st(db, selectSql(loaded.fields, "ORDER BY __row"));
@@ -264,20 +277,13 @@ void readRows(sql::Database& db, Loaded& loaded) {
         }
         return;
     }
-    const int fieldCount = int(loaded.fields.size());
-    sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
     quint64 seq = 0;
-    while (st.step()) {
-        std::optional<Record> row = Record::fromPacked(st.columnBlob(1), fieldCount);
-        if (!row)
-            throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
-                            .arg(db.path())
-                            .arg(st.columnInteger(0)));
-        auto kept = std::make_unique<Record>(std::move(*row));
-        kept->rowId = st.columnInteger(0);
+    forEachPackedRow(db, int(loaded.fields.size()), [&](Record&& row, qint64 rowId) {
+        auto kept = std::make_unique<Record>(std::move(row));
+        kept->rowId = rowId;
         kept->seq = ++seq;
         loaded.rows.push_back(std::move(kept));
-    }
+    });
 }
 
 // True for a table file; false for a file that holds nothing yet, which the write makes one.
@@ -327,15 +333,7 @@ void scanRows(sql::Database& db, const std::vector<FieldDef>& fields,
               const std::vector<bool>& wanted, const std::function<void(const Record&)>& visit) {
     const int fieldCount = int(fields.size());
     if (pragmaValue(db, "user_version") == packedRowsVersion) {
-        sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");
-        while (st.step()) {
-            std::optional<Record> row = Record::fromPacked(st.columnBlob(1), fieldCount);
-            if (!row)
-                throw Error(QStringLiteral("Cannot read \"%1\": row %2 is damaged")
-                                .arg(db.path())
-                                .arg(st.columnInteger(0)));
-            visit(*row);
-        }
+        forEachPackedRow(db, fieldCount, [&](Record&& row, qint64) { visit(row); });
         return;
     }
     std::vector<FieldDef> read;
