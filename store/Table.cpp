@@ -323,6 +323,11 @@ void Table::deferFrom(const QString& path) {
 void Table::ensureRows() const {
     if (m_data->deferred)
         const_cast<Table*>(this)->readDeferredRows();
+    if (m_linkPending) {
+        m_master->ensureRows(); // which moves its details
+        if (m_linkPending)
+            const_cast<Table*>(this)->masterMoved(true);
+    }
 }
 
 // Reading the rows changes no cursor's place as its users see it: a cursor on a row added

@@ -260,6 +260,7 @@ private:
     QString m_masterField;
     QString m_detailField;
     std::optional<QByteArray> m_linkKey;
+    bool m_linkPending = false; // the master has not read its rows: the link waits for them
     std::vector<Table*> m_details;
 
     State m_state = State::Inactive;

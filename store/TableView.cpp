@@ -348,6 +348,7 @@ void Table::clearMasterSource() {
     std::erase(m_master->m_details, this);
     m_master = nullptr;
     m_linkKey.reset();
+    m_linkPending = false;
     if (active()) {
         rebuildView();
         moveTo(0);
@@ -366,6 +367,26 @@ std::optional<QByteArray> Table::masterKey() const {
 }
 
 void Table::masterMoved(bool force) {
+    // A master that has not read its rows stands on none yet: its details wait for it to read
+    // them until one of them is looked at, rather than reading it now.
+    const bool masterUnread = m_master && m_master->active() && m_master->m_data->deferred &&
+                              !m_master->m_current && !m_master->m_buffer;
+    if (masterUnread) {
+        const bool wasPending = m_linkPending;
+        m_linkPending = true;
+        if (wasPending && !force)
+            return;
+        m_linkKey.reset();
+        if (active()) {
+            if (editing())
+                cancel();
+            rebuildView();
+            moveTo(0);
+            notifyViewChanged();
+        }
+        return;
+    }
+    m_linkPending = false;
     std::optional<QByteArray> key = masterKey();
     if (!force && key == m_linkKey)
         return;

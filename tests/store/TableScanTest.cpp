@@ -172,3 +172,50 @@ TEST(TableScanVersion1, WalksAFileOfPackedRows) {
 }
 
 } // namespace
+
+namespace {
+
+void writeTable(const QString& path, const QStringList& fields,
+                const std::vector<QStringList>& rows) {
+    store::Table table(QStringLiteral("Writer"));
+    for (const QString& field : fields)
+        table.addFieldDef(field, store::FieldType::Text, 10);
+    table.setFileName(path);
+    table.createDataSet();
+    for (const QStringList& row : rows) {
+        table.append();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            table.field(fields[i]).setText(row[i]);
+        table.post();
+    }
+    table.close();
+}
+
+} // namespace
+
+// Linking a detail to a master that has not read its rows reads nothing; looking at the
+// detail reads the master and shows the rows of its first row.
+TEST(UnreadMaster, ItsDetailWaitsForItUntilLookedAt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString zips = dir.filePath(QStringLiteral("ZIPCODES.CDS"));
+    const QString states = dir.filePath(QStringLiteral("STATES.CDS"));
+    writeTable(zips, {"ZIP", "ST"}, {{"35630", "AL"}, {"30301", "GA"}});
+    writeTable(states, {"STATEID", "STATENAME"}, {{"GA", "Georgia"}, {"AL", "Alabama"}});
+
+    store::Table zipCodes(QStringLiteral("ZipCodes"));
+    zipCodes.setFileName(zips);
+    zipCodes.open();
+    store::Table detail(QStringLiteral("States"));
+    detail.setFileName(states);
+    detail.open();
+    detail.setMasterSource(&zipCodes, QStringLiteral("ST"), QStringLiteral("STATEID"));
+    EXPECT_FALSE(zipCodes.rowsRead());
+    EXPECT_FALSE(detail.rowsRead());
+
+    EXPECT_EQ(detail.recordCount(), 1);
+    EXPECT_EQ(detail.text(u"STATENAME"), QStringLiteral("Alabama"));
+    EXPECT_TRUE(zipCodes.rowsRead());
+    zipCodes.next();
+    EXPECT_EQ(detail.text(u"STATENAME"), QStringLiteral("Georgia"));
+}
