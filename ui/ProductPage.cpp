@@ -125,7 +125,7 @@ ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPa
     grid->setColumnStretch(1, 1);
 
     MinorsLayout = new MinorsPanel(form);
-    panels = new QStackedWidget(this);
+    panels = named(new QStackedWidget(this), "ProductPanels");
     panels->addWidget(ScaledLayout2);
     panels->addWidget(MinorsLayout);
     auto* layout = new QVBoxLayout(this);
