@@ -231,7 +231,7 @@ void TMainForm::openStateSetup() {
         return;
     }
     showFirmsTab();
-    m_firms->swSetupStateInfo->setChecked(true);
+    m_firms->showStateSetupSwitchOn();
 }
 
 void TMainForm::showCataloguePanel(bool visible) {
