@@ -1,5 +1,7 @@
 #include "ui/ProductPage.h"
 
+#include "data/SalesLayout.h"
+#include "ui/EventHooks.h"
 #include "ui/Switch.h"
 
 #include <QComboBox>
@@ -37,6 +39,68 @@ MinorsPanel::MinorsPanel(TMainForm& form) : Page(form, QStringLiteral("MinorsLay
     grid->addWidget(ClearSecMicBtn, row, 0);
     grid->addWidget(DoneSecMicBtn, row++, 1);
     grid->setRowStretch(row, 1);
+    connect(ClearSecMicBtn, &QPushButton::clicked, this, &MinorsPanel::clearPressed);
+    connect(DoneSecMicBtn, &QPushButton::clicked, this, &MinorsPanel::donePressed);
+
+    const QList<QLineEdit*> ring = edits();
+    for (int i = 0; i < ring.size(); ++i) {
+        QLineEdit* next = ring.at((i + 1) % ring.size());
+        hook::onEnterReleased(ring.at(i), [next] { next->setFocus(); });
+    }
+}
+
+QLineEdit* MinorsPanel::editOf(SalesField field) const {
+    using F = SalesField;
+    switch (field) {
+    case F::CA:
+        return Ca;
+    case F::MG:
+        return Mg;
+    case F::S:
+        return S;
+    case F::CL:
+        return Cl;
+    case F::B:
+        return B;
+    case F::CU:
+        return Cu;
+    case F::FE:
+        return Fe;
+    case F::MN:
+        return Mn;
+    case F::ZN:
+        return Zn;
+    case F::MO:
+        return Mo;
+    default:
+        return nullptr;
+    }
+}
+
+QString MinorsPanel::text(SalesField field) const {
+    const QLineEdit* edit = editOf(field);
+    return edit ? edit->text() : QString();
+}
+
+void MinorsPanel::setText(SalesField field, const QString& text) {
+    if (QLineEdit* edit = editOf(field))
+        edit->setText(text);
+}
+
+bool MinorsPanel::isEmpty() const {
+    for (const QLineEdit* edit : edits())
+        if (!edit->text().isEmpty())
+            return false;
+    return true;
+}
+
+void MinorsPanel::clear() {
+    for (QLineEdit* edit : edits())
+        edit->clear();
+}
+
+void MinorsPanel::focusFirst() {
+    Ca->setFocus();
 }
 
 ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPage")) {
