@@ -73,10 +73,10 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::bindControls() {
-    m_salesModel = new SalesTableModel(m_data.UFTRS, m_orders->UFTRSGrid);
+    m_salesModel = new SalesTableModel(m_data.UFTRS, m_orders);
     if (m_salesReading == SalesReading::AfterFirstPaint)
         m_salesModel->holdUnreadRows();
-    m_orders->UFTRSGrid->setModel(m_salesModel);
+    m_orders->showSales(m_salesModel);
 
     m_firms->bindControls();
     m_statePage->bindControls();
