@@ -18,21 +18,23 @@ MinorsPanel::MinorsPanel(TMainForm& form) : Page(form, QStringLiteral("MinorsLay
     auto* grid = new QGridLayout(this);
     if (isPad())
         grid->addWidget(caption(QStringLiteral("Enter Secondary and Minor Elements")), 0, 0, 1, 2);
+    using F = SalesField;
     const struct {
         const char* name;
         const char* label;
-        QLineEdit** edit;
-    } fields[] = {{"Ca", "Calcium (Ca)", &Ca},    {"Mg", "Magnesium (Mg)", &Mg},
-                  {"S", "Sulfur (S)", &S},        {"Cl", "Chlorine (Cl)", &Cl},
-                  {"B", "Boron (B)", &B},         {"Cu", "Copper (Cu)", &Cu},
-                  {"Fe", "Iron (Fe)", &Fe},       {"Mn", "Manganese (Mn)", &Mn},
-                  {"Mo", "Molybdenum (Mo)", &Mo}, {"Zn", "Zinc (Zn)", &Zn}};
+        SalesField field;
+    } fields[] = {{"Ca", "Calcium (Ca)", F::CA},    {"Mg", "Magnesium (Mg)", F::MG},
+                  {"S", "Sulfur (S)", F::S},        {"Cl", "Chlorine (Cl)", F::CL},
+                  {"B", "Boron (B)", F::B},         {"Cu", "Copper (Cu)", F::CU},
+                  {"Fe", "Iron (Fe)", F::FE},       {"Mn", "Manganese (Mn)", F::MN},
+                  {"Mo", "Molybdenum (Mo)", F::MO}, {"Zn", "Zinc (Zn)", F::ZN}};
     int row = 1;
     for (const auto& f : fields) {
-        *f.edit = lineEdit(f.name);
-        (*f.edit)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        QLineEdit* edit = lineEdit(f.name);
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         grid->addWidget(caption(QString::fromLatin1(f.label)), row, 0);
-        grid->addWidget(*f.edit, row++, 1);
+        grid->addWidget(edit, row++, 1);
+        m_edits.append({f.field, edit});
     }
     ClearSecMicBtn = named(new QPushButton(QStringLiteral("Clear All"), this), "ClearSecMicBtn");
     DoneSecMicBtn = named(new QPushButton(QStringLiteral("Done"), this), "DoneSecMicBtn");
@@ -50,31 +52,17 @@ MinorsPanel::MinorsPanel(TMainForm& form) : Page(form, QStringLiteral("MinorsLay
 }
 
 QLineEdit* MinorsPanel::editOf(SalesField field) const {
-    using F = SalesField;
-    switch (field) {
-    case F::CA:
-        return Ca;
-    case F::MG:
-        return Mg;
-    case F::S:
-        return S;
-    case F::CL:
-        return Cl;
-    case F::B:
-        return B;
-    case F::CU:
-        return Cu;
-    case F::FE:
-        return Fe;
-    case F::MN:
-        return Mn;
-    case F::ZN:
-        return Zn;
-    case F::MO:
-        return Mo;
-    default:
-        return nullptr;
-    }
+    for (const auto& [f, edit] : m_edits)
+        if (f == field)
+            return edit;
+    return nullptr;
+}
+
+QList<QLineEdit*> MinorsPanel::edits() const {
+    QList<QLineEdit*> list;
+    for (const auto& entry : m_edits)
+        list << entry.second;
+    return list;
 }
 
 QString MinorsPanel::text(SalesField field) const {
@@ -100,7 +88,7 @@ void MinorsPanel::clear() {
 }
 
 void MinorsPanel::focusFirst() {
-    Ca->setFocus();
+    m_edits.first().second->setFocus();
 }
 
 ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPage")) {

@@ -30,8 +30,9 @@ signals:
 private:
     QLineEdit* editOf(SalesField field) const;
 
-    QLineEdit *Ca, *Mg, *S, *Cl, *B, *Cu, *Fe, *Mn, *Mo, *Zn;
-    QList<QLineEdit*> edits() const { return {Ca, Mg, S, Cl, B, Cu, Fe, Mn, Mo, Zn}; }
+    QList<QLineEdit*> edits() const; // in the panel's order, Ca to Zn
+
+    QList<QPair<SalesField, QLineEdit*>> m_edits; // Ca, Mg, S, Cl, B, Cu, Fe, Mn, Mo, Zn
     QPushButton* ClearSecMicBtn;
     QPushButton* DoneSecMicBtn;
 };
