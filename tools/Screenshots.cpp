@@ -8,6 +8,7 @@
 #include "data/TuData.h"
 #include "reports/ReportFile.h"
 #include "rules/ReportSelection.h"
+#include "tests/support/Children.h"
 #include "ui/BackupPage.h"
 #include "ui/FirmsPage.h"
 #include "ui/MessageBoxes.h"
@@ -94,25 +95,26 @@ void enterSales(TMainForm& window) {
     window.showProductTab();
     ProductPage* product = window.product();
     for (const char* n : {"10", "20", "5"}) {
-        product->N->setText(QString::fromLatin1(n));
-        product->P->setText(QStringLiteral("10"));
-        product->K->setText(QStringLiteral("10"));
-        product->Quantity->setText(QStringLiteral("2.5"));
+        child<QLineEdit>(product, "N")->setText(QString::fromLatin1(n));
+        child<QLineEdit>(product, "P")->setText(QStringLiteral("10"));
+        child<QLineEdit>(product, "K")->setText(QStringLiteral("10"));
+        child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("2.5"));
         product->QuantityExit();
-        product->Submit->click();
+        child<QPushButton>(product, "Submit")->click();
     }
 }
 
 void shootOrders(TMainForm& window, Shooter& shooter) {
     OrdersPage* orders = window.orders();
+    auto* getHistory = child<QPushButton>(orders, shooter.isPad() ? "Button4" : "btnGetHistory");
     if (window.data().UFTRS.filtered()) // a store filter: the first click shows every sale
-        orders->GetHistory->click();
-    orders->GetHistory->click();
-    orders->cbReportOptions->setCurrentIndex(0);
+        getHistory->click();
+    getHistory->click();
+    child<QComboBox>(orders, "cbReportOptions")->setCurrentIndex(0);
     orders->cbReportOptionsClosePopup(0);
-    orders->R2->click();
-    orders->UFTRSRefreshCard->click();
-    orders->TonnageReport->click();
+    child<QRadioButton>(orders, "R2")->click();
+    child<QPushButton>(orders, "UFTRSRefreshCard")->click();
+    child<QPushButton>(orders, "TonnageReport")->click();
     shooter.showTab(QStringLiteral("Orders"));
     shooter.shoot(QStringLiteral("orders-period"));
     shooter.showTab(shooter.isPad() ? QStringLiteral("Report") : QStringLiteral("Backup"));
@@ -121,8 +123,8 @@ void shootOrders(TMainForm& window, Shooter& shooter) {
 
 void shootBackup(TMainForm& window, Shooter& shooter) {
     BackupPage* backup = window.backup();
-    backup->ImportAscii->click();
-    backup->cbImportXML->setCurrentIndex(0);
+    child<QPushButton>(backup, "ImportAscii")->click();
+    child<QComboBox>(backup, "cbImportXML")->setCurrentIndex(0);
     backup->btnShowClick(); // the list keeps showing the file beside its text
     shooter.showTab(shooter.isPad() ? QStringLiteral("Report") : QStringLiteral("Backup"));
     shooter.shoot(QStringLiteral("backup-file"));
@@ -131,20 +133,20 @@ void shootBackup(TMainForm& window, Shooter& shooter) {
 void shootFirms(TMainForm& window, Shooter& shooter) {
     FirmsPage* firms = window.firms();
     window.showFirmsTab();
-    firms->C2->click();
-    firms->BindNavigator1->button(Navigator::Action::Next)->click();
+    child<QRadioButton>(firms, "C2")->click();
+    child<Navigator>(firms, "BindNavigator1")->button(Navigator::Action::Next)->click();
     shooter.shoot(QStringLiteral("firms-retail"));
-    firms->C4->click();
+    child<QRadioButton>(firms, "C4")->click();
     shooter.shoot(QStringLiteral("firms-stores"));
 }
 
 void shootStateSetup(TMainForm& window, Shooter& shooter) {
     StatePage* page = window.statePage();
-    page->AllStatesTax->setCurrentIndex(
-        page->AllStatesTax->findText(QStringLiteral("Georgia"), Qt::MatchExactly));
+    auto* states = child<QComboBox>(page, "AllStatesTax");
+    states->setCurrentIndex(states->findText(QStringLiteral("Georgia"), Qt::MatchExactly));
     page->AllStatesTaxClosePopup();
     if (shooter.isPad()) {
-        window.firms()->swSetupStateInfo->setChecked(true);
+        child<Switch>(window.firms(), "swSetupStateInfo")->setChecked(true);
         window.showFirmsTab();
     } else {
         shooter.showTab(QStringLiteral("State"));

@@ -17,20 +17,6 @@ class BackupPage : public Page {
 public:
     explicit BackupPage(TMainForm& form);
 
-    QPushButton* ImportAscii;
-    QPushButton* btnImportCSV;
-    QPushButton* ImportXML;
-    QPushButton* btnOpenFile; // a report file from any folder
-    QComboBox* cbImportXML;
-    QComboBox* cbFileNames; // never visible: the base name of each listed file
-    QPushButton* btnImport;
-    QPushButton* btnClearImport;
-    QPushButton* btnShow; // tablet only
-    QPlainTextEdit* Memo2;
-    QTabWidget* ReportViews; // the chosen file, the printed report, the exported document
-    QPlainTextEdit* PrintedReport;
-    QPlainTextEdit* ExportedDocument;
-
     // What the Orders page shows here: the printed report, the text of a document exported.
     // Each goes to its own view and to Memo2, the box that shows the text last written.
     void showPrintedReport(const QString& text);
@@ -53,6 +39,20 @@ public:
     void btnClearImportClick();
 
 private:
+    QPushButton* ImportAscii;
+    QPushButton* btnImportCSV;
+    QPushButton* ImportXML;
+    QPushButton* btnOpenFile; // a report file from any folder
+    QComboBox* cbImportXML;
+    QComboBox* cbFileNames; // never visible: the base name of each listed file
+    QPushButton* btnImport;
+    QPushButton* btnClearImport;
+    QPushButton* btnShow; // tablet only
+    QPlainTextEdit* Memo2;
+    QTabWidget* ReportViews; // the chosen file, the printed report, the exported document
+    QPlainTextEdit* PrintedReport;
+    QPlainTextEdit* ExportedDocument;
+
     // The file chosen in the panel: "Import" reads it once, and only a new choice after an
     // import or "Clear" gives it another file. Report exports and the report selection
     // set RptFileName too, so that name alone cannot say what the user chose here.

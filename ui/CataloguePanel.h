@@ -19,16 +19,6 @@ class CataloguePanel : public Page {
 public:
     explicit CataloguePanel(TMainForm& form);
 
-    QLineEdit* FindCode;
-    QAction* SearchEditButton2;
-    QPushButton* DoneCodeButton;
-    QPushButton* ClearCodeButton;
-    QRadioButton *AllFormFilter, *DryFilter, *LiquidFilter;
-    QRadioButton *ALLFilter, *NFilter, *PFilter, *KFilter;
-    QLineEdit* FertCode;
-    Switch* SwAgGateway;
-    QComboBox* FertDefCombo;
-
     void FillFertDefList();
     void FillAgProductList();
     // Fills the list from the catalogue the AgGateway switch chooses.
@@ -56,6 +46,16 @@ public:
     QString materialCode() const;
 
 private:
+    QLineEdit* FindCode;
+    QAction* SearchEditButton2;
+    QPushButton* DoneCodeButton;
+    QPushButton* ClearCodeButton;
+    QRadioButton *AllFormFilter, *DryFilter, *LiquidFilter;
+    QRadioButton *ALLFilter, *NFilter, *PFilter, *KFilter;
+    QLineEdit* FertCode;
+    Switch* SwAgGateway;
+    QComboBox* FertDefCombo;
+
     void connectHandlers();
     store::Table& chosenCatalogue() const;
     void fillFrom(store::Table& catalogue);

@@ -17,12 +17,6 @@ class DuePanel : public Page {
 public:
     explicit DuePanel(TMainForm& form);
 
-    QTableWidget* DueList;
-    QPushButton* DueRefresh;
-    QPushButton* CheckPeriod;
-    QPushButton* PrintReport;
-    QPushButton* PdfReport;
-
     // The day the list is made for; replaceable so that tests fix it.
     std::function<QDate()> today;
     // Lets the dealer choose a printer; false when the dialog is cancelled. Replaceable so
@@ -48,5 +42,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QTableWidget* DueList;
+    QPushButton* DueRefresh;
+    QPushButton* CheckPeriod;
+    QPushButton* PrintReport;
+    QPushButton* PdfReport;
+
     QString requireSelectedPeriod();
 };

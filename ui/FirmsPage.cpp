@@ -46,6 +46,7 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
 
     const auto labelled = [&](const QString& text, QWidget* control, QWidget* extra = nullptr) {
         auto* label = caption(text);
+        label->setBuddy(control);
         grid->addWidget(label, row, 0);
         grid->addWidget(control, row, 1, 1, extra ? 1 : 2);
         if (extra)

@@ -15,33 +15,16 @@ class FirmsPage : public Page {
 public:
     explicit FirmsPage(TMainForm& form);
 
-    QRadioButton *C1, *C2, *C3, *C4, *C5;
-    QLineEdit* FirmID;
-    QComboBox* ComboBoxType;
-    QPushButton* ReturnToStart;
-    QPushButton* ReturnToProduct;
-    QLineEdit *FirmName, *FirmAddress, *FirmCity, *FirmState;
-    QPushButton* SetStore;
-    QLineEdit* FirmZipCode;
-    QAction* FirmZipSearch;
-    QLineEdit *FirmPhone, *FirmeMail;
-    QLineEdit* FirmType; // phone only
-    QComboBox* cbFirmUse;
-    QLineEdit *FirmShipperID, *StoreID;
     // The store ID the firm editor shows.
     QString shownStoreId() const;
-    QLineEdit* FirmCounty;
-    QLineEdit* FirmCountyName;
-    Navigator* BindNavigator1;
-    QWidget* LicenseLayout;
-    QComboBox* AllStatesLicense;
-    QLineEdit* EditLicense;
-    QPushButton* CreateExampleData;
-    QPushButton* RestoreExampleData;
-    Switch* swSetupStateInfo; // tablet only
-
-    // Rows of the editor whose visibility follows the firm view.
-    QList<QWidget*> useRow, shipperRow, countyRow;
+    // Binds the editor's controls to the firm table's fields.
+    void bindControls();
+    // The state lists of the licence panel.
+    void listStates(const QStringList& stateNames);
+    // Checks the view button of this firm type, without changing the view.
+    void markView(int firmType);
+    // Tablet: turns on the switch that shows the state setup beside the editor.
+    void showStateSetupSwitchOn();
 
     // Handlers
     void FirmViewClick(int firmType); // C1Click to C5Click
@@ -70,12 +53,48 @@ signals:
     void retailCustomerDeleted();
     void licencePosted(const QString& shipperId);
     void storePosted(const QString& zipCode);
+    // "Done" pressed after choosing a firm for the Start or the Product page.
+    void returnedToStart();
+    void returnedToProduct();
+    // The example data buttons were pressed.
+    void createExampleDataWanted();
+    void restoreExampleDataWanted();
+    // Tablet: the state setup beside the editor is to be shown or hidden.
+    void stateSetupSwitched(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRadioButton *C1, *C2, *C3, *C4, *C5;
+    QLineEdit* FirmID;
+    QComboBox* ComboBoxType;
+    QPushButton* ReturnToStart;
+    QPushButton* ReturnToProduct;
+    QLineEdit *FirmName, *FirmAddress, *FirmCity, *FirmState;
+    QPushButton* SetStore;
+    QLineEdit* FirmZipCode;
+    QAction* FirmZipSearch;
+    QLineEdit *FirmPhone, *FirmeMail;
+    QLineEdit* FirmType; // phone only
+    QComboBox* cbFirmUse;
+    QLineEdit *FirmShipperID, *StoreID;
+    QLineEdit* FirmCounty;
+    QLineEdit* FirmCountyName;
+    Navigator* BindNavigator1;
+    QWidget* LicenseLayout;
+    QComboBox* AllStatesLicense;
+    QLineEdit* EditLicense;
+    QPushButton* CreateExampleData;
+    QPushButton* RestoreExampleData;
+    Switch* swSetupStateInfo; // tablet only
+
+    // Rows of the editor whose visibility follows the firm view.
+    QList<QWidget*> useRow, shipperRow, countyRow;
+
     void connectHandlers();
+    // The view buttons, each with the firm type it shows.
+    QList<QPair<QRadioButton*, int>> viewButtons() const;
     void placeLicensePanel();
     void showLicensePanel();
     void hideLicensePanel();

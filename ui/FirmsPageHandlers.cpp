@@ -6,6 +6,7 @@
 #include "rules/ZipSearch.h"
 #include "store/ControlsDisabled.h"
 #include "store/Error.h"
+#include "ui/Bindings.h"
 #include "ui/EventHooks.h"
 #include "ui/FirmsPage.h"
 #include "ui/MainForm.h"
@@ -35,9 +36,13 @@ void commit(QLineEdit* edit, const QString& text) {
 
 } // namespace
 
-void FirmsPage::connectHandlers() {
-    const QList<QPair<QRadioButton*, int>> views = {
+QList<QPair<QRadioButton*, int>> FirmsPage::viewButtons() const {
+    return {
         {C1, LicenseFirm}, {C2, RetailFirm}, {C3, WholesaleFirm}, {C4, StoreFirm}, {C5, AllFirms}};
+}
+
+void FirmsPage::connectHandlers() {
+    const QList<QPair<QRadioButton*, int>> views = viewButtons();
     for (const auto& [radio, firmType] : views)
         connect(radio, &QRadioButton::clicked, this,
                 [this, firmType = firmType] { FirmViewClick(firmType); });
@@ -65,6 +70,11 @@ void FirmsPage::connectHandlers() {
     connect(FirmZipSearch, &QAction::triggered, this, &FirmsPage::FirmZipSearchClick);
     hook::onFocusLeft(cbFirmUse, [this] { cbFirmUseExit(); });
     connect(SetStore, &QPushButton::clicked, this, &FirmsPage::SetStoreClick);
+    connect(ReturnToStart, &QPushButton::clicked, this, &FirmsPage::returnedToStart);
+    connect(ReturnToProduct, &QPushButton::clicked, this, &FirmsPage::returnedToProduct);
+    connect(CreateExampleData, &QPushButton::clicked, this, &FirmsPage::createExampleDataWanted);
+    connect(RestoreExampleData, &QPushButton::clicked, this, &FirmsPage::restoreExampleDataWanted);
+    connect(swSetupStateInfo, &QCheckBox::toggled, this, &FirmsPage::stateSetupSwitched);
     connect(AllStatesLicense, &QComboBox::activated, this, [this](int index) {
         emit licenceStateChosen(index, AllStatesLicense->itemText(index));
     });
@@ -80,6 +90,34 @@ void FirmsPage::offerReturn(ReturnTo page) {
 
 void FirmsPage::showLicenceState(const QString& stateName) {
     AllStatesLicense->setCurrentIndex(AllStatesLicense->findText(stateName, Qt::MatchExactly));
+}
+
+void FirmsPage::listStates(const QStringList& stateNames) {
+    AllStatesLicense->addItems(stateNames);
+}
+
+void FirmsPage::markView(int firmType) {
+    for (const auto& [radio, type] : viewButtons())
+        if (type == firmType)
+            radio->setChecked(true);
+}
+
+void FirmsPage::showStateSetupSwitchOn() {
+    swSetupStateInfo->setChecked(true);
+}
+
+void FirmsPage::bindControls() {
+    store::Table& firm = data().Firm;
+    const auto showError = [this](QWidget*, const QString& message) { messages().error(message); };
+    for (QLineEdit* edit : {FirmID, FirmName, FirmAddress, FirmCity, FirmState, FirmZipCode,
+                            FirmPhone, FirmeMail, FirmCounty, StoreID})
+        bind::editText(edit, firm, edit->objectName(), showError);
+    bind::editText(FirmShipperID, firm, QStringLiteral("FirmShipperID"), showError,
+                   [](const QString& typed) { return CheckedShipperID(typed); });
+    if (!isPad())
+        bind::editText(FirmType, firm, QStringLiteral("FirmType"), showError);
+    bind::showIndex(ComboBoxType, firm, QStringLiteral("FirmType"));
+    bind::showIndex(cbFirmUse, firm, QStringLiteral("FirmUse"));
 }
 
 void FirmsPage::focusLicence() {

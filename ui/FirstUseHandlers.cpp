@@ -17,13 +17,13 @@
 
 void TMainForm::btnFirstTimeClick() {
     try {
-        SetUpFirstStore(m_data, m_start->ZipCode->text(),
-                        CheckedSetupShipperID(m_start->ShipperID->text()), m_start->FIPS->text());
+        SetUpFirstStore(m_data, m_start->zipCode(), CheckedSetupShipperID(m_start->shipperId()),
+                        m_start->countyKey());
     } catch (const store::Error& e) {
         m_messages.error(e.message());
         return;
     }
-    m_start->btnFirstTime->setVisible(false);
+    m_start->showFirstTimeSetup(false);
 }
 
 void TMainForm::CreateExampleDataClick() {
@@ -32,12 +32,12 @@ void TMainForm::CreateExampleDataClick() {
         return;
     try {
         BuildExampleData(m_data);
-        m_start->ExampleData->setVisible(true);
+        m_start->showExampleDataBanner(true);
         FillStoreList();
         showNotice(QStringLiteral("Example data is in place; your own data is set aside"));
     } catch (const store::Error& e) {
         // The dealer's files may be parked already; the banner says so whenever they are.
-        m_start->ExampleData->setVisible(m_data.ExampleData);
+        m_start->showExampleDataBanner(m_data.ExampleData);
         m_messages.error(e.message());
     }
 }
@@ -48,12 +48,12 @@ void TMainForm::RestoreExampleDataClick() {
         return;
     try {
         RestoreFromExampleData(m_data);
-        m_start->ExampleData->setVisible(false);
+        m_start->showExampleDataBanner(false);
         FillStoreList();
         showNotice(QStringLiteral("Your own data is back in place"));
     } catch (const store::Error& e) {
         // A failed restore leaves the dealer's files parked, and the banner with them.
-        m_start->ExampleData->setVisible(m_data.ExampleData);
+        m_start->showExampleDataBanner(m_data.ExampleData);
         m_messages.error(e.message());
     }
 }

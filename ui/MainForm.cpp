@@ -94,7 +94,7 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
 TMainForm::~TMainForm() = default;
 
 void TMainForm::arrangePhone() {
-    m_product->panels->addWidget(m_catalogue);
+    m_product->addCataloguePanel(m_catalogue);
     compactButtons(m_orders);
     compactButtons(m_backup);
     for (QWidget* page : {static_cast<QWidget*>(m_firms), static_cast<QWidget*>(m_statePage)})
@@ -231,18 +231,17 @@ void TMainForm::openStateSetup() {
         return;
     }
     showFirmsTab();
-    m_firms->swSetupStateInfo->setChecked(true);
+    m_firms->showStateSetupSwitchOn();
 }
 
 void TMainForm::showCataloguePanel(bool visible) {
     if (m_arrangement == Arrangement::Phone) {
-        m_product->panels->setCurrentWidget(visible ? static_cast<QWidget*>(m_catalogue)
-                                                    : m_product->ScaledLayout2);
+        m_product->showCataloguePanel(visible);
         return;
     }
     m_startStack->setCurrentIndex(visible ? 1 : 0);
     if (!visible)
-        m_product->panels->setCurrentWidget(m_product->ScaledLayout2);
+        m_product->showCataloguePanel(false);
 }
 
 void TMainForm::FormResize() {

@@ -135,7 +135,7 @@ private:
     QSplitter* m_firmsSplitter = nullptr;
     UserFolderWatch* m_folderWatch = nullptr;
     SalesReading m_salesReading;
-    SalesTableModel* m_salesModel = nullptr; // owned by the grid
+    SalesTableModel* m_salesModel = nullptr; // owned by the Orders page
     std::unique_ptr<FileDialogs> m_platformDialogs;
     FileDialogs* m_fileDialogs = nullptr;
     QPushButton* m_openFolder = nullptr;

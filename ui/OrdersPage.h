@@ -11,6 +11,7 @@ class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QAbstractItemModel;
 class QUrl;
 
 // The record listing, the report history and the report buttons.
@@ -22,21 +23,8 @@ public:
     // The column views of the record listing.
     enum RecordView { StateView = 0, RequiredView = 1, OptionalView = 2, AllView = 3 };
 
-    QTableView* UFTRSGrid;
-    QRadioButton *R1, *R2, *R3, *R4;
-    QPushButton *UFTRSBOF, *UFTRSPrior, *UFTRSNext, *UFTRSEOF, *UFTRSDEL;
-    QPushButton* UFTRSRefreshCard;
-    QPushButton* ClearHistory; // btnClearHistory (phone), Button5 (tablet)
-    QPlainTextEdit* Memo1;     // the ruler box
-    QComboBox* cbReportOptions;
-    QPushButton* GetHistory; // btnGetHistory (phone), Button4 (tablet)
-    QPushButton* TonnageReport;
-    QPushButton* SaveXML;
-    QPushButton* btnCSV;
-    QPushButton* btnShare;
-    QPlainTextEdit* ReportMemo;  // hidden: the last report's text
-    QPlainTextEdit* ReportMemo2; // hidden: the last report's record lines
-    DuePanel* Due;               // what is due, above everything else
+    // The grid shows the sales through this model.
+    void showSales(QAbstractItemModel* sales);
 
     // Sets the window's Optional flag and which grid columns show.
     void ShowRecordView(int view);
@@ -60,6 +48,22 @@ signals:
     void documentExported(const QString& text);
 
 private:
+    QTableView* UFTRSGrid;
+    QRadioButton *R1, *R2, *R3, *R4;
+    QPushButton *UFTRSBOF, *UFTRSPrior, *UFTRSNext, *UFTRSEOF, *UFTRSDEL;
+    QPushButton* UFTRSRefreshCard;
+    QPushButton* ClearHistory; // btnClearHistory (phone), Button5 (tablet)
+    QPlainTextEdit* Memo1;     // the ruler box
+    QComboBox* cbReportOptions;
+    QPushButton* GetHistory; // btnGetHistory (phone), Button4 (tablet)
+    QPushButton* TonnageReport;
+    QPushButton* SaveXML;
+    QPushButton* btnCSV;
+    QPushButton* btnShare;
+    QPlainTextEdit* ReportMemo;  // hidden: the last report's text
+    QPlainTextEdit* ReportMemo2; // hidden: the last report's record lines
+    DuePanel* Due;               // what is due, above everything else
+
     void connectHandlers();
     // The grid column at a position of the listing's column order; -1 when the grid has none.
     int gridColumnAt(int position) const;

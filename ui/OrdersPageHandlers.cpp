@@ -434,3 +434,7 @@ void OrdersPage::btnShareClick() {
     if (!form().openUrl || !form().openUrl(mail))
         messages().inform(ShareFallbackMessage(m_writtenPath, data().UsrPath));
 }
+
+void OrdersPage::showSales(QAbstractItemModel* sales) {
+    UFTRSGrid->setModel(sales);
+}

@@ -38,26 +38,42 @@ QString fieldNameOf(SalesField field) {
     return LayoutOf(field).fieldName();
 }
 
-// The edits of the nutrients a favourite grade keeps, with the sales field each is stored as.
-std::array<std::pair<SalesField, QLineEdit*>, 13>
-nutrientEdits(QLineEdit* n, QLineEdit* p, QLineEdit* k, const MinorsPanel* m) {
-    using F = SalesField;
-    return {{{F::N, n},
-             {F::P, p},
-             {F::K, k},
-             {F::CA, m->Ca},
-             {F::MG, m->Mg},
-             {F::S, m->S},
-             {F::CL, m->Cl},
-             {F::B, m->B},
-             {F::CU, m->Cu},
-             {F::FE, m->Fe},
-             {F::MN, m->Mn},
-             {F::ZN, m->Zn},
-             {F::MO, m->Mo}}};
-}
+// The nutrients a favourite grade keeps, as the sales fields each is stored as.
+constexpr std::array favouriteNutrients{
+    SalesField::N,  SalesField::P,  SalesField::K, SalesField::CA, SalesField::MG,
+    SalesField::S,  SalesField::CL, SalesField::B, SalesField::CU, SalesField::FE,
+    SalesField::MN, SalesField::ZN, SalesField::MO};
 
 } // namespace
+
+QString ProductPage::nutrientText(SalesField field) const {
+    switch (field) {
+    case SalesField::N:
+        return N->text();
+    case SalesField::P:
+        return P->text();
+    case SalesField::K:
+        return K->text();
+    default:
+        return MinorsLayout->text(field);
+    }
+}
+
+void ProductPage::setNutrientText(SalesField field, const QString& text) {
+    switch (field) {
+    case SalesField::N:
+        N->setText(text);
+        break;
+    case SalesField::P:
+        P->setText(text);
+        break;
+    case SalesField::K:
+        K->setText(text);
+        break;
+    default:
+        MinorsLayout->setText(field, text);
+    }
+}
 
 void ProductPage::connectFavourites() {
     connect(btnFavorite, &QPushButton::clicked, this, &ProductPage::btnFavoriteClick);
@@ -133,7 +149,6 @@ void ProductPage::btnFavoriteClick() {
             messages().inform(QStringLiteral("Can not Save Zero Grades"));
             return;
         }
-        const MinorsPanel* m = MinorsLayout;
         // Every value is checked before the row is appended, so a text that is not an amount
         // of its field stores nothing.
         const auto checked = [](SalesField field, const QString& text) {
@@ -153,8 +168,8 @@ void ProductPage::btnFavoriteClick() {
                  ? QStringLiteral("000")
                  : checked(SalesField::FERTCODE, form().catalogue()->materialCode())},
         };
-        for (const auto& [field, edit] : nutrientEdits(N, P, K, m))
-            values.append({fieldNameOf(field), checked(field, edit->text())});
+        for (const SalesField field : favouriteNutrients)
+            values.append({fieldNameOf(field), checked(field, nutrientText(field))});
         values.append(
             {fieldNameOf(SalesField::CONTAINER), QString::number(BagBlkLiq->currentIndex() + 1)});
         values.append({fieldNameOf(SalesField::PESTICIDE),
@@ -212,9 +227,9 @@ void ProductPage::cbFavoritesClosePopup() {
     store::Table& grades = data().Grades;
     if (!grades.active() || !grades.locate(QStringLiteral("ITEM"), itemOfListText(text)))
         return;
-    for (const auto& [field, edit] : nutrientEdits(N, P, K, MinorsLayout)) {
+    for (const SalesField field : favouriteNutrients) {
         const SalesFieldLayout& layout = LayoutOf(field);
-        edit->setText(ImpliedToDecimal(grades.text(layout.fieldName()), layout.decimals));
+        setNutrientText(field, ImpliedToDecimal(grades.text(layout.fieldName()), layout.decimals));
     }
     bool ok = false;
     const int container = grades.text(fieldNameOf(SalesField::CONTAINER)).toInt(&ok) - 1;

@@ -1,5 +1,7 @@
 #include "ui/ProductPage.h"
 
+#include "data/SalesLayout.h"
+#include "ui/EventHooks.h"
 #include "ui/Switch.h"
 
 #include <QComboBox>
@@ -16,27 +18,77 @@ MinorsPanel::MinorsPanel(TMainForm& form) : Page(form, QStringLiteral("MinorsLay
     auto* grid = new QGridLayout(this);
     if (isPad())
         grid->addWidget(caption(QStringLiteral("Enter Secondary and Minor Elements")), 0, 0, 1, 2);
+    using F = SalesField;
     const struct {
         const char* name;
         const char* label;
-        QLineEdit** edit;
-    } fields[] = {{"Ca", "Calcium (Ca)", &Ca},    {"Mg", "Magnesium (Mg)", &Mg},
-                  {"S", "Sulfur (S)", &S},        {"Cl", "Chlorine (Cl)", &Cl},
-                  {"B", "Boron (B)", &B},         {"Cu", "Copper (Cu)", &Cu},
-                  {"Fe", "Iron (Fe)", &Fe},       {"Mn", "Manganese (Mn)", &Mn},
-                  {"Mo", "Molybdenum (Mo)", &Mo}, {"Zn", "Zinc (Zn)", &Zn}};
+        SalesField field;
+    } fields[] = {{"Ca", "Calcium (Ca)", F::CA},    {"Mg", "Magnesium (Mg)", F::MG},
+                  {"S", "Sulfur (S)", F::S},        {"Cl", "Chlorine (Cl)", F::CL},
+                  {"B", "Boron (B)", F::B},         {"Cu", "Copper (Cu)", F::CU},
+                  {"Fe", "Iron (Fe)", F::FE},       {"Mn", "Manganese (Mn)", F::MN},
+                  {"Mo", "Molybdenum (Mo)", F::MO}, {"Zn", "Zinc (Zn)", F::ZN}};
     int row = 1;
     for (const auto& f : fields) {
-        *f.edit = lineEdit(f.name);
-        (*f.edit)->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        QLineEdit* edit = lineEdit(f.name);
+        edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         grid->addWidget(caption(QString::fromLatin1(f.label)), row, 0);
-        grid->addWidget(*f.edit, row++, 1);
+        grid->addWidget(edit, row++, 1);
+        m_edits.append({f.field, edit});
     }
     ClearSecMicBtn = named(new QPushButton(QStringLiteral("Clear All"), this), "ClearSecMicBtn");
     DoneSecMicBtn = named(new QPushButton(QStringLiteral("Done"), this), "DoneSecMicBtn");
     grid->addWidget(ClearSecMicBtn, row, 0);
     grid->addWidget(DoneSecMicBtn, row++, 1);
     grid->setRowStretch(row, 1);
+    connect(ClearSecMicBtn, &QPushButton::clicked, this, &MinorsPanel::clearPressed);
+    connect(DoneSecMicBtn, &QPushButton::clicked, this, &MinorsPanel::donePressed);
+
+    const QList<QLineEdit*> ring = edits();
+    for (int i = 0; i < ring.size(); ++i) {
+        QLineEdit* next = ring.at((i + 1) % ring.size());
+        hook::onEnterReleased(ring.at(i), [next] { next->setFocus(); });
+    }
+}
+
+QLineEdit* MinorsPanel::editOf(SalesField field) const {
+    for (const auto& [f, edit] : m_edits)
+        if (f == field)
+            return edit;
+    return nullptr;
+}
+
+QList<QLineEdit*> MinorsPanel::edits() const {
+    QList<QLineEdit*> list;
+    for (const auto& entry : m_edits)
+        list << entry.second;
+    return list;
+}
+
+QString MinorsPanel::text(SalesField field) const {
+    const QLineEdit* edit = editOf(field);
+    return edit ? edit->text() : QString();
+}
+
+void MinorsPanel::setText(SalesField field, const QString& text) {
+    if (QLineEdit* edit = editOf(field))
+        edit->setText(text);
+}
+
+bool MinorsPanel::isEmpty() const {
+    for (const QLineEdit* edit : edits())
+        if (!edit->text().isEmpty())
+            return false;
+    return true;
+}
+
+void MinorsPanel::clear() {
+    for (QLineEdit* edit : edits())
+        edit->clear();
+}
+
+void MinorsPanel::focusFirst() {
+    m_edits.first().second->setFocus();
 }
 
 ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPage")) {
@@ -125,7 +177,7 @@ ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPa
     grid->setColumnStretch(1, 1);
 
     MinorsLayout = new MinorsPanel(form);
-    panels = new QStackedWidget(this);
+    panels = named(new QStackedWidget(this), "ProductPanels");
     panels->addWidget(ScaledLayout2);
     panels->addWidget(MinorsLayout);
     auto* layout = new QVBoxLayout(this);

@@ -7,14 +7,32 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class Switch;
+enum class SalesField;
 
-// The secondary and micro nutrient entry, shown in place of the product panel.
+// The secondary and micro nutrient entry, shown in place of the product panel. Enter moves
+// along its edits in a ring.
 class MinorsPanel : public Page {
     Q_OBJECT
 public:
     explicit MinorsPanel(TMainForm& form);
-    QLineEdit *Ca, *Mg, *S, *Cl, *B, *Cu, *Fe, *Mn, *Mo, *Zn;
-    QList<QLineEdit*> edits() const { return {Ca, Mg, S, Cl, B, Cu, Fe, Mn, Mo, Zn}; }
+
+    // The nutrient of this sales field (CA, MG, S, CL, B, CU, FE, MN, ZN or MO) as typed.
+    QString text(SalesField field) const;
+    void setText(SalesField field, const QString& text);
+    bool isEmpty() const;
+    void clear();
+    void focusFirst();
+
+signals:
+    void clearPressed(); // "Clear All"
+    void donePressed();  // "Done"
+
+private:
+    QLineEdit* editOf(SalesField field) const;
+
+    QList<QLineEdit*> edits() const; // in the panel's order, Ca to Zn
+
+    QList<QPair<SalesField, QLineEdit*>> m_edits; // Ca, Mg, S, Cl, B, Cu, Fe, Mn, Mo, Zn
     QPushButton* ClearSecMicBtn;
     QPushButton* DoneSecMicBtn;
 };
@@ -27,29 +45,11 @@ class ProductPage : public Page {
 public:
     explicit ProductPage(TMainForm& form);
 
-    QWidget* ScaledLayout2; // the product panel
-    MinorsPanel* MinorsLayout;
-    QStackedWidget* panels;
-
-    QComboBox* cbFavorites;
-    QPushButton* btnGrades;
-    QToolButton* sbDeleteItem;
-    QPushButton* btnFavorite;
-    Switch* Mixed;
-    QLineEdit *N, *P, *K;
-    QLabel* lblTheCode;
-    QLabel* lblProduct;
-    QComboBox* BagBlkLiq;
-    QComboBox* Use;
-    QLineEdit* Quantity;
-    QLineEdit* Amount;
-    Switch* Taxable;
-    Switch* SecMicro;
-    Switch* Pesticide;
-    QLabel* lblTaxPayer;
-    QLabel* TaxPayerName;
-    QPushButton* Submit;
-    QPushButton* Button3;
+    // The phone shows the catalogue panel in place of the product panel; the tablet over the
+    // whole Start page.
+    void addCataloguePanel(QWidget* catalogue);
+    // Shows the catalogue panel (where it was added) or the product panel.
+    void showCataloguePanel(bool visible);
 
     // Sale entry
     void MixedClick();
@@ -105,8 +105,37 @@ signals:
     void saleAppended();
 
 private:
+    QWidget* ScaledLayout2; // the product panel
+    MinorsPanel* MinorsLayout;
+    QStackedWidget* panels;
+
+    QComboBox* cbFavorites;
+    QPushButton* btnGrades;
+    QToolButton* sbDeleteItem;
+    QPushButton* btnFavorite;
+    Switch* Mixed;
+    QLineEdit *N, *P, *K;
+    QLabel* lblTheCode;
+    QLabel* lblProduct;
+    QComboBox* BagBlkLiq;
+    QComboBox* Use;
+    QLineEdit* Quantity;
+    QLineEdit* Amount;
+    Switch* Taxable;
+    Switch* SecMicro;
+    Switch* Pesticide;
+    QLabel* lblTaxPayer;
+    QLabel* TaxPayerName;
+    QPushButton* Submit;
+    QPushButton* Button3;
+
     void connectHandlers();
     void connectFavourites();
+    // The grade's and the minors panel's nutrient of this sales field.
+    QString nutrientText(SalesField field) const;
+    void setNutrientText(SalesField field, const QString& text);
+
+    QWidget* m_catalogue = nullptr; // the phone's catalogue panel, in place of the product panel
     void checkGradeRange(QLineEdit* edit, const char* low, const char* high, const char* name,
                          QWidget* next);
     void showEntryTax();

@@ -1,6 +1,7 @@
 // What the Product page does: product kind, nutrients, quantity and tax, Save and Cancel.
 #include "data/DealerLocale.h"
 #include "data/FirmRoutines.h"
+#include "data/SalesLayout.h"
 #include "data/TuData.h"
 #include "rules/NumberText.h"
 #include "rules/SaleEntry.h"
@@ -44,10 +45,8 @@ void ProductPage::connectHandlers() {
     connect(Mixed, &QCheckBox::toggled, this, &ProductPage::MixedClick);
     connect(SecMicro, &QCheckBox::toggled, this, &ProductPage::SecMicroSwitch);
     connect(Taxable, &QCheckBox::toggled, this, &ProductPage::TaxableSwitch);
-    connect(MinorsLayout->DoneSecMicBtn, &QPushButton::clicked, this,
-            &ProductPage::DoneSecMicBtnClick);
-    connect(MinorsLayout->ClearSecMicBtn, &QPushButton::clicked, this,
-            &ProductPage::ClearSecMicBtnClick);
+    connect(MinorsLayout, &MinorsPanel::donePressed, this, &ProductPage::DoneSecMicBtnClick);
+    connect(MinorsLayout, &MinorsPanel::clearPressed, this, &ProductPage::ClearSecMicBtnClick);
     connect(Submit, &QPushButton::clicked, this, &ProductPage::SubmitClick);
     connect(Button3, &QPushButton::clicked, this, &ProductPage::Button3Click);
     hook::onFocusLeft(Quantity, [this] { QuantityExit(); });
@@ -56,12 +55,6 @@ void ProductPage::connectHandlers() {
     hook::onEnterReleased(K, [this] { KKeyUp(); });
     hook::onEnterReleased(BagBlkLiq, [this] { Use->setFocus(); });
     hook::onEnterReleased(Use, [this] { Quantity->setFocus(); });
-    // The nutrient panel's edits form a ring.
-    const QList<QLineEdit*> ring = MinorsLayout->edits();
-    for (int i = 0; i < ring.size(); ++i) {
-        QLineEdit* next = ring.at((i + 1) % ring.size());
-        hook::onEnterReleased(ring.at(i), [next] { next->setFocus(); });
-    }
 }
 
 double ProductPage::EntryTax() {
@@ -138,21 +131,27 @@ void ProductPage::setTaxable(bool on) {
     Taxable->setChecked(on);
 }
 
+void ProductPage::addCataloguePanel(QWidget* catalogue) {
+    panels->addWidget(catalogue);
+    m_catalogue = catalogue;
+}
+
+void ProductPage::showCataloguePanel(bool visible) {
+    panels->setCurrentWidget(visible && m_catalogue ? m_catalogue : ScaledLayout2);
+}
+
 void ProductPage::focusGrade() {
     N->setFocus();
 }
 
 bool ProductPage::SecMicroEmpty() const {
-    for (const QLineEdit* edit : MinorsLayout->edits())
-        if (!edit->text().isEmpty())
-            return false;
-    return true;
+    return MinorsLayout->isEmpty();
 }
 
 void ProductPage::SecMicroSwitch() {
     if (SecMicro->isChecked()) {
         panels->setCurrentWidget(MinorsLayout);
-        MinorsLayout->Ca->setFocus();
+        MinorsLayout->focusFirst();
     } else {
         panels->setCurrentWidget(ScaledLayout2);
     }
@@ -164,8 +163,7 @@ void ProductPage::DoneSecMicBtnClick() {
 }
 
 void ProductPage::ClearSecMicBtnClick() {
-    for (QLineEdit* edit : MinorsLayout->edits())
-        edit->clear();
+    MinorsLayout->clear();
     panels->setCurrentWidget(ScaledLayout2);
     SecMicro->setChecked(false);
 }
@@ -245,13 +243,13 @@ void ProductPage::SubmitClick() {
     entry.pesticide = Pesticide->isChecked();
     entry.taxable = Taxable->isChecked();
     entry.secMicro = SecMicro->isChecked();
-    const MinorsPanel* m = MinorsLayout;
-    for (auto [value, edit] :
-         {std::pair{&entry.ca, m->Ca}, std::pair{&entry.mg, m->Mg}, std::pair{&entry.s, m->S},
-          std::pair{&entry.cl, m->Cl}, std::pair{&entry.b, m->B}, std::pair{&entry.cu, m->Cu},
-          std::pair{&entry.fe, m->Fe}, std::pair{&entry.mn, m->Mn}, std::pair{&entry.zn, m->Zn},
-          std::pair{&entry.mo, m->Mo}})
-        *value = edit->text();
+    using F = SalesField;
+    for (auto [value, field] :
+         {std::pair{&entry.ca, F::CA}, std::pair{&entry.mg, F::MG}, std::pair{&entry.s, F::S},
+          std::pair{&entry.cl, F::CL}, std::pair{&entry.b, F::B}, std::pair{&entry.cu, F::CU},
+          std::pair{&entry.fe, F::FE}, std::pair{&entry.mn, F::MN}, std::pair{&entry.zn, F::ZN},
+          std::pair{&entry.mo, F::MO}})
+        *value = MinorsLayout->text(field);
 
     store::Table& sales = data().UFTRS;
     try {
@@ -293,8 +291,7 @@ void ProductPage::ResetEntry() {
     Mixed->setChecked(true);
     for (QLineEdit* edit : {N, P, K, Quantity, Amount})
         edit->clear();
-    for (QLineEdit* edit : MinorsLayout->edits())
-        edit->clear();
+    MinorsLayout->clear();
     state().TaxPayer.clear();
     Use->setCurrentIndex(0);
     Taxable->setChecked(true);

@@ -14,27 +14,6 @@ class StartPage : public Page {
 public:
     explicit StartPage(TMainForm& form);
 
-    QLineEdit* Reference;
-    QPushButton* SpeedButton1; // "Reference"
-    QComboBox* StoreComboBox;
-    Switch* SwitchCustomer;
-    QPushButton* btnCustomer;
-    QLabel* lblRetailName;
-    QDateEdit* Date;
-    QLineEdit* ZipCode;
-    QAction* EditButton1; // the ZIP code's search button
-    QLabel* FIPS;
-    QLabel* CityLabel;
-    QLabel* StateLabel;
-    QPushButton* btnStateSetup; // opens the state's rates and rules
-    QLabel* CountyLabel;
-    QLabel* ZipCodeLabel;
-    QLabel* FertYear;
-    QLabel* ReportingPeriod;
-    QLineEdit* ShipperID;
-    QPushButton* btnFirstTime;
-    QPlainTextEdit* ExampleData;
-
     // Handlers
     void DateChangeTracking();
     void ZipCodeChangeTracking();
@@ -61,6 +40,7 @@ public:
     QString zipCode() const;
     QString fertYear() const; // of the shipping date, "1516"
     QString reportingPeriod() const;
+    QString stateName() const; // of the ZIP code, "Alabama"
     // The store's or licence's values shown after a post in the firm editor.
     void showShipperId(const QString& shipperId);
     void showZipCode(const QString& zipCode);
@@ -68,6 +48,12 @@ public:
     void stopUsingCustomer();
     // Ready for the next sale: no reference, today's date and its period.
     void resetForNextSale();
+    // The store list shows these store names, the first one chosen; empty when there is none.
+    void showStores(const QStringList& storeNames);
+    // The first-time setup button, for a dealer without a store, and the banner that says
+    // example data is in place.
+    void showFirstTimeSetup(bool visible);
+    void showExampleDataBanner(bool visible);
 
 signals:
     void stateShown(const QString& stateName);
@@ -78,8 +64,32 @@ signals:
     void customerChosen();
     // The chosen customer's usual use of fertilizer, an index of the use list.
     void customerUseShown(int use);
+    // The ZIP code's search button was pressed, and the first-time setup button.
+    void zipSearchWanted();
+    void firstTimeSetupWanted();
 
 private:
+    QLineEdit* Reference;
+    QPushButton* SpeedButton1; // "Reference"
+    QComboBox* StoreComboBox;
+    Switch* SwitchCustomer;
+    QPushButton* btnCustomer;
+    QLabel* lblRetailName;
+    QDateEdit* Date;
+    QLineEdit* ZipCode;
+    QAction* EditButton1; // the ZIP code's search button
+    QLabel* FIPS;
+    QLabel* CityLabel;
+    QLabel* StateLabel;
+    QPushButton* btnStateSetup; // opens the state's rates and rules
+    QLabel* CountyLabel;
+    QLabel* ZipCodeLabel;
+    QLabel* FertYear;
+    QLabel* ReportingPeriod;
+    QLineEdit* ShipperID;
+    QPushButton* btnFirstTime;
+    QPlainTextEdit* ExampleData;
+
     void connectHandlers();
     void connectStoreList();
 };

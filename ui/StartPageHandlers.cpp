@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,6 +24,8 @@ void StartPage::connectHandlers() {
     connect(SpeedButton1, &QPushButton::clicked, this, &StartPage::SpeedButton1Click);
     connect(SwitchCustomer, &QCheckBox::toggled, this, &StartPage::SwitchCustomerClick);
     connect(btnCustomer, &QPushButton::clicked, this, &StartPage::btnCustomerClick);
+    connect(EditButton1, &QAction::triggered, this, &StartPage::zipSearchWanted);
+    connect(btnFirstTime, &QPushButton::clicked, this, &StartPage::firstTimeSetupWanted);
     connectStoreList();
 }
 
@@ -70,6 +73,24 @@ void StartPage::showShipperId(const QString& shipperId) {
 
 void StartPage::showZipCode(const QString& zipCode) {
     ZipCode->setText(zipCode);
+}
+
+QString StartPage::stateName() const {
+    return StateLabel->text();
+}
+
+void StartPage::showStores(const QStringList& storeNames) {
+    StoreComboBox->clear();
+    StoreComboBox->addItems(storeNames);
+    StoreComboBox->setCurrentIndex(storeNames.isEmpty() ? -1 : 0);
+}
+
+void StartPage::showFirstTimeSetup(bool visible) {
+    btnFirstTime->setVisible(visible);
+}
+
+void StartPage::showExampleDataBanner(bool visible) {
+    ExampleData->setVisible(visible);
 }
 
 void StartPage::stopUsingCustomer() {

@@ -14,14 +14,11 @@ class StatePage : public Page {
 public:
     explicit StatePage(TMainForm& form);
 
-    QComboBox* AllStatesTax;
-    QLabel* lblStateID;
-    QComboBox* ReportBy;
-    QComboBox* cbBegMonth;
-    Switch* swByCounty;
-    QLineEdit *TonTax, *TonFee, *NTonTax, *PTonTax, *NTax, *LimeFee, *ValueTax;
-    Navigator* BindNavigatorStates;
-    QPushButton* SaveStateInformation;
+    // Binds the rates, the county switch, the state ID and the reporting rules to the state
+    // table's fields.
+    void bindControls();
+    // The state setup's list of states, showing the one at this index.
+    void listStates(const QStringList& stateNames, int shown);
 
     // Handlers
     void AllStatesTaxClosePopup();
@@ -41,6 +38,15 @@ signals:
     void licenceStateSelected();
 
 private:
+    QComboBox* AllStatesTax;
+    QLabel* lblStateID;
+    QComboBox* ReportBy;
+    QComboBox* cbBegMonth;
+    Switch* swByCounty;
+    QLineEdit *TonTax, *TonFee, *NTonTax, *PTonTax, *NTax, *LimeFee, *ValueTax;
+    Navigator* BindNavigatorStates;
+    QPushButton* SaveStateInformation;
+
     void connectHandlers();
     // Selects the state of the given name in cStates and shows its reporting period; false
     // when there is no such state.

@@ -3,6 +3,7 @@
 #include "data/StateSetup.h"
 #include "data/TuData.h"
 #include "store/Error.h"
+#include "ui/Bindings.h"
 #include "ui/EventHooks.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
@@ -80,6 +81,28 @@ void StatePage::AllStatesLicenseClosePopup(int index, const QString& stateName) 
 
 void StatePage::showState(const QString& stateName) {
     AllStatesTax->setCurrentIndex(AllStatesTax->findText(stateName, Qt::MatchExactly));
+}
+
+void StatePage::listStates(const QStringList& stateNames, int shown) {
+    AllStatesTax->addItems(stateNames);
+    AllStatesTax->setCurrentIndex(shown);
+}
+
+void StatePage::bindControls() {
+    store::Table& states = data().cStates;
+    const struct {
+        QLineEdit* edit;
+        const char* field;
+    } rates[] = {{TonTax, "TONTAX"},   {TonFee, "TONFEE"},   {NTonTax, "NTONTAX"},
+                 {PTonTax, "PTONTAX"}, {LimeFee, "LIMEFEE"}, {ValueTax, "VALTAX"},
+                 {NTax, "NTAX"}};
+    for (const auto& r : rates)
+        bind::editText(r.edit, states, QString::fromLatin1(r.field),
+                       [this](QWidget*, const QString& message) { messages().error(message); });
+    bind::editChecked(swByCounty, states, QStringLiteral("ByCounty"));
+    bind::showText(lblStateID, states, QStringLiteral("STATEID"));
+    bind::showIndex(ReportBy, states, QStringLiteral("ReportBy"));
+    bind::showIndex(cbBegMonth, states, QStringLiteral("BegMonth"));
 }
 
 void StatePage::ReportsOptionClick() {

@@ -114,20 +114,20 @@ public:
     void list(ReportFileKind kind) const {
         switch (kind) {
         case ReportFileKind::Std:
-            page()->ImportAscii->click();
+            child<QPushButton>(page(), "ImportAscii")->click();
             break;
         case ReportFileKind::Csv:
-            page()->btnImportCSV->click();
+            child<QPushButton>(page(), "btnImportCSV")->click();
             break;
         case ReportFileKind::AgXml:
-            page()->ImportXML->click();
+            child<QPushButton>(page(), "ImportXML")->click();
             break;
         }
     }
 
     // Chooses the entry as the user does in the window's layout.
     void choose(int index, Trigger trigger) const {
-        QComboBox* list = page()->cbImportXML;
+        QComboBox* list = child<QComboBox>(page(), "cbImportXML");
         list->setCurrentIndex(index);
         switch (trigger) {
         case Trigger::PopupClosed:
@@ -135,10 +135,10 @@ public:
             break;
         case Trigger::FocusLeft:
             list->setFocus();
-            page()->btnClearImport->setFocus();
+            child<QPushButton>(page(), "btnClearImport")->setFocus();
             break;
         case Trigger::ShowPressed:
-            page()->btnShow->click();
+            child<QPushButton>(page(), "btnShow")->click();
             break;
         }
     }
@@ -147,7 +147,7 @@ public:
     }
     void listAndChoose(ReportFileKind kind, const QString& baseName = kReportName) const {
         list(kind);
-        const int index = int(itemsOf(page()->cbFileNames).indexOf(baseName));
+        const int index = int(itemsOf(child<QComboBox>(page(), "cbFileNames")).indexOf(baseName));
         QVERIFY2(index >= 0, qPrintable(baseName));
         choose(index);
     }
@@ -303,10 +303,10 @@ void BackupPageTest::listsOnlyTheFilesOfItsKind() {
 
     w.list(kind);
     QCOMPARE(w.state().ReportFileKind, int(kind));
-    QCOMPARE(itemsOf(w.page()->cbFileNames), baseNames);
-    QCOMPARE(itemsOf(w.page()->cbImportXML), descriptions);
-    QCOMPARE(w.page()->cbImportXML->currentIndex(), 0);
-    QVERIFY(w.page()->cbFileNames->isHidden());
+    QCOMPARE(itemsOf(child<QComboBox>(w.page(), "cbFileNames")), baseNames);
+    QCOMPARE(itemsOf(child<QComboBox>(w.page(), "cbImportXML")), descriptions);
+    QCOMPARE(child<QComboBox>(w.page(), "cbImportXML")->currentIndex(), 0);
+    QVERIFY(child<QComboBox>(w.page(), "cbFileNames")->isHidden());
     QVERIFY(w.f.messages.shown.isEmpty());
 }
 
@@ -315,21 +315,21 @@ void BackupPageTest::listingNothingKeepsTheEntries() {
     BackupWindow w(pad);
     QVERIFY(QFile::remove(w.path(ReportFileKind::AgXml)));
     w.list(ReportFileKind::Std);
-    const QStringList names = itemsOf(w.page()->cbFileNames);
-    const QStringList labels = itemsOf(w.page()->cbImportXML);
+    const QStringList names = itemsOf(child<QComboBox>(w.page(), "cbFileNames"));
+    const QStringList labels = itemsOf(child<QComboBox>(w.page(), "cbImportXML"));
 
     w.list(ReportFileKind::AgXml);
     QCOMPARE(w.state().ReportFileKind, int(ReportFileKind::AgXml));
-    QCOMPARE(itemsOf(w.page()->cbFileNames), names);
-    QCOMPARE(itemsOf(w.page()->cbImportXML), labels);
+    QCOMPARE(itemsOf(child<QComboBox>(w.page(), "cbFileNames")), names);
+    QCOMPARE(itemsOf(child<QComboBox>(w.page(), "cbImportXML")), labels);
 
     // Choosing a kept entry looks for an AgXML file of that name, which is not there.
     w.choose(0);
     QCOMPARE(w.f.messages.shown.size(), 1);
     QVERIFY2(w.f.messages.shown.first().contains(w.path(ReportFileKind::AgXml)),
              qPrintable(w.f.messages.shown.first()));
-    QVERIFY(w.page()->Memo2->toPlainText().isEmpty());
-    w.page()->btnImport->click();
+    QVERIFY(child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText().isEmpty());
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown.last(), kChooseFirst);
 }
 
@@ -347,12 +347,15 @@ void BackupPageTest::choosingShowsTheFile() {
                              : kind == ReportFileKind::Csv ? w.csvLines.join(u'\n')
                                                            : fileText(w.path(kind));
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(w.page()->Memo2->toPlainText(), expected);
+    QCOMPARE(child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText(), expected);
     QCOMPARE(w.state().RptFileName, kReportName);
     // The list keeps showing which file is shown.
-    QCOMPARE(w.page()->cbImportXML->currentText(), kJulyLabel);
-    QCOMPARE(w.page()->cbFileNames->itemText(w.page()->cbImportXML->currentIndex()), kReportName);
-    QCOMPARE(w.page()->ReportViews->currentWidget(), w.page()->Memo2);
+    QCOMPARE(child<QComboBox>(w.page(), "cbImportXML")->currentText(), kJulyLabel);
+    QCOMPARE(child<QComboBox>(w.page(), "cbFileNames")
+                 ->itemText(child<QComboBox>(w.page(), "cbImportXML")->currentIndex()),
+             kReportName);
+    QCOMPARE(child<QTabWidget>(w.page(), "ReportViews")->currentWidget(),
+             child<QPlainTextEdit>(w.page(), "Memo2"));
     QVERIFY(w.f.messages.shown.isEmpty());
 }
 
@@ -362,19 +365,19 @@ void BackupPageTest::placeholdersChooseNothing() {
     BackupPage* page = w.page();
     w.state().RptFileName = QStringLiteral("before");
     // At first the list holds its placeholder; after "Clear" the other one.
-    QCOMPARE(page->cbImportXML->currentText(),
+    QCOMPARE(child<QComboBox>(page, "cbImportXML")->currentText(),
              QStringLiteral("***Import STD, CSV or XML Report First***"));
     w.choose(0);
     w.list(ReportFileKind::Std);
-    page->btnClearImport->click();
-    QCOMPARE(itemsOf(page->cbImportXML),
+    child<QPushButton>(page, "btnClearImport")->click();
+    QCOMPARE(itemsOf(child<QComboBox>(page, "cbImportXML")),
              QStringList{QStringLiteral("***Import Std or AgXML Report First***")});
-    QCOMPARE(page->cbImportXML->currentIndex(), 0);
-    QCOMPARE(itemsOf(page->cbFileNames), QStringList{kReportName}); // kept
+    QCOMPARE(child<QComboBox>(page, "cbImportXML")->currentIndex(), 0);
+    QCOMPARE(itemsOf(child<QComboBox>(page, "cbFileNames")), QStringList{kReportName}); // kept
     w.choose(0);
 
     QCOMPARE(w.state().RptFileName, QStringLiteral("before"));
-    QVERIFY(page->Memo2->toPlainText().isEmpty());
+    QVERIFY(child<QPlainTextEdit>(page, "Memo2")->toPlainText().isEmpty());
     QVERIFY(w.f.messages.shown.isEmpty());
 }
 
@@ -384,19 +387,20 @@ void BackupPageTest::importAppendsTheSalesForTheCurrentStore() {
     BackupWindow w(pad);
     w.useSecondStore();
     w.listAndChoose(kind);
-    QVERIFY(!w.page()->Memo2->toPlainText().isEmpty());
+    QVERIFY(!child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText().isEmpty());
 
-    w.page()->btnImport->click();
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown, QStringList{QStringLiteral("2 sales appended from ") +
                                              kReportName + ReportFileExtension(kind)});
     QVERIFY(!w.f.data->UFTRS.filtered());
     QVERIFY(!w.f.data->UFTRS.hasChanges()); // saved to its file
     QCOMPARE(w.f.data->UFTRS.recordCount(), int(2 * w.sold.size()));
-    QCOMPARE(w.f.window->orders()->UFTRSGrid->model()->rowCount(), w.f.data->UFTRS.recordCount());
+    QCOMPARE(child<QTableView>(w.f.window->orders(), "UFTRSGrid")->model()->rowCount(),
+             w.f.data->UFTRS.recordCount());
     QCOMPARE(sortedCarriedFields(w.salesOfStore(QStringLiteral("0S1002"))),
              sortedCarriedFields(w.sold));
-    QVERIFY(w.page()->Memo2->toPlainText().isEmpty());
-    QCOMPARE(w.page()->cbImportXML->count(), 0);
+    QVERIFY(child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText().isEmpty());
+    QCOMPARE(child<QComboBox>(w.page(), "cbImportXML")->count(), 0);
     QCOMPARE(w.state().RptFileName, kReportName);
 }
 
@@ -417,11 +421,11 @@ void BackupPageTest::importNeedsAFileChosenSinceTheLastImport() {
     int expectedCount = w.f.data->UFTRS.recordCount();
     if (before == u"import") {
         w.listAndChoose(ReportFileKind::Std);
-        w.page()->btnImport->click();
+        child<QPushButton>(w.page(), "btnImport")->click();
         expectedCount += int(w.sold.size());
     } else if (before == u"clear") {
         w.listAndChoose(ReportFileKind::Csv);
-        w.page()->btnClearImport->click();
+        child<QPushButton>(w.page(), "btnClearImport")->click();
     } else if (before == u"export") {
         // A report export names the file it wrote and its kind, as "Rpt XML" does.
         w.f.data->firms.ClearStoreFilters();
@@ -431,10 +435,10 @@ void BackupPageTest::importNeedsAFileChosenSinceTheLastImport() {
     }
     w.f.messages.shown.clear();
 
-    w.page()->btnImport->click();
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown, QStringList{kChooseFirst});
     QCOMPARE(w.f.data->UFTRS.recordCount(), expectedCount);
-    w.page()->btnImport->click();
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown, (QStringList{kChooseFirst, kChooseFirst}));
     QCOMPARE(w.f.data->UFTRS.recordCount(), expectedCount);
 }
@@ -484,7 +488,7 @@ void BackupPageTest::aBadFileGivesOneMessageAndAppendsNothing() {
     if (text.isEmpty())
         QVERIFY(QFile::remove(path));
 
-    w.page()->btnImport->click();
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown.size(), 1);
     const QString message = w.f.messages.shown.first();
     QVERIFY2(message.startsWith(QStringLiteral("Nothing was imported from ") + kReportName +
@@ -493,7 +497,7 @@ void BackupPageTest::aBadFileGivesOneMessageAndAppendsNothing() {
     QVERIFY2(message.contains(reason), qPrintable(message));
     QCOMPARE(w.f.data->UFTRS.recordCount(), 0);
     QVERIFY(!w.f.data->UFTRS.filtered());
-    QVERIFY(w.page()->Memo2->toPlainText().isEmpty());
+    QVERIFY(child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText().isEmpty());
 }
 
 void BackupPageTest::anUnsafeNameIsReadOnlyUnderItsSafeName() {
@@ -509,8 +513,8 @@ void BackupPageTest::anUnsafeNameIsReadOnlyUnderItsSafeName() {
     QCOMPARE(w.state().RptFileName, QStringLiteral("AL01_16___123456"));
     QCOMPARE(w.f.messages.shown.size(), 1);
     QVERIFY2(w.f.messages.shown.first().contains(safePath), qPrintable(w.f.messages.shown.first()));
-    QVERIFY(w.page()->Memo2->toPlainText().isEmpty());
-    w.page()->btnImport->click();
+    QVERIFY(child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText().isEmpty());
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown.last(), kChooseFirst);
     QCOMPARE(w.f.data->UFTRS.recordCount(), 0);
 }
@@ -521,8 +525,10 @@ void BackupPageTest::importActsOnTheFileSelectedInTheList() {
     w.useSecondStore();
     // Listed and selected, not yet shown: Import takes the file the list shows.
     w.list(ReportFileKind::Csv);
-    QCOMPARE(w.page()->cbFileNames->itemText(w.page()->cbImportXML->currentIndex()), kReportName);
-    w.page()->btnImport->click();
+    QCOMPARE(child<QComboBox>(w.page(), "cbFileNames")
+                 ->itemText(child<QComboBox>(w.page(), "cbImportXML")->currentIndex()),
+             kReportName);
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown, QStringList{QStringLiteral("2 sales appended from ") +
                                              kReportName + QStringLiteral(".csv")});
     QCOMPARE(w.f.window->notice(), w.f.messages.shown.first());
@@ -533,7 +539,7 @@ void BackupPageTest::importActsOnTheFileSelectedInTheList() {
     w.f.messages.shown.clear();
     w.listAndChoose(ReportFileKind::Std);
     w.list(ReportFileKind::AgXml);
-    w.page()->btnImport->click();
+    child<QPushButton>(w.page(), "btnImport")->click();
     QCOMPARE(w.f.messages.shown, QStringList{QStringLiteral("2 sales appended from ") +
                                              kReportName + QStringLiteral(".xml")});
     QCOMPARE(w.salesOfStore(QStringLiteral("0S1002")).size(), 2 * w.sold.size());
@@ -553,14 +559,15 @@ void BackupPageTest::aReportFileOpensFromAnyFolder() {
     dialogs.answer = copy;
     w.f.window->setFileDialogs(dialogs);
 
-    w.page()->btnOpenFile->click();
+    child<QPushButton>(w.page(), "btnOpenFile")->click();
     QCOMPARE(dialogs.openedIn, QStringList{w.f.data->UsrPath}); // at first the user folder
     QCOMPARE(w.state().ReportFileKind, int(kind));
-    QCOMPARE(w.page()->cbImportXML->currentText(), QDir::toNativeSeparators(copy));
-    QVERIFY(!w.page()->Memo2->toPlainText().isEmpty());
+    QCOMPARE(child<QComboBox>(w.page(), "cbImportXML")->currentText(),
+             QDir::toNativeSeparators(copy));
+    QVERIFY(!child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText().isEmpty());
     QVERIFY(w.f.messages.shown.isEmpty());
 
-    w.page()->btnImport->click();
+    child<QPushButton>(w.page(), "btnImport")->click();
     QVERIFY2(w.f.messages.shown.size() == 1, qPrintable(w.f.messages.shown.join('\n')));
     QCOMPARE(w.f.messages.shown,
              QStringList{QStringLiteral("2 sales appended from ") + QFileInfo(copy).fileName()});
@@ -577,20 +584,20 @@ void BackupPageTest::openingRemembersTheFolderAndRefusesOtherFiles() {
     RecordedFileDialogs dialogs;
     w.f.window->setFileDialogs(dialogs);
     w.listAndChoose(ReportFileKind::Std);
-    const QString shown = w.page()->Memo2->toPlainText();
+    const QString shown = child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText();
 
     // Cancelled: nothing changes.
-    w.page()->btnOpenFile->click();
-    QCOMPARE(w.page()->Memo2->toPlainText(), shown);
+    child<QPushButton>(w.page(), "btnOpenFile")->click();
+    QCOMPARE(child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText(), shown);
     // A file that is no report file is refused, and the dialog opens in its folder next time.
     dialogs.answer = notes;
-    w.page()->btnOpenFile->click();
+    child<QPushButton>(w.page(), "btnOpenFile")->click();
     QCOMPARE(w.f.messages.shown.size(), 1);
     QVERIFY2(w.f.messages.shown.first().contains(QDir::toNativeSeparators(notes)),
              qPrintable(w.f.messages.shown.first()));
-    QCOMPARE(w.page()->Memo2->toPlainText(), shown);
+    QCOMPARE(child<QPlainTextEdit>(w.page(), "Memo2")->toPlainText(), shown);
     dialogs.answer.clear();
-    w.page()->btnOpenFile->click();
+    child<QPushButton>(w.page(), "btnOpenFile")->click();
     QCOMPARE(dialogs.openedIn,
              (QStringList{w.f.data->UsrPath, w.f.data->UsrPath, QFileInfo(notes).absolutePath()}));
 
@@ -598,7 +605,7 @@ void BackupPageTest::openingRemembersTheFolderAndRefusesOtherFiles() {
     w.f.restart(pad);
     RecordedFileDialogs afterRestart;
     w.f.window->setFileDialogs(afterRestart);
-    w.page()->btnOpenFile->click();
+    child<QPushButton>(w.page(), "btnOpenFile")->click();
     QCOMPARE(afterRestart.openedIn, QStringList{QFileInfo(notes).absolutePath()});
 }
 

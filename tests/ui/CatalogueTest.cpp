@@ -88,11 +88,11 @@ struct CatalogueWindow : WindowFixture {
         openWindow(pad);
         product = window->product();
         catalogue = window->catalogue();
-        product->Mixed->setChecked(false);
+        child<Switch>(product, "Mixed")->setChecked(false);
     }
     void findCode(const QString& code) {
-        catalogue->FindCode->setText(code);
-        QTest::keyRelease(catalogue->FindCode, Qt::Key_Return);
+        child<QLineEdit>(catalogue, "FindCode")->setText(code);
+        QTest::keyRelease(child<QLineEdit>(catalogue, "FindCode"), Qt::Key_Return);
     }
     ProductPage* product;
     CataloguePanel* catalogue;
@@ -132,55 +132,59 @@ void CatalogueTest::filtersFollowTheRadioButtons() {
     for (const QString& name : clicked)
         w.catalogue->findChild<QRadioButton*>(name)->setChecked(true);
     QCOMPARE(w.data->FertDef.filter(), filter);
-    QCOMPARE(listed(w.catalogue->FertDefCombo), names);
-    QCOMPARE(w.catalogue->FertDefCombo->currentIndex(), 0);
+    QCOMPARE(listed(child<QComboBox>(w.catalogue, "FertDefCombo")), names);
+    QCOMPARE(child<QComboBox>(w.catalogue, "FertDefCombo")->currentIndex(), 0);
     QVERIFY(w.messages.shown.isEmpty());
 }
 
 void CatalogueTest::agGatewaySwitchResetsTheFilters() {
     CatalogueWindow w;
-    w.catalogue->DryFilter->setChecked(true);
-    w.catalogue->NFilter->setChecked(true);
-    w.catalogue->FindCode->setText(QStringLiteral("5"));
-    w.catalogue->FertCode->setText(QStringLiteral("5"));
-    w.catalogue->SwAgGateway->setChecked(true);
-    QVERIFY(w.catalogue->ALLFilter->isChecked());
-    QVERIFY(w.catalogue->AllFormFilter->isChecked());
-    QCOMPARE(w.catalogue->FindCode->text(), QString());
-    QCOMPARE(w.catalogue->FertCode->text(), QString());
+    child<QRadioButton>(w.catalogue, "DryFilter")->setChecked(true);
+    child<QRadioButton>(w.catalogue, "NFilter")->setChecked(true);
+    child<QLineEdit>(w.catalogue, "FindCode")->setText(QStringLiteral("5"));
+    child<QLineEdit>(w.catalogue, "FertCode")->setText(QStringLiteral("5"));
+    child<Switch>(w.catalogue, "SwAgGateway")->setChecked(true);
+    QVERIFY(child<QRadioButton>(w.catalogue, "ALLFilter")->isChecked());
+    QVERIFY(child<QRadioButton>(w.catalogue, "AllFormFilter")->isChecked());
+    QCOMPARE(child<QLineEdit>(w.catalogue, "FindCode")->text(), QString());
+    QCOMPARE(child<QLineEdit>(w.catalogue, "FertCode")->text(), QString());
     QCOMPARE(w.data->FertDef.filter(), QString());
-    QCOMPARE(listed(w.catalogue->FertDefCombo), QStringList{"Brand Urea 46"});
+    QCOMPARE(listed(child<QComboBox>(w.catalogue, "FertDefCombo")), QStringList{"Brand Urea 46"});
 
     // Find by code searches the materials and leaves the product list without a choice.
     w.findCode(QStringLiteral("12"));
-    QCOMPARE(w.product->P->text(), QStringLiteral("34"));
-    QCOMPARE(w.catalogue->FertDefCombo->currentIndex(), -1);
+    QCOMPARE(child<QLineEdit>(w.product, "P")->text(), QStringLiteral("34"));
+    QCOMPARE(child<QComboBox>(w.catalogue, "FertDefCombo")->currentIndex(), -1);
 
     // With the custom mix the list holds one item.
-    w.product->Mixed->setChecked(true);
+    child<Switch>(w.product, "Mixed")->setChecked(true);
     w.catalogue->fillList();
-    QCOMPARE(listed(w.catalogue->FertDefCombo), QStringList{"MIXED FERTILIZER"});
+    QCOMPARE(listed(child<QComboBox>(w.catalogue, "FertDefCombo")),
+             QStringList{"MIXED FERTILIZER"});
 }
 
 void CatalogueTest::findCodeFillsTheEntry() {
     QFETCH(bool, pad);
     CatalogueWindow w(pad);
     QVERIFY(!w.catalogue->isHidden());
-    w.catalogue->LiquidFilter->setChecked(true);
+    child<QRadioButton>(w.catalogue, "LiquidFilter")->setChecked(true);
     w.findCode(QStringLiteral("5"));
-    QVERIFY(w.catalogue->AllFormFilter->isChecked());
-    QCOMPARE(w.product->N->text(), QStringLiteral("46"));
-    QCOMPARE(w.product->P->text(), QStringLiteral("0"));
-    QCOMPARE(w.catalogue->FertCode->text(), QStringLiteral("5"));
-    QCOMPARE(w.product->BagBlkLiq->currentText(), QStringLiteral("Bulk"));
-    QCOMPARE(w.catalogue->FertDefCombo->currentText(), QStringLiteral("UREA 46-0-0"));
+    QVERIFY(child<QRadioButton>(w.catalogue, "AllFormFilter")->isChecked());
+    QCOMPARE(child<QLineEdit>(w.product, "N")->text(), QStringLiteral("46"));
+    QCOMPARE(child<QLineEdit>(w.product, "P")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>(w.catalogue, "FertCode")->text(), QStringLiteral("5"));
+    QCOMPARE(child<QComboBox>(w.product, "BagBlkLiq")->currentText(), QStringLiteral("Bulk"));
+    QCOMPARE(child<QComboBox>(w.catalogue, "FertDefCombo")->currentText(),
+             QStringLiteral("UREA 46-0-0"));
 
-    w.catalogue->FertDefCombo->setCurrentIndex(
-        w.catalogue->FertDefCombo->findText(QStringLiteral("UAN SOLUTION 28-0-0")));
-    emit w.catalogue->FertDefCombo->activated(w.catalogue->FertDefCombo->currentIndex());
-    QCOMPARE(w.product->N->text(), QStringLiteral("28"));
-    QCOMPARE(w.catalogue->FertCode->text(), QStringLiteral("40"));
-    QCOMPARE(w.product->BagBlkLiq->currentText(), QStringLiteral("Liquid"));
+    child<QComboBox>(w.catalogue, "FertDefCombo")
+        ->setCurrentIndex(child<QComboBox>(w.catalogue, "FertDefCombo")
+                              ->findText(QStringLiteral("UAN SOLUTION 28-0-0")));
+    emit child<QComboBox>(w.catalogue, "FertDefCombo")
+        ->activated(child<QComboBox>(w.catalogue, "FertDefCombo")->currentIndex());
+    QCOMPARE(child<QLineEdit>(w.product, "N")->text(), QStringLiteral("28"));
+    QCOMPARE(child<QLineEdit>(w.catalogue, "FertCode")->text(), QStringLiteral("40"));
+    QCOMPARE(child<QComboBox>(w.product, "BagBlkLiq")->currentText(), QStringLiteral("Liquid"));
     QVERIFY(w.messages.shown.isEmpty());
 }
 
@@ -188,30 +192,31 @@ void CatalogueTest::unknownCodeIsReported() {
     CatalogueWindow w;
     w.findCode(QStringLiteral("999"));
     QCOMPARE(w.messages.shown, QStringList{QStringLiteral("Material not found for Code = 999")});
-    QCOMPARE(w.catalogue->FindCode->text(), QString());
+    QCOMPARE(child<QLineEdit>(w.catalogue, "FindCode")->text(), QString());
     w.messages.shown.clear();
-    w.catalogue->FindCode->setText(QStringLiteral("998"));
-    w.catalogue->SearchEditButton2->trigger();
+    child<QLineEdit>(w.catalogue, "FindCode")->setText(QStringLiteral("998"));
+    child<QAction>(w.catalogue, "SearchEditButton2")->trigger();
     QCOMPARE(w.messages.shown, QStringList{QStringLiteral("Material not found for Code = 998")});
     w.messages.shown.clear();
-    w.catalogue->FindCode->setText(QStringLiteral("5"));
-    w.catalogue->SearchEditButton2->trigger();
+    child<QLineEdit>(w.catalogue, "FindCode")->setText(QStringLiteral("5"));
+    child<QAction>(w.catalogue, "SearchEditButton2")->trigger();
     QCOMPARE(w.messages.shown, QStringList());
-    QCOMPARE(w.product->N->text(), QString()); // only Enter or the list fills the entry
+    QCOMPARE(child<QLineEdit>(w.product, "N")->text(),
+             QString()); // only Enter or the list fills the entry
 }
 
 void CatalogueTest::codeMatchesWithOrWithoutLeadingZeros() {
     for (const char* typed : {"005", "5"}) {
         CatalogueWindow w;
-        w.catalogue->FindCode->setText(QString::fromLatin1(typed));
-        w.catalogue->SearchEditButton2->trigger();
+        child<QLineEdit>(w.catalogue, "FindCode")->setText(QString::fromLatin1(typed));
+        child<QAction>(w.catalogue, "SearchEditButton2")->trigger();
         w.findCode(QString::fromLatin1(typed));
         QCOMPARE(w.messages.shown, QStringList());
-        QCOMPARE(w.catalogue->FertCode->text(), QStringLiteral("5"));
+        QCOMPARE(child<QLineEdit>(w.catalogue, "FertCode")->text(), QStringLiteral("5"));
     }
     CatalogueWindow w;
-    w.catalogue->FindCode->setText(QStringLiteral("000"));
-    w.catalogue->SearchEditButton2->trigger();
+    child<QLineEdit>(w.catalogue, "FindCode")->setText(QStringLiteral("000"));
+    child<QAction>(w.catalogue, "SearchEditButton2")->trigger();
     QCOMPARE(w.messages.shown, QStringList());
 }
 
@@ -219,15 +224,15 @@ void CatalogueTest::catalogueProductIsSaved() {
     QFETCH(bool, pad);
     CatalogueWindow w(pad);
     w.findCode(QStringLiteral("5"));
-    w.catalogue->DoneCodeButton->click();
+    child<QPushButton>(w.catalogue, "DoneCodeButton")->click();
     QVERIFY(w.catalogue->isHidden());
-    QCOMPARE(w.product->lblTheCode->text(), QStringLiteral("5"));
-    QCOMPARE(w.product->lblProduct->text(), QStringLiteral("UREA 46-0-0"));
-    QVERIFY(!w.product->Mixed->isChecked());
-    QVERIFY(w.product->btnFavorite->isHidden());
-    w.product->Quantity->setText(QStringLiteral("3"));
+    QCOMPARE(child<QLabel>(w.product, "lblTheCode")->text(), QStringLiteral("5"));
+    QCOMPARE(child<QLabel>(w.product, "lblProduct")->text(), QStringLiteral("UREA 46-0-0"));
+    QVERIFY(!child<Switch>(w.product, "Mixed")->isChecked());
+    QVERIFY(child<QPushButton>(w.product, "btnFavorite")->isHidden());
+    child<QLineEdit>(w.product, "Quantity")->setText(QStringLiteral("3"));
     w.product->QuantityExit();
-    w.product->Submit->click();
+    child<QPushButton>(w.product, "Submit")->click();
     QCOMPARE(w.messages.shown, QStringList());
     QVERIFY(w.data->UFTRS.locate(QStringLiteral("GRADE"), QStringLiteral("46-0-0")));
     QCOMPARE(w.data->UFTRS.text(u"FERTCODE"), QStringLiteral("005"));
@@ -235,26 +240,26 @@ void CatalogueTest::catalogueProductIsSaved() {
     QCOMPARE(w.data->UFTRS.text(u"CONTAINER"), QStringLiteral("2"));
     QCOMPARE(w.data->UFTRS.text(u"N"), QStringLiteral("460"));
     // The sale resets the entry to a custom mix.
-    QVERIFY(w.product->Mixed->isChecked());
-    QCOMPARE(w.product->lblTheCode->text(), QStringLiteral("000"));
+    QVERIFY(child<Switch>(w.product, "Mixed")->isChecked());
+    QCOMPARE(child<QLabel>(w.product, "lblTheCode")->text(), QStringLiteral("000"));
 }
 
 void CatalogueTest::doneWithoutCodeGoesBackToCustomMix() {
     CatalogueWindow w;
-    w.catalogue->DoneCodeButton->click();
-    QVERIFY(w.product->Mixed->isChecked());
-    QCOMPARE(w.product->lblTheCode->text(), QStringLiteral("0"));
-    QCOMPARE(w.product->lblProduct->text(), QStringLiteral("Mixed Fertilizer"));
+    child<QPushButton>(w.catalogue, "DoneCodeButton")->click();
+    QVERIFY(child<Switch>(w.product, "Mixed")->isChecked());
+    QCOMPARE(child<QLabel>(w.product, "lblTheCode")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>(w.product, "lblProduct")->text(), QStringLiteral("Mixed Fertilizer"));
     QVERIFY(w.catalogue->isHidden());
 }
 
 void CatalogueTest::clearGoesBackToCustomMix() {
     CatalogueWindow w;
     w.findCode(QStringLiteral("5"));
-    w.catalogue->ClearCodeButton->click();
-    QVERIFY(w.product->Mixed->isChecked());
-    QCOMPARE(w.product->lblTheCode->text(), QStringLiteral("000"));
-    QCOMPARE(w.product->N->text(), QString());
+    child<QPushButton>(w.catalogue, "ClearCodeButton")->click();
+    QVERIFY(child<Switch>(w.product, "Mixed")->isChecked());
+    QCOMPARE(child<QLabel>(w.product, "lblTheCode")->text(), QStringLiteral("000"));
+    QCOMPARE(child<QLineEdit>(w.product, "N")->text(), QString());
     QVERIFY(w.catalogue->isHidden());
 }
 
@@ -280,18 +285,18 @@ void CatalogueTest::gradeRangeCheck() {
     QFETCH(QStringList, messages);
     CatalogueWindow w;
     w.findCode(QStringLiteral("5"));
-    w.catalogue->DoneCodeButton->click();
-    w.product->N->setText(typed);
-    QTest::keyRelease(w.product->N, Qt::Key_Return);
-    QCOMPARE(w.product->N->text(), kept);
+    child<QPushButton>(w.catalogue, "DoneCodeButton")->click();
+    child<QLineEdit>(w.product, "N")->setText(typed);
+    QTest::keyRelease(child<QLineEdit>(w.product, "N"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(w.product, "N")->text(), kept);
     QCOMPARE(w.messages.shown, messages);
 
     // A custom mix is not checked.
     w.messages.shown.clear();
-    w.product->Mixed->setChecked(true);
-    w.product->N->setText(QStringLiteral("99"));
-    QTest::keyRelease(w.product->N, Qt::Key_Return);
-    QCOMPARE(w.product->N->text(), QStringLiteral("99"));
+    child<Switch>(w.product, "Mixed")->setChecked(true);
+    child<QLineEdit>(w.product, "N")->setText(QStringLiteral("99"));
+    QTest::keyRelease(child<QLineEdit>(w.product, "N"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(w.product, "N")->text(), QStringLiteral("99"));
     QCOMPARE(w.messages.shown, QStringList());
 }
 

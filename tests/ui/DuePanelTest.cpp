@@ -66,7 +66,7 @@ DuePanel* openDealer(WindowFixture& f, bool pad) {
     AppendSalesRecord(data.UFTRS, saleOf("GA", "14", "089", "000004750"));
     data.UFTRS.saveToFile();
     f.openWindow(pad);
-    DuePanel* due = f.window->orders()->Due;
+    DuePanel* due = child<DuePanel>(f.window->orders(), "DuePanel");
     due->today = [] { return QDate(2016, 2, 10); };
     due->refresh();
     return due;
@@ -113,7 +113,7 @@ void DuePanelTest::listShowsThePeriodsDue() {
     QFETCH(bool, pad);
     WindowFixture f;
     DuePanel* due = openDealer(f, pad);
-    const QTableWidget* list = due->DueList;
+    const QTableWidget* list = child<QTableWidget>(due, "DueList");
     QCOMPARE(list->rowCount(), 9); // Jul to Jan in Alabama, two quarters in Georgia
     QCOMPARE(list->item(0, 0)->text(), kAlJuly);
     QCOMPARE(list->item(0, 2)->text(), QStringLiteral("1"));
@@ -141,16 +141,18 @@ void DuePanelTest::aChosenPeriodIsSelectedForReporting() {
     WindowFixture f;
     DuePanel* due = openDealer(f, pad);
     OrdersPage* orders = f.window->orders();
-    due->DueListChosen(rowOf(due->DueList, kAlJuly));
-    QCOMPARE(orders->cbReportOptions->currentText(), kAlJuly);
+    due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kAlJuly));
+    QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->currentText(), kAlJuly);
     QCOMPARE(f.data->UFTRS.filter(),
              QStringLiteral("StoreID='0S1001' and State='AL' and Period='01' and FertYear='1516'"));
     QCOMPARE(f.data->UFTRS.recordCount(), 1);
     QCOMPARE(f.window->state().RptFileName, QStringLiteral("AL0116123456"));
 
-    orders->TonnageReport->click();
+    child<QPushButton>(orders, "TonnageReport")->click();
     QCoreApplication::processEvents(); // the list follows the written report
-    QCOMPARE(due->DueList->item(rowOf(due->DueList, kAlJuly), 5)->text(),
+    QCOMPARE(child<QTableWidget>(due, "DueList")
+                 ->item(rowOf(child<QTableWidget>(due, "DueList"), kAlJuly), 5)
+                 ->text(),
              QStringLiteral("written"));
 }
 
@@ -159,22 +161,25 @@ void DuePanelTest::aPeriodWithoutSalesGetsZeroTonnageReports() {
     WindowFixture f;
     DuePanel* due = openDealer(f, pad);
     OrdersPage* orders = f.window->orders();
-    due->DueListChosen(rowOf(due->DueList, kGaFirstQuarter));
+    due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kGaFirstQuarter));
     QCOMPARE(f.data->UFTRS.recordCount(), 0);
     const QString base = f.data->UsrPath + QStringLiteral("GA1316123456");
 
-    orders->TonnageReport->click();
+    child<QPushButton>(orders, "TonnageReport")->click();
     QCOMPARE(QFileInfo(base + QStringLiteral(".txt")).size(), 0);
-    QVERIFY(f.window->backup()->Memo2->toPlainText().contains(noFertilizerDistributed));
-    orders->btnCSV->click();
+    QVERIFY(child<QPlainTextEdit>(f.window->backup(), "Memo2")
+                ->toPlainText()
+                .contains(noFertilizerDistributed));
+    child<QPushButton>(orders, "btnCSV")->click();
     QFile csv(base + QStringLiteral(".csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll(), QByteArray("Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,"
                                        "County,Tax Code\r\n"));
-    orders->SaveXML->click();
+    child<QPushButton>(orders, "SaveXML")->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
-    QVERIFY(f.window->backup()->Memo2->toPlainText().contains(
-        QStringLiteral("<ns1:FertilizerTonnageReportDetails/>")));
+    QVERIFY(child<QPlainTextEdit>(f.window->backup(), "Memo2")
+                ->toPlainText()
+                .contains(QStringLiteral("<ns1:FertilizerTonnageReportDetails/>")));
     QCOMPARE(AgXMLSchemaErrors(base + QStringLiteral(".xml")), QString());
 }
 
@@ -182,13 +187,13 @@ void DuePanelTest::checkTellsWhetherThePeriodIsReady() {
     QFETCH(bool, pad);
     WindowFixture f;
     DuePanel* due = openDealer(f, pad);
-    due->CheckPeriod->click();
+    child<QPushButton>(due, "CheckPeriod")->click();
     QCOMPARE(f.messages.shown,
              QStringList{QStringLiteral("Choose a period in the list or the history first.")});
 
     f.messages.shown.clear();
-    due->DueListChosen(rowOf(due->DueList, kAlJuly));
-    due->CheckPeriod->click();
+    due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kAlJuly));
+    child<QPushButton>(due, "CheckPeriod")->click();
     QCOMPARE(f.messages.shown, QStringList{kAlJuly + QStringLiteral(": ready to file.")});
 
     // A sale of 0 tons in August.
@@ -198,8 +203,8 @@ void DuePanelTest::checkTellsWhetherThePeriodIsReady() {
     AppendSalesRecord(f.data->UFTRS, saleOf("AL", "02", "077", "000000000"));
     due->refresh();
     f.messages.shown.clear();
-    due->DueListChosen(rowOf(due->DueList, kAlAugust));
-    due->CheckPeriod->click();
+    due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kAlAugust));
+    child<QPushButton>(due, "CheckPeriod")->click();
     QCOMPARE(f.messages.shown,
              QStringList{kAlAugust + QStringLiteral(":\nSale 1 (10-10-10, 0 tons, county 077): "
                                                     "its quantity is 0.")});
@@ -209,9 +214,9 @@ void DuePanelTest::printAndPdfMakeThePrintedReport() {
     QFETCH(bool, pad);
     WindowFixture f;
     DuePanel* due = openDealer(f, pad);
-    due->DueListChosen(rowOf(due->DueList, kGaSecondQuarter));
+    due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kGaSecondQuarter));
 
-    due->PdfReport->click();
+    child<QPushButton>(due, "PdfReport")->click();
     const QString pdf = f.data->UsrPath + QStringLiteral("GA1416123456.pdf");
     QCOMPARE(f.messages.shown, QStringList{QStringLiteral("The printed report is in ") + pdf});
     QString text = pdfText(pdf);
@@ -228,7 +233,7 @@ void DuePanelTest::printAndPdfMakeThePrintedReport() {
         printer.setOutputFileName(printed);
         return true;
     };
-    due->PrintReport->click();
+    child<QPushButton>(due, "PrintReport")->click();
     QVERIFY(asked);
     text = pdfText(printed);
     QVERIFY2(text.contains(QStringLiteral("Total Georgia")), qPrintable(text));
@@ -237,7 +242,7 @@ void DuePanelTest::printAndPdfMakeThePrintedReport() {
     // A cancelled dialog prints nothing.
     QFile::remove(printed);
     due->choosePrinter = [](QPrinter&) { return false; };
-    due->PrintReport->click();
+    child<QPushButton>(due, "PrintReport")->click();
     QVERIFY(!QFileInfo::exists(printed));
 }
 

@@ -85,8 +85,26 @@ FirmsPage* openFirms(WindowFixture& f, bool pad) {
 }
 
 QRadioButton* viewButton(FirmsPage* page, int firmType) {
-    const QList<QRadioButton*> buttons = {page->C1, page->C2, page->C3, page->C4, page->C5};
+    const QList<QRadioButton*> buttons = {
+        child<QRadioButton>(page, "C1"), child<QRadioButton>(page, "C2"),
+        child<QRadioButton>(page, "C3"), child<QRadioButton>(page, "C4"),
+        child<QRadioButton>(page, "C5")};
     return buttons.at(firmType);
+}
+
+// A row of the editor that a firm view shows or hides: its controls and the one caption
+// that names the first of them.
+QList<QWidget*> editorRow(const FirmsPage* page, std::initializer_list<const char*> controls) {
+    QList<QWidget*> row;
+    for (const char* name : controls)
+        row << child<QWidget>(page, name);
+    QList<QWidget*> captions;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->buddy() == row.first())
+            captions << label;
+    if (captions.size() != 1)
+        throw std::runtime_error(std::string("no single caption names ") + *controls.begin());
+    return row + captions;
 }
 
 bool shown(const QList<QWidget*>& row) {
@@ -181,12 +199,15 @@ void FirmsPageTest::fieldsFollowTheView() {
     viewButton(page, view == LicenseFirm ? RetailFirm : LicenseFirm)->click();
     viewButton(page, view)->click();
     QCOMPARE(f.data->firms.CurrentFirmType, view);
-    QCOMPARE(shown(page->useRow), use);
-    QCOMPARE(shown(page->shipperRow), shipper);
-    QCOMPARE(shown(page->countyRow), county);
-    QCOMPARE(!page->SetStore->isHidden(), setStore);
-    for (QWidget* always : {page->FirmID, page->FirmName, page->FirmAddress, page->FirmCity,
-                            page->FirmState, page->FirmZipCode, page->FirmPhone, page->FirmeMail})
+    QCOMPARE(shown(editorRow(page, {"cbFirmUse"})), use);
+    QCOMPARE(shown(editorRow(page, {"FirmShipperID"})), shipper);
+    QCOMPARE(shown(editorRow(page, {"FirmCounty", "FirmCountyName"})), county);
+    QCOMPARE(!child<QPushButton>(page, "SetStore")->isHidden(), setStore);
+    for (QWidget* always :
+         {child<QLineEdit>(page, "FirmID"), child<QLineEdit>(page, "FirmName"),
+          child<QLineEdit>(page, "FirmAddress"), child<QLineEdit>(page, "FirmCity"),
+          child<QLineEdit>(page, "FirmState"), child<QLineEdit>(page, "FirmZipCode"),
+          child<QLineEdit>(page, "FirmPhone"), child<QLineEdit>(page, "FirmeMail")})
         QVERIFY2(!always->isHidden(), qPrintable(always->objectName()));
     if (pad) { // the state setup stands beside the licences only
         const auto* splitter = f.window->findChild<QSplitter*>(QStringLiteral("TabItem5"));
@@ -201,21 +222,21 @@ void FirmsPageTest::insertInTheStoresViewMakesTheNextStore() {
     const QString first = addStore(*f.data, "GA", "30301");
     FirmsPage* page = openFirms(f, pad);
     QCOMPARE(f.data->firms.CurrentStoreID, first);
-    page->C4->click();
-    press(page->BindNavigator1, A::Insert);
+    child<QRadioButton>(page, "C4")->click();
+    press(child<Navigator>(page, "BindNavigator1"), A::Insert);
 
     QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1002"));
     QCOMPARE(allRows(f.data->Firm, QStringLiteral("FirmZipCode")),
              QStringList({first + QStringLiteral("|30301"), QStringLiteral("0S1002|35630")}));
     QVERIFY(!f.data->Firm.editing()); // the navigator's empty row is gone
-    QCOMPARE(QApplication::focusWidget(), page->FirmZipCode);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(page, "FirmZipCode"));
 
     // The next sale belongs to the new store.
     ProductPage* product = f.window->product();
-    product->N->setText(QStringLiteral("10"));
-    product->Quantity->setText(QStringLiteral("2"));
+    child<QLineEdit>(product, "N")->setText(QStringLiteral("10"));
+    child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("2"));
     product->QuantityExit();
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(rowsOfStore(f.data->UFTRS, QStringLiteral("0S1002")).size(), 1);
     QCOMPARE(rowsOfStore(f.data->UFTRS, first).size(), 0);
 }
@@ -234,13 +255,13 @@ void FirmsPageTest::licenceNumberOfMoreThanSixDigitsIsRefused() {
     WindowFixture f;
     addStore(*f.data, "AL", "35630");
     FirmsPage* page = openFirms(f, true);
-    page->C1->click();
-    press(page->BindNavigator1, A::Insert);
+    child<QRadioButton>(page, "C1")->click();
+    press(child<Navigator>(page, "BindNavigator1"), A::Insert);
     f.data->firms.SelectState(QStringLiteral("GA"));
-    typeInto(page->EditLicense, QStringLiteral("12345678"));
+    typeInto(child<QLineEdit>(page, "EditLicense"), QStringLiteral("12345678"));
     QCOMPARE(f.messages.shown,
              QStringList{QStringLiteral("Shipper ID: \"12345678\" is not 1 to 6 digits")});
-    QVERIFY(!page->LicenseLayout->isHidden());
+    QVERIFY(!child<QWidget>(page, "LicenseLayout")->isHidden());
     QVERIFY(!f.data->Firm.locate(QStringLiteral("FirmID"), QStringLiteral("GA")));
 }
 
@@ -255,14 +276,14 @@ void FirmsPageTest::typedShipperIDIsSixDigits() {
     FirmsPage* page = openFirms(f, pad);
     viewButton(page, StoreFirm)->click();
     QVERIFY(f.data->Firm.locate(QStringLiteral("StoreID"), storeID));
-    typeInto(page->FirmShipperID, QStringLiteral("4711"));
+    typeInto(child<QLineEdit>(page, "FirmShipperID"), QStringLiteral("4711"));
     QCOMPARE(f.data->Firm.text(u"FirmShipperID"), QStringLiteral("004711"));
     QVERIFY(f.messages.shown.isEmpty());
-    typeInto(page->FirmShipperID, QStringLiteral("12-345"));
+    typeInto(child<QLineEdit>(page, "FirmShipperID"), QStringLiteral("12-345"));
     QCOMPARE(f.messages.shown,
              QStringList{QStringLiteral("Shipper ID: \"12-345\" is not 1 to 6 digits")});
     QCOMPARE(f.data->Firm.text(u"FirmShipperID"), QStringLiteral("004711"));
-    QCOMPARE(page->FirmShipperID->text(), QStringLiteral("004711"));
+    QCOMPARE(child<QLineEdit>(page, "FirmShipperID")->text(), QStringLiteral("004711"));
 }
 
 void FirmsPageTest::licenceNumberIsPaddedToSixDigits() {
@@ -272,26 +293,26 @@ void FirmsPageTest::licenceNumberIsPaddedToSixDigits() {
     WindowFixture f;
     const QString storeID = addStore(*f.data, "AL", "35630");
     FirmsPage* page = openFirms(f, pad);
-    page->C1->click();
-    QVERIFY(page->LicenseLayout->isHidden());
-    press(page->BindNavigator1, A::Insert);
-    QVERIFY(!page->LicenseLayout->isHidden());
-    QCOMPARE(page->LicenseLayout->y(), 25);
-    QCOMPARE(QApplication::focusWidget(), page->AllStatesLicense);
+    child<QRadioButton>(page, "C1")->click();
+    QVERIFY(child<QWidget>(page, "LicenseLayout")->isHidden());
+    press(child<Navigator>(page, "BindNavigator1"), A::Insert);
+    QVERIFY(!child<QWidget>(page, "LicenseLayout")->isHidden());
+    QCOMPARE(child<QWidget>(page, "LicenseLayout")->y(), 25);
+    QCOMPARE(QApplication::focusWidget(), child<QComboBox>(page, "AllStatesLicense"));
 
     f.data->firms.SelectState(QStringLiteral("GA"));
-    typeInto(page->EditLicense, typed);
+    typeInto(child<QLineEdit>(page, "EditLicense"), typed);
 
-    QCOMPARE(page->EditLicense->text(), stored);
-    QVERIFY(page->LicenseLayout->isHidden());
-    QCOMPARE(QApplication::focusWidget(), page->FirmName);
+    QCOMPARE(child<QLineEdit>(page, "EditLicense")->text(), stored);
+    QVERIFY(child<QWidget>(page, "LicenseLayout")->isHidden());
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(page, "FirmName"));
     // Only the licence was added: the navigator's empty row was not kept.
     QCOMPARE(allRows(f.data->Firm, QStringLiteral("FirmID")),
              QStringList({storeID + QLatin1Char('|') + storeID, storeID + QStringLiteral("|GA")}));
     QVERIFY(f.data->Firm.locate(QStringLiteral("FirmID"), QStringLiteral("GA")));
     QCOMPARE(f.data->Firm.text(u"FirmShipperID"), stored);
     QCOMPARE(f.data->Firm.text(u"FirmType"), QStringLiteral("0"));
-    QCOMPARE(page->FirmShipperID->text(), stored);
+    QCOMPARE(child<QLineEdit>(page, "FirmShipperID")->text(), stored);
 }
 
 void FirmsPageTest::cancelHidesTheLicencePanel() {
@@ -299,11 +320,11 @@ void FirmsPageTest::cancelHidesTheLicencePanel() {
     WindowFixture f;
     addStore(*f.data, "AL", "35630");
     FirmsPage* page = openFirms(f, pad);
-    page->C1->click();
-    press(page->BindNavigator1, A::Insert);
-    QVERIFY(!page->LicenseLayout->isHidden());
-    press(page->BindNavigator1, A::Cancel);
-    QVERIFY(page->LicenseLayout->isHidden());
+    child<QRadioButton>(page, "C1")->click();
+    press(child<Navigator>(page, "BindNavigator1"), A::Insert);
+    QVERIFY(!child<QWidget>(page, "LicenseLayout")->isHidden());
+    press(child<Navigator>(page, "BindNavigator1"), A::Cancel);
+    QVERIFY(child<QWidget>(page, "LicenseLayout")->isHidden());
     f.data->firms.FilterFirms(LicenseFirm);
     QVERIFY(f.data->Firm.isEmpty());
 }
@@ -334,9 +355,9 @@ void FirmsPageTest::deletingAStoreTakesEverythingOfIt() {
     FirmsPage* page = openFirms(f, pad);
     QCOMPARE(d.firms.CurrentStoreID, gone);
     f.messages.answer = confirmed;
-    page->C4->click();
-    QCOMPARE(page->FirmID->text(), gone);
-    press(page->BindNavigator1, A::Delete);
+    child<QRadioButton>(page, "C4")->click();
+    QCOMPARE(child<QLineEdit>(page, "FirmID")->text(), gone);
+    press(child<Navigator>(page, "BindNavigator1"), A::Delete);
 
     // The question names the store and says what goes with it.
     QCOMPARE(f.messages.asked.size(), 1);
@@ -360,8 +381,8 @@ void FirmsPageTest::deletingTheLastStoreLeavesNoCurrentStore() {
     const QString only = addStore(d, "AL", "35630");
     addSale(d, only);
     FirmsPage* page = openFirms(f, pad);
-    page->C4->click();
-    press(page->BindNavigator1, A::Delete);
+    child<QRadioButton>(page, "C4")->click();
+    press(child<Navigator>(page, "BindNavigator1"), A::Delete);
     QVERIFY(d.firms.CurrentStoreID.isEmpty());
     QVERIFY(allRows(d.Firm, QStringLiteral("FirmID")).isEmpty());
     QVERIFY(allRows(d.UFTRS, QStringLiteral("STATE")).isEmpty());
@@ -391,14 +412,14 @@ void FirmsPageTest::deletingACustomerResetsTheEntry() {
     f.data->firms.AddRetailFirm(1);
     f.data->firms.AddWholesaleFirm(1);
     FirmsPage* page = openFirms(f, pad);
-    f.window->product()->Taxable->setChecked(false);
-    f.window->start()->SwitchCustomer->setChecked(true);
+    child<Switch>(f.window->product(), "Taxable")->setChecked(false);
+    child<Switch>(f.window->start(), "SwitchCustomer")->setChecked(true);
     viewButton(page, view)->click();
     QCOMPARE(f.data->Firm.recordCount(), 1);
-    press(page->BindNavigator1, A::Delete);
+    press(child<Navigator>(page, "BindNavigator1"), A::Delete);
     QVERIFY(f.data->Firm.isEmpty());
-    QCOMPARE(f.window->product()->Taxable->isChecked(), taxableAfter);
-    QCOMPARE(f.window->start()->SwitchCustomer->isChecked(), customerAfter);
+    QCOMPARE(child<Switch>(f.window->product(), "Taxable")->isChecked(), taxableAfter);
+    QCOMPARE(child<Switch>(f.window->start(), "SwitchCustomer")->isChecked(), customerAfter);
 }
 
 void FirmsPageTest::zipCodeFillsThePlaceOfTheFirm_data() {
@@ -417,20 +438,20 @@ void FirmsPageTest::zipCodeFillsThePlaceOfTheFirm() {
     addStore(*f.data, "AL", "35630");
     f.data->firms.AddRetailFirm(1);
     FirmsPage* page = openFirms(f, pad);
-    page->C2->click();
-    QCOMPARE(page->FirmID->text(), QStringLiteral("R1001"));
-    page->FirmZipCode->setFocus();
-    page->FirmZipCode->selectAll();
-    QTest::keyClicks(page->FirmZipCode, QStringLiteral("30301"));
+    child<QRadioButton>(page, "C2")->click();
+    QCOMPARE(child<QLineEdit>(page, "FirmID")->text(), QStringLiteral("R1001"));
+    child<QLineEdit>(page, "FirmZipCode")->setFocus();
+    child<QLineEdit>(page, "FirmZipCode")->selectAll();
+    QTest::keyClicks(child<QLineEdit>(page, "FirmZipCode"), QStringLiteral("30301"));
     if (byButton)
-        page->FirmZipSearch->trigger();
+        child<QAction>(page, "FirmZipSearch")->trigger();
     else
-        QTest::keyClick(page->FirmZipCode, Qt::Key_Return);
-    QCOMPARE(page->FirmCity->text(), QStringLiteral("Atlanta"));
-    QCOMPARE(page->FirmState->text(), QStringLiteral("GA"));
-    QCOMPARE(page->FirmCounty->text(), QStringLiteral("121"));
-    QCOMPARE(page->FirmCountyName->text(), QStringLiteral("Fulton"));
-    press(page->BindNavigator1, A::Post);
+        QTest::keyClick(child<QLineEdit>(page, "FirmZipCode"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(page, "FirmCity")->text(), QStringLiteral("Atlanta"));
+    QCOMPARE(child<QLineEdit>(page, "FirmState")->text(), QStringLiteral("GA"));
+    QCOMPARE(child<QLineEdit>(page, "FirmCounty")->text(), QStringLiteral("121"));
+    QCOMPARE(child<QLineEdit>(page, "FirmCountyName")->text(), QStringLiteral("Fulton"));
+    press(child<Navigator>(page, "BindNavigator1"), A::Post);
 
     f.data->firms.FilterFirms(RetailFirm); // reread the view
     QVERIFY(f.data->Firm.locate(QStringLiteral("FirmID"), QStringLiteral("R1001")));
@@ -448,13 +469,13 @@ void FirmsPageTest::unknownZipCodeLeavesThePlace() {
     addStore(*f.data, "AL", "35630");
     f.data->firms.AddRetailFirm(1);
     FirmsPage* page = openFirms(f, pad);
-    page->C2->click();
-    const QString city = page->FirmCity->text();
-    const QString county = page->FirmCounty->text();
+    child<QRadioButton>(page, "C2")->click();
+    const QString city = child<QLineEdit>(page, "FirmCity")->text();
+    const QString county = child<QLineEdit>(page, "FirmCounty")->text();
     QVERIFY(!city.isEmpty());
-    typeInto(page->FirmZipCode, QStringLiteral("00001"));
-    page->FirmZipSearch->trigger();
-    press(page->BindNavigator1, A::Post);
+    typeInto(child<QLineEdit>(page, "FirmZipCode"), QStringLiteral("00001"));
+    child<QAction>(page, "FirmZipSearch")->trigger();
+    press(child<Navigator>(page, "BindNavigator1"), A::Post);
     f.data->firms.FilterFirms(RetailFirm);
     const store::RowRef firm = f.data->Firm.current();
     QCOMPARE(firm.text(u"FirmZipCode"), QStringLiteral("00001"));
@@ -483,7 +504,7 @@ void FirmsPageTest::enterInTheIdOrNameGoesToTheZipCode() {
     QVERIFY(typed);
     typed->setFocus();
     QTest::keyClick(typed, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), page->FirmZipCode);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(page, "FirmZipCode"));
 }
 
 void FirmsPageTest::useListKeepsTheFirmsUse() {
@@ -493,19 +514,19 @@ void FirmsPageTest::useListKeepsTheFirmsUse() {
     f.data->firms.AddRetailFirm(1);
     f.data->firms.AddRetailFirm(1);
     FirmsPage* page = openFirms(f, pad);
-    page->C2->click();
-    press(page->BindNavigator1, A::Next);
-    QCOMPARE(page->FirmID->text(), QStringLiteral("R1002"));
-    page->cbFirmUse->setFocus();
-    page->cbFirmUse->setCurrentIndex(3);
-    page->FirmName->setFocus();
+    child<QRadioButton>(page, "C2")->click();
+    press(child<Navigator>(page, "BindNavigator1"), A::Next);
+    QCOMPARE(child<QLineEdit>(page, "FirmID")->text(), QStringLiteral("R1002"));
+    child<QComboBox>(page, "cbFirmUse")->setFocus();
+    child<QComboBox>(page, "cbFirmUse")->setCurrentIndex(3);
+    child<QLineEdit>(page, "FirmName")->setFocus();
 
-    page->C5->click(); // another view reopens the table from its rows
-    page->C2->click();
+    child<QRadioButton>(page, "C5")->click(); // another view reopens the table from its rows
+    child<QRadioButton>(page, "C2")->click();
     QCOMPARE(allRows(f.data->Firm, QStringLiteral("FirmUse")).mid(1),
              QStringList({QStringLiteral("0S1001|0"), QStringLiteral("0S1001|3")}));
-    press(page->BindNavigator1, A::Next);
-    QCOMPARE(page->cbFirmUse->currentIndex(), 3);
+    press(child<Navigator>(page, "BindNavigator1"), A::Next);
+    QCOMPARE(child<QComboBox>(page, "cbFirmUse")->currentIndex(), 3);
 }
 
 void FirmsPageTest::setStoreMakesTheShownStoreCurrent() {
@@ -517,22 +538,23 @@ void FirmsPageTest::setStoreMakesTheShownStoreCurrent() {
     d.firms.AddLicenseFirm(QStringLiteral("777001"));
     FirmsPage* page = openFirms(f, pad);
     QCOMPARE(d.firms.CurrentStoreID, first);
-    page->C4->click();
-    press(page->BindNavigator1, A::Next);
-    QCOMPARE(page->FirmID->text(), second);
-    page->SetStore->click();
+    child<QRadioButton>(page, "C4")->click();
+    press(child<Navigator>(page, "BindNavigator1"), A::Next);
+    QCOMPARE(child<QLineEdit>(page, "FirmID")->text(), second);
+    child<QPushButton>(page, "SetStore")->click();
 
     QCOMPARE(d.firms.CurrentStoreID, second);
     // The firm view holds every record of the store, the store's own first.
     QCOMPARE(d.Firm.recordCount(), 2);
-    QCOMPARE(page->FirmID->text(), second);
+    QCOMPARE(child<QLineEdit>(page, "FirmID")->text(), second);
     QVERIFY(d.UFTRS.filtered());
     QVERIFY(d.UFTRS.filter().contains(second));
     // The tablet also takes the store's defaults onto the Start page.
     StartPage* start = f.window->start();
-    QCOMPARE(start->ZipCode->text(), pad ? QStringLiteral("30301") : QStringLiteral("35630"));
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(),
+             pad ? QStringLiteral("30301") : QStringLiteral("35630"));
     if (pad)
-        QCOMPARE(start->ShipperID->text(), QStringLiteral("777001"));
+        QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(), QStringLiteral("777001"));
 }
 
 void FirmsPageTest::postInTheTabletFillsTheStartPage_data() {
@@ -565,17 +587,17 @@ void FirmsPageTest::postInTheTabletFillsTheStartPage() {
     f.openWindow(pad);
     f.window->showFirmsTab();
     StartPage* start = f.window->start();
-    QCOMPARE(start->ShipperID->text(), QStringLiteral("111111"));
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(), QStringLiteral("111111"));
     FirmsPage* page = f.window->firms();
     viewButton(page, view)->click();
     // Change the shipper ID of the licence, or the ZIP code of the store.
     if (view == LicenseFirm)
-        typeInto(page->FirmShipperID, QStringLiteral("424242"));
+        typeInto(child<QLineEdit>(page, "FirmShipperID"), QStringLiteral("424242"));
     else
-        typeInto(page->FirmZipCode, QStringLiteral("35633"));
-    press(page->BindNavigator1, A::Post);
-    QCOMPARE(start->ShipperID->text(), shipperID);
-    QCOMPARE(start->ZipCode->text(), zipCode);
+        typeInto(child<QLineEdit>(page, "FirmZipCode"), QStringLiteral("35633"));
+    press(child<Navigator>(page, "BindNavigator1"), A::Post);
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(), shipperID);
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), zipCode);
 }
 
 void FirmsPageTest::choosingAStoreOnTheStartPage() {
@@ -587,7 +609,7 @@ void FirmsPageTest::choosingAStoreOnTheStartPage() {
     d.firms.AddLicenseFirm(QStringLiteral("777001"));
     f.openWindow(pad);
     StartPage* start = f.window->start();
-    QComboBox* stores = start->StoreComboBox;
+    QComboBox* stores = child<QComboBox>(start, "StoreComboBox");
 
     QTest::mouseClick(stores, Qt::LeftButton);
     QCOMPARE(stores->count(), 2);
@@ -599,9 +621,10 @@ void FirmsPageTest::choosingAStoreOnTheStartPage() {
 
     QCOMPARE(stores->currentText(), QStringLiteral("Store 1002 Name"));
     QCOMPARE(d.firms.CurrentStoreID, georgia);
-    QCOMPARE(start->ZipCode->text(), QStringLiteral("30301"));
-    QCOMPARE(start->StateLabel->text(), QStringLiteral("Georgia"));
-    QCOMPARE(start->ShipperID->text(), QStringLiteral("777001")); // the licence in Georgia
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), QStringLiteral("30301"));
+    QCOMPARE(child<QLabel>(start, "StateLabel")->text(), QStringLiteral("Georgia"));
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(),
+             QStringLiteral("777001")); // the licence in Georgia
     // The firm view holds every record of the chosen store; its sales are shown.
     QCOMPARE(d.Firm.recordCount(), 2);
     for (int i = 0; i < d.Firm.recordCount(); ++i)
@@ -617,20 +640,22 @@ void FirmsPageTest::leavingTheStoreList() {
     const QString second = addStore(*f.data, "GA", "30301");
     f.openWindow(pad);
     StartPage* start = f.window->start();
-    start->StoreComboBox->setFocus();
-    QTest::keyClick(start->StoreComboBox, Qt::Key_Down); // chooses without the drop-down
-    QCOMPARE(start->StoreComboBox->currentIndex(), 1);
-    start->ShipperID->setFocus();
+    child<QComboBox>(start, "StoreComboBox")->setFocus();
+    QTest::keyClick(child<QComboBox>(start, "StoreComboBox"),
+                    Qt::Key_Down); // chooses without the drop-down
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->currentIndex(), 1);
+    child<QLineEdit>(start, "ShipperID")->setFocus();
     // Only the phone takes the store on leaving the list.
     QCOMPARE(f.data->firms.CurrentStoreID, pad ? first : second);
-    QCOMPARE(start->ZipCode->text(), pad ? QStringLiteral("35630") : QStringLiteral("30301"));
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(),
+             pad ? QStringLiteral("35630") : QStringLiteral("30301"));
 }
 
 void FirmsPageTest::emptyStoreListMakesAPlaceholderStore() {
     QFETCH(bool, pad);
     WindowFixture f;
     f.openWindow(pad);
-    QComboBox* stores = f.window->start()->StoreComboBox;
+    QComboBox* stores = child<QComboBox>(f.window->start(), "StoreComboBox");
     QCOMPARE(stores->count(), 0);
     QTest::mouseClick(stores, Qt::LeftButton);
     QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
@@ -650,16 +675,16 @@ void FirmsPageTest::postedFirmSurvivesARestart() {
     WindowFixture f;
     const QString storeID = addStore(*f.data, "AL", "35630");
     FirmsPage* page = openFirms(f, pad);
-    page->C4->click();
-    page->FirmName->setFocus();
-    page->FirmName->selectAll();
-    QTest::keyClicks(page->FirmName, QStringLiteral("Florence Farm Supply"));
-    press(page->BindNavigator1, A::Post); // leaving the edit commits it
+    child<QRadioButton>(page, "C4")->click();
+    child<QLineEdit>(page, "FirmName")->setFocus();
+    child<QLineEdit>(page, "FirmName")->selectAll();
+    QTest::keyClicks(child<QLineEdit>(page, "FirmName"), QStringLiteral("Florence Farm Supply"));
+    press(child<Navigator>(page, "BindNavigator1"), A::Post); // leaving the edit commits it
 
     f.restart(pad);
     QCOMPARE(allRows(f.data->Firm, QStringLiteral("FirmName")),
              QStringList{storeID + QStringLiteral("|Florence Farm Supply")});
-    QCOMPARE(f.window->start()->StoreComboBox->currentText(),
+    QCOMPARE(child<QComboBox>(f.window->start(), "StoreComboBox")->currentText(),
              QStringLiteral("Florence Farm Supply"));
 }
 

@@ -33,9 +33,9 @@ QStringList everyRow(store::Table& table) {
 // Types the ZIP code and the shipper ID on the Start page and presses the first-time button.
 void setUpFirstStore(TMainForm& window, const QString& zip, const QString& shipper) {
     StartPage* start = window.start();
-    start->ZipCode->setText(zip);
-    start->ShipperID->setText(shipper);
-    start->btnFirstTime->click();
+    child<QLineEdit>(start, "ZipCode")->setText(zip);
+    child<QLineEdit>(start, "ShipperID")->setText(shipper);
+    child<QPushButton>(start, "btnFirstTime")->click();
 }
 
 // The dealer's own store at Florence, Alabama, with one saved sale.
@@ -121,11 +121,11 @@ void FirstUseTest::firstTimeSetupMakesTheFirstStore() {
     f.openWindow(pad);
     StartPage* start = f.window->start();
     QVERIFY(f.data->FirstTime);
-    QVERIFY(!start->btnFirstTime->isHidden());
+    QVERIFY(!child<QPushButton>(start, "btnFirstTime")->isHidden());
 
     setUpFirstStore(*f.window, zip, shipper);
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(start->btnFirstTime->isHidden());
+    QVERIFY(child<QPushButton>(start, "btnFirstTime")->isHidden());
     QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
     QCOMPARE(f.data->firms.CurrentFirmType, int(StoreFirm));
     QCOMPARE(f.data->Firm.recordCount(), 1);
@@ -137,8 +137,8 @@ void FirstUseTest::firstTimeSetupMakesTheFirstStore() {
     QCOMPARE(store.text(u"FirmCounty"), countyKey.mid(2));
     QCOMPARE(store.text(u"FirmShipperID"), storeShipper);
     // The Start page still shows the typed ZIP code.
-    QCOMPARE(start->FIPS->text(), countyKey);
-    QCOMPARE(start->CityLabel->text(), city);
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(), countyKey);
+    QCOMPARE(child<QLabel>(start, "CityLabel")->text(), city);
 
     f.data->firms.FilterFirms(LicenseFirm);
     QCOMPARE(f.data->Firm.recordCount(), 1);
@@ -149,10 +149,11 @@ void FirstUseTest::firstTimeSetupMakesTheFirstStore() {
     f.restart(pad);
     start = f.window->start();
     QVERIFY(!f.data->FirstTime);
-    QVERIFY(start->btnFirstTime->isHidden());
-    QCOMPARE(start->StoreComboBox->count(), 1);
-    QCOMPARE(start->ZipCode->text(), zip);
-    QCOMPARE(start->ShipperID->text(), licence); // the licence in the store's own state
+    QVERIFY(child<QPushButton>(start, "btnFirstTime")->isHidden());
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->count(), 1);
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), zip);
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(),
+             licence); // the licence in the store's own state
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -164,41 +165,41 @@ void FirstUseTest::exampleDataComesAndGoesAcrossRestarts() {
     const QStringList dealerFirms = everyRow(f.data->Firm);
     const QStringList dealerSales = everyRow(f.data->UFTRS);
     QCOMPARE(dealerSales.size(), 1);
-    QVERIFY(f.window->start()->ExampleData->isHidden());
+    QVERIFY(child<QPlainTextEdit>(f.window->start(), "ExampleData")->isHidden());
 
-    f.window->firms()->CreateExampleData->click();
+    child<QPushButton>(f.window->firms(), "CreateExampleData")->click();
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(!f.window->start()->ExampleData->isHidden());
+    QVERIFY(!child<QPlainTextEdit>(f.window->start(), "ExampleData")->isHidden());
     QVERIFY(userFileExists(f, "Firm2.CDS"));
     QVERIFY(userFileExists(f, "UFTRS2.CDS"));
-    QCOMPARE(f.window->start()->StoreComboBox->count(), 2);
+    QCOMPARE(child<QComboBox>(f.window->start(), "StoreComboBox")->count(), 2);
     QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
     QVERIFY(everyRow(f.data->UFTRS).isEmpty());
 
     f.restart(pad);
     QVERIFY(f.data->ExampleData);
-    QVERIFY(!f.window->start()->ExampleData->isHidden());
-    QCOMPARE(f.window->start()->StoreComboBox->count(), 2);
+    QVERIFY(!child<QPlainTextEdit>(f.window->start(), "ExampleData")->isHidden());
+    QCOMPARE(child<QComboBox>(f.window->start(), "StoreComboBox")->count(), 2);
 
-    f.window->firms()->RestoreExampleData->click();
+    child<QPushButton>(f.window->firms(), "RestoreExampleData")->click();
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(f.window->start()->ExampleData->isHidden());
+    QVERIFY(child<QPlainTextEdit>(f.window->start(), "ExampleData")->isHidden());
     QVERIFY(!userFileExists(f, "Firm2.CDS"));
     QVERIFY(!userFileExists(f, "UFTRS2.CDS"));
-    QCOMPARE(f.window->start()->StoreComboBox->count(), 1);
+    QCOMPARE(child<QComboBox>(f.window->start(), "StoreComboBox")->count(), 1);
     QCOMPARE(everyRow(f.data->Firm), dealerFirms);
     QCOMPARE(everyRow(f.data->UFTRS), dealerSales);
 
     f.restart(pad);
     StartPage* start = f.window->start();
     QVERIFY(!f.data->ExampleData);
-    QVERIFY(start->ExampleData->isHidden());
-    QVERIFY(start->btnFirstTime->isHidden());
+    QVERIFY(child<QPlainTextEdit>(start, "ExampleData")->isHidden());
+    QVERIFY(child<QPushButton>(start, "btnFirstTime")->isHidden());
     QCOMPARE(everyRow(f.data->Firm), dealerFirms);
     QCOMPARE(everyRow(f.data->UFTRS), dealerSales);
-    QCOMPARE(start->StoreComboBox->count(), 1);
-    QCOMPARE(start->ZipCode->text(), QStringLiteral("35630"));
-    QCOMPARE(start->ShipperID->text(), QStringLiteral("009126"));
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->count(), 1);
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), QStringLiteral("35630"));
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(), QStringLiteral("009126"));
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -209,14 +210,14 @@ void FirstUseTest::restoreWithoutExampleDataMovesNoFile() {
     makeDealerData(f);
     const QStringList dealerFirms = everyRow(f.data->Firm);
 
-    f.window->firms()->RestoreExampleData->click();
+    child<QPushButton>(f.window->firms(), "RestoreExampleData")->click();
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(f.window->start()->ExampleData->isHidden());
+    QVERIFY(child<QPlainTextEdit>(f.window->start(), "ExampleData")->isHidden());
     QVERIFY(!userFileExists(f, "Firm2.CDS"));
     QVERIFY(!userFileExists(f, "UFTRS2.CDS"));
     QCOMPARE(f.data->firms.CurrentFirmType, int(StoreFirm));
     QCOMPARE(everyRow(f.data->Firm), dealerFirms);
-    QCOMPARE(f.window->start()->StoreComboBox->count(), 1);
+    QCOMPARE(child<QComboBox>(f.window->start(), "StoreComboBox")->count(), 1);
 }
 
 void FirstUseTest::buildingAgainKeepsTheParkedFiles() {
@@ -225,19 +226,19 @@ void FirstUseTest::buildingAgainKeepsTheParkedFiles() {
     f.openWindow(pad);
     makeDealerData(f);
     const QStringList dealerFirms = everyRow(f.data->Firm);
-    f.window->firms()->CreateExampleData->click();
+    child<QPushButton>(f.window->firms(), "CreateExampleData")->click();
     QVERIFY(f.messages.shown.isEmpty());
     const QByteArray parkedFirms = contents(f.userFile(QStringLiteral("Firm2.CDS")));
     const QByteArray parkedSales = contents(f.userFile(QStringLiteral("UFTRS2.CDS")));
     QVERIFY(!parkedFirms.isEmpty());
 
-    f.window->firms()->CreateExampleData->click();
+    child<QPushButton>(f.window->firms(), "CreateExampleData")->click();
     QCOMPARE(f.messages.shown, QStringList{exampleDataInPlaceMessage});
-    QVERIFY(!f.window->start()->ExampleData->isHidden());
+    QVERIFY(!child<QPlainTextEdit>(f.window->start(), "ExampleData")->isHidden());
     QCOMPARE(contents(f.userFile(QStringLiteral("Firm2.CDS"))), parkedFirms);
     QCOMPARE(contents(f.userFile(QStringLiteral("UFTRS2.CDS"))), parkedSales);
 
-    f.window->firms()->RestoreExampleData->click();
+    child<QPushButton>(f.window->firms(), "RestoreExampleData")->click();
     QCOMPARE(everyRow(f.data->Firm), dealerFirms);
 }
 
@@ -259,7 +260,7 @@ void FirstUseTest::exampleDataAsksFirst() {
     const QStringList dealerSales = everyRow(f.data->UFTRS);
 
     f.messages.answer = answer;
-    f.window->firms()->CreateExampleData->click();
+    child<QPushButton>(f.window->firms(), "CreateExampleData")->click();
     QCOMPARE(f.messages.asked, QStringList{createExampleQuestion});
     QCOMPARE(f.data->ExampleData, answer);
     QCOMPARE(userFileExists(f, "UFTRS2.CDS"), answer);
@@ -270,12 +271,12 @@ void FirstUseTest::exampleDataAsksFirst() {
     // Restoring deletes the example data: asked too, and a No keeps it.
     f.messages.asked.clear();
     f.messages.answer = false;
-    f.window->firms()->RestoreExampleData->click();
+    child<QPushButton>(f.window->firms(), "RestoreExampleData")->click();
     QCOMPARE(f.messages.asked, QStringList{restoreExampleQuestion});
     QVERIFY(f.data->ExampleData);
-    QVERIFY(!f.window->start()->ExampleData->isHidden());
+    QVERIFY(!child<QPlainTextEdit>(f.window->start(), "ExampleData")->isHidden());
     f.messages.answer = true;
-    f.window->firms()->RestoreExampleData->click();
+    child<QPushButton>(f.window->firms(), "RestoreExampleData")->click();
     QVERIFY(!f.data->ExampleData);
     QCOMPARE(everyRow(f.data->UFTRS), dealerSales);
     QVERIFY(f.messages.shown.isEmpty());

@@ -172,16 +172,16 @@ OrdersPage* ordersOf(WindowFixture& f) {
 // "Get History", then the entry with this text chosen from the list.
 void choosePeriod(WindowFixture& f, const QString& entry) {
     OrdersPage* orders = ordersOf(f);
-    orders->GetHistory->click();
-    const int index = orders->cbReportOptions->findText(entry);
+    getHistoryButton(orders)->click();
+    const int index = child<QComboBox>(orders, "cbReportOptions")->findText(entry);
     QVERIFY2(index >= 0, qPrintable(entry));
-    orders->cbReportOptions->setCurrentIndex(index);
-    emit orders->cbReportOptions->activated(index);
+    child<QComboBox>(orders, "cbReportOptions")->setCurrentIndex(index);
+    emit child<QComboBox>(orders, "cbReportOptions")->activated(index);
 }
 
 // The columns the grid shows, in the grid's order: each as its field's name and its heading.
 QStringList shownColumns(WindowFixture& f) {
-    const QTableView* grid = f.window->orders()->UFTRSGrid;
+    const QTableView* grid = child<QTableView>(f.window->orders(), "UFTRSGrid");
     const QHeaderView* header = grid->horizontalHeader();
     QStringList shown;
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -221,19 +221,19 @@ void OrdersPageTest::historyListsEachPeriodOnce() {
     WindowFixture f;
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
-    orders->GetHistory->click();
-    QCOMPARE(historyItems(orders->cbReportOptions),
+    getHistoryButton(orders)->click();
+    QCOMPARE(historyItems(child<QComboBox>(orders, "cbReportOptions")),
              (QStringList{kAlJuly, kAlAugust, kGaFourthQuarter}));
-    QCOMPARE(orders->cbReportOptions->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->currentIndex(), 0);
     // Afterwards the sales show under their last filter again: the current store's.
     for (int i = 0; i < f.data->UFTRS.recordCount(); ++i)
         QCOMPARE(f.data->UFTRS.rowAt(i).text(u"StoreID"), QStringLiteral("0S1001"));
-    QCOMPARE(orders->UFTRSGrid->model()->rowCount(), 4);
+    QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), 4);
     // A second click empties the list and shows every sale.
-    orders->GetHistory->click();
-    QCOMPARE(orders->cbReportOptions->count(), 0);
+    getHistoryButton(orders)->click();
+    QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->count(), 0);
     QVERIFY(!f.data->UFTRS.filtered());
-    QCOMPARE(orders->UFTRSGrid->model()->rowCount(), 5);
+    QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), 5);
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -242,8 +242,8 @@ void OrdersPageTest::emptySalesGiveNoHistory() {
     WindowFixture f;
     f.openWindow(pad);
     OrdersPage* orders = ordersOf(f);
-    orders->GetHistory->click();
-    QCOMPARE(historyItems(orders->cbReportOptions),
+    getHistoryButton(orders)->click();
+    QCOMPARE(historyItems(child<QComboBox>(orders, "cbReportOptions")),
              QStringList{QStringLiteral("No History Selected")});
     QVERIFY(!f.data->UFTRS.filtered());
 }
@@ -286,7 +286,7 @@ void OrdersPageTest::choosingAnEntrySelectsItsPeriod() {
     QCOMPARE(f.data->UFTRS.filter(), filter);
     QCOMPARE(f.data->firms.CurrentStoreID, store);
     QCOMPARE(f.window->state().RptFileName, baseName);
-    QCOMPARE(ordersOf(f)->UFTRSGrid->model()->rowCount(), rows);
+    QCOMPARE(child<QTableView>(ordersOf(f), "UFTRSGrid")->model()->rowCount(), rows);
     QCOMPARE(f.data->UFTRS.recNo(), 1);
 }
 
@@ -334,7 +334,7 @@ void OrdersPageTest::reportButtonsWriteThePeriodsFile() {
     QCOMPARE(f.window->state().ReportFileKind, fileKind);
     const QString path = f.userFile(baseName + extension);
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
-    const QString memo2 = f.window->backup()->Memo2->toPlainText();
+    const QString memo2 = child<QPlainTextEdit>(f.window->backup(), "Memo2")->toPlainText();
 
     const QStringList records{
         QStringLiteral("123456AL1516010001 100 100 1000000025002110771"),
@@ -350,14 +350,15 @@ void OrdersPageTest::reportButtonsWriteThePeriodsFile() {
         QCOMPARE(memo2, text);
         return;
     }
-    const QStringList report = orders->ReportMemo->toPlainText().split('\n');
+    const QStringList report =
+        child<QPlainTextEdit>(orders, "ReportMemo")->toPlainText().split('\n');
     QCOMPARE(report.first(), QStringLiteral("                Alabama Tonnage Report"));
     QVERIFY2(report.last().startsWith(QLatin1String("Total Alabama    "
                                                     "     6.50")),
              qPrintable(report.last()));
-    QCOMPARE(memo2, orders->ReportMemo->toPlainText());
+    QCOMPARE(memo2, child<QPlainTextEdit>(orders, "ReportMemo")->toPlainText());
     const QStringList lines = ReadReportFileLines(path);
-    QCOMPARE(orders->ReportMemo2->toPlainText().split('\n'), lines);
+    QCOMPARE(child<QPlainTextEdit>(orders, "ReportMemo2")->toPlainText().split('\n'), lines);
     if (extension == QLatin1String(".txt")) {
         QCOMPARE(lines, records);
     } else {
@@ -376,7 +377,7 @@ void OrdersPageTest::xmlReportIsValidAgainstTheSchema() {
     WindowFixture f;
     openWithSales(f, pad);
     choosePeriod(f, kGaFourthQuarter);
-    ordersOf(f)->SaveXML->click();
+    child<QPushButton>(ordersOf(f), "SaveXML")->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     const QString file = f.userFile(QStringLiteral("GA1416004711.xml"));
     QVERIFY(QFileInfo::exists(file));
@@ -405,10 +406,12 @@ void OrdersPageTest::xmlReportNeedsAPeriod() {
         f.openWindow(pad);
     OrdersPage* orders = ordersOf(f);
     if (!withSales)
-        orders->GetHistory->click();
-    QCOMPARE(orders->cbReportOptions->currentText(), QStringLiteral("No History Selected"));
-    emit orders->cbReportOptions->activated(orders->cbReportOptions->currentIndex());
-    orders->SaveXML->click();
+        getHistoryButton(orders)->click();
+    QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->currentText(),
+             QStringLiteral("No History Selected"));
+    emit child<QComboBox>(orders, "cbReportOptions")
+        ->activated(child<QComboBox>(orders, "cbReportOptions")->currentIndex());
+    child<QPushButton>(orders, "SaveXML")->click();
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(QDir(f.data->UsrPath).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden),
              QStringList{});
@@ -419,23 +422,24 @@ void OrdersPageTest::tabletXmlWithoutAnEntryTakesTheStartPagePeriod() {
     openWithSales(f, true);
     OrdersPage* orders = ordersOf(f);
     choosePeriod(f, kAlJuly);
-    orders->TonnageReport->click();
+    child<QPushButton>(orders, "TonnageReport")->click();
     QCOMPARE(f.window->state().RptFileName, QStringLiteral("AL0116004711"));
     // The second click empties the list and shows every sale.
-    orders->GetHistory->click();
-    QCOMPARE(orders->cbReportOptions->currentIndex(), -1);
-    orders->SaveXML->click();
+    getHistoryButton(orders)->click();
+    QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->currentIndex(), -1);
+    child<QPushButton>(orders, "SaveXML")->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     const QString text = fileText(f.userFile(QStringLiteral("AL0116004711.xml")));
     QVERIFY(text.contains(QStringLiteral("<ns1:DocumentIdentifier>AL0116004711<")));
     QCOMPARE(text.count(QStringLiteral("<ns1:County>")), 5);
     // The months are those of the period the Start page shows for the shipping date.
-    const int period = f.window->start()->ReportingPeriod->text().toInt();
+    const int period = child<QLabel>(f.window->start(), "ReportingPeriod")->text().toInt();
     const int month = (period + 5) % 12 + 1; // Alabama is monthly, its year begins in July
-    QVERIFY2(text.contains(QStringLiteral("<ns1:FromYearMonth>") +
-                           QString::number(f.window->start()->Date->date().year()) + '-' +
-                           QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + '<'),
-             qPrintable(text.left(2000)));
+    QVERIFY2(
+        text.contains(QStringLiteral("<ns1:FromYearMonth>") +
+                      QString::number(child<QDateEdit>(f.window->start(), "Date")->date().year()) +
+                      '-' + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + '<'),
+        qPrintable(text.left(2000)));
 }
 
 void OrdersPageTest::onlyTheOptionalViewWritesFullRecords_data() {
@@ -459,10 +463,12 @@ void OrdersPageTest::onlyTheOptionalViewWritesFullRecords() {
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
     // Another view first, so that each choice is a change.
-    (view == QLatin1String("R2") ? orders->R3 : orders->R2)->click();
+    (view == QLatin1String("R2") ? child<QRadioButton>(orders, "R3")
+                                 : child<QRadioButton>(orders, "R2"))
+        ->click();
     orders->findChild<QRadioButton*>(view)->click();
     choosePeriod(f, kAlAugust);
-    orders->TonnageReport->click();
+    child<QPushButton>(orders, "TonnageReport")->click();
     const QStringList lines =
         ReadReportFileLines(f.userFile(f.window->state().RptFileName + ".txt"));
     QCOMPARE(lengthsOf(lines), QStringList{QString::number(length)});
@@ -504,10 +510,10 @@ void OrdersPageTest::viewsShowTheirColumns() {
     for (const QString& radio : clicks)
         orders->findChild<QRadioButton*>(radio)->click();
     QCOMPARE(shownColumns(f), columnNames(first, last));
-    QCOMPARE(!orders->Memo1->isHidden(), ruler);
+    QCOMPARE(!child<QPlainTextEdit>(orders, "Memo1")->isHidden(), ruler);
     QCOMPARE(f.window->state().Optional, optional);
     // The ruler box keeps its two ruler lines and an empty line for the record.
-    QCOMPARE(orders->Memo1->toPlainText().split('\n'),
+    QCOMPARE(child<QPlainTextEdit>(orders, "Memo1")->toPlainText().split('\n'),
              (QStringList{QStringLiteral("Col# >1234567890123456789012345678901234567890123456"),
                           QStringLiteral("      ========10========20========30========40========50="
                                          "=======60"),
@@ -519,13 +525,13 @@ void OrdersPageTest::columnsKeepTheirViewWhenTheSalesAreRefiltered() {
     WindowFixture f;
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
-    orders->R3->click();
+    child<QRadioButton>(orders, "R3")->click();
     const QStringList optionalColumns = shownColumns(f);
     QCOMPARE(optionalColumns, columnNames(11, 42));
     // Selecting a period closes and reopens the sales table under its new filter.
     choosePeriod(f, kAlJuly);
     QCOMPARE(shownColumns(f), optionalColumns);
-    orders->ClearHistory->click();
+    clearHistoryButton(orders)->click();
     QCOMPARE(shownColumns(f), optionalColumns);
 }
 
@@ -538,21 +544,23 @@ void OrdersPageTest::cardShowsTheCurrentRecordUnderTheRuler() {
     const QStringList expected{QStringLiteral("123456AL1516010001 100 100 1000000025002110771"),
                                QStringLiteral("123456AL1516010001 200 100 1000000010002110771"),
                                QStringLiteral("123456AL1516010001 050 100 1000000030002110831")};
-    QPushButton* const steps[] = {orders->UFTRSBOF, orders->UFTRSNext, orders->UFTRSEOF};
+    QPushButton* const steps[] = {child<QPushButton>(orders, "UFTRSBOF"),
+                                  child<QPushButton>(orders, "UFTRSNext"),
+                                  child<QPushButton>(orders, "UFTRSEOF")};
     for (int i = 0; i < 3; ++i) {
         steps[i]->click();
-        orders->UFTRSRefreshCard->click();
-        const QStringList ruler = orders->Memo1->toPlainText().split('\n');
+        child<QPushButton>(orders, "UFTRSRefreshCard")->click();
+        const QStringList ruler = child<QPlainTextEdit>(orders, "Memo1")->toPlainText().split('\n');
         QCOMPARE(ruler.size(), 3);
         QCOMPARE(ruler.at(2), QStringLiteral("UFTRS>") + expected[i]);
         // The record's first column stands under the ruler's "1".
         QCOMPARE(ruler.at(2).indexOf(QStringLiteral("123456")), ruler.at(0).indexOf('1'));
-        QCOMPARE(orders->UFTRSGrid->currentIndex().row(), i);
+        QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->currentIndex().row(), i);
     }
-    orders->UFTRSPrior->click();
+    child<QPushButton>(orders, "UFTRSPrior")->click();
     QCOMPARE(f.data->UFTRS.recNo(), 2);
     // Choosing a row in the grid moves to that sale.
-    orders->UFTRSGrid->selectRow(0);
+    child<QTableView>(orders, "UFTRSGrid")->selectRow(0);
     QCOMPARE(f.data->UFTRS.recNo(), 1);
 }
 
@@ -574,12 +582,12 @@ void OrdersPageTest::deleteAsksFirst() {
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
     f.messages.answer = answer;
-    orders->UFTRSEOF->click();
+    child<QPushButton>(orders, "UFTRSEOF")->click();
     const QString last = f.data->UFTRS.text(u"SHIPPERID") + f.data->UFTRS.text(u"PERIOD");
-    orders->UFTRSDEL->click();
+    child<QPushButton>(orders, "UFTRSDEL")->click();
     QCOMPARE(f.messages.shown, QStringList{QStringLiteral("Delete record?")});
     QCOMPARE(f.data->UFTRS.recordCount(), remaining);
-    QCOMPARE(orders->UFTRSGrid->model()->rowCount(), remaining);
+    QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), remaining);
     bool lastKept = false;
     for (int i = 0; i < f.data->UFTRS.recordCount(); ++i) {
         const store::RowRef row = f.data->UFTRS.rowAt(i);
@@ -613,19 +621,19 @@ void OrdersPageTest::clearHistoryDeletesFromTheCurrentSaleOfThePeriod() {
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
     if (before == QLatin1String("history")) {
-        orders->GetHistory->click();
+        getHistoryButton(orders)->click();
     } else if (!before.isEmpty()) {
         choosePeriod(f, kAlJuly);
         if (before == QLatin1String("third")) {
-            orders->UFTRSNext->click();
-            orders->UFTRSNext->click();
+            child<QPushButton>(orders, "UFTRSNext")->click();
+            child<QPushButton>(orders, "UFTRSNext")->click();
         }
     }
-    orders->ClearHistory->click();
+    clearHistoryButton(orders)->click();
     QVERIFY(!f.data->UFTRS.filtered());
     QCOMPARE(f.data->UFTRS.recordCount(), remaining);
-    QCOMPARE(orders->UFTRSGrid->model()->rowCount(), remaining);
-    QCOMPARE(orders->cbReportOptions->count(), historyItems);
+    QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), remaining);
+    QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->count(), historyItems);
     QVERIFY(f.messages.shown.isEmpty());
     if (before == QLatin1String("third")) {
         // The first two sales of July stay.
@@ -689,15 +697,15 @@ void OrdersPageTest::shareOpensAMailOrTellsTheFolder() {
         return mailProgram;
     };
     choosePeriod(f, kAlJuly);
-    orders->TonnageReport->click();
-    orders->btnShare->click();
+    child<QPushButton>(orders, "TonnageReport")->click();
+    child<QPushButton>(orders, "btnShare")->click();
     QCOMPARE(opened.size(), 1);
     const QUrl mail = opened.first();
     QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
     const QUrlQuery query(mail);
     QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
              f.window->state().RptFileName);
-    QString body = orders->ReportMemo->toPlainText();
+    QString body = child<QPlainTextEdit>(orders, "ReportMemo")->toPlainText();
     QVERIFY(body.contains(QStringLiteral("Alabama Tonnage Report")));
     body.replace('\n', QStringLiteral("\r\n"));
     QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
@@ -742,11 +750,11 @@ void OrdersPageTest::clearHistoryAsksNamingWhatGoes() {
     OrdersPage* orders = ordersOf(f);
     choosePeriod(f, kAlJuly);
     if (third) {
-        orders->UFTRSNext->click();
-        orders->UFTRSNext->click();
+        child<QPushButton>(orders, "UFTRSNext")->click();
+        child<QPushButton>(orders, "UFTRSNext")->click();
     }
     f.messages.answer = answer;
-    orders->ClearHistory->click();
+    clearHistoryButton(orders)->click();
     QCOMPARE(f.messages.asked, QStringList{question});
     QVERIFY(f.messages.shown.isEmpty());
     f.data->UFTRS.setFiltered(false);
@@ -754,7 +762,8 @@ void OrdersPageTest::clearHistoryAsksNamingWhatGoes() {
     if (answer)
         QCOMPARE(f.window->notice(), SalesDeletedNotice(5 - remaining));
     else
-        QCOMPARE(orders->cbReportOptions->currentText(), kAlJuly); // the choice stays
+        QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->currentText(),
+                 kAlJuly); // the choice stays
 }
 
 void OrdersPageTest::reportButtonsWithoutAPeriodWriteNothing_data() {
@@ -784,7 +793,7 @@ void OrdersPageTest::reportButtonsWithoutAPeriodWriteNothing() {
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
     if (history)
-        orders->GetHistory->click();
+        getHistoryButton(orders)->click();
     orders->findChild<QPushButton*>(button)->click();
     QCOMPARE(f.messages.shown, QStringList{choosePeriodFirst});
     QCOMPARE(
@@ -840,18 +849,20 @@ void OrdersPageTest::printedReportAndDocumentKeepTheirOwnViews() {
     OrdersPage* orders = ordersOf(f);
     BackupPage* backup = f.window->backup();
     choosePeriod(f, kAlJuly);
-    orders->TonnageReport->click();
-    const QString printed = orders->ReportMemo->toPlainText();
+    child<QPushButton>(orders, "TonnageReport")->click();
+    const QString printed = child<QPlainTextEdit>(orders, "ReportMemo")->toPlainText();
     QVERIFY(printed.contains(QStringLiteral("Alabama Tonnage Report")));
-    QCOMPARE(backup->ReportViews->currentWidget(), backup->PrintedReport);
-    orders->SaveXML->click();
+    QCOMPARE(child<QTabWidget>(backup, "ReportViews")->currentWidget(),
+             child<QPlainTextEdit>(backup, "PrintedReport"));
+    child<QPushButton>(orders, "SaveXML")->click();
     const QString document = fileText(f.userFile(f.window->state().RptFileName + ".xml"));
     QVERIFY(document.contains(QStringLiteral("FertilizerTonnageReport")));
-    QCOMPARE(backup->ReportViews->currentWidget(), backup->ExportedDocument);
+    QCOMPARE(child<QTabWidget>(backup, "ReportViews")->currentWidget(),
+             child<QPlainTextEdit>(backup, "ExportedDocument"));
     // The document did not overwrite the printed report.
-    QCOMPARE(backup->PrintedReport->toPlainText(), printed);
-    QCOMPARE(backup->ExportedDocument->toPlainText(), document);
-    QCOMPARE(backup->Memo2->toPlainText(), document);
+    QCOMPARE(child<QPlainTextEdit>(backup, "PrintedReport")->toPlainText(), printed);
+    QCOMPARE(child<QPlainTextEdit>(backup, "ExportedDocument")->toPlainText(), document);
+    QCOMPARE(child<QPlainTextEdit>(backup, "Memo2")->toPlainText(), document);
 }
 
 void OrdersPageTest::mailUrlCarriesEveryCharacter_data() {
@@ -896,7 +907,7 @@ void OrdersPageTest::phonePageFitsWithAFilledHistory() {
     WindowFixture f;
     openWithSales(f, false);
     f.window->tabs()->setCurrentWidget(ordersOf(f));
-    ordersOf(f)->GetHistory->click();
+    getHistoryButton(ordersOf(f))->click();
     QApplication::processEvents();
     // Not only squeezed in: the page's own preferred width fits the phone.
     QVERIFY2(ordersOf(f)->sizeHint().width() <= 342,
@@ -913,29 +924,34 @@ void OrdersPageTest::salesEnteredOnTheExampleStoreAreReported() {
     f.openWindow(pad);
     ProductPage* product = f.window->product();
     for (const char* n : {"10", "20", "5"}) {
-        product->N->setText(QString::fromLatin1(n));
-        product->P->setText(QStringLiteral("10"));
-        product->K->setText(QStringLiteral("10"));
-        product->Quantity->setText(QStringLiteral("2.5"));
+        child<QLineEdit>(product, "N")->setText(QString::fromLatin1(n));
+        child<QLineEdit>(product, "P")->setText(QStringLiteral("10"));
+        child<QLineEdit>(product, "K")->setText(QStringLiteral("10"));
+        child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("2.5"));
         product->QuantityExit();
-        product->Submit->click();
+        child<QPushButton>(product, "Submit")->click();
     }
     OrdersPage* orders = ordersOf(f);
     if (f.data->UFTRS.filtered()) // a store's filter: the first click only shows every sale
-        orders->GetHistory->click();
-    orders->GetHistory->click();
-    QCOMPARE(orders->cbReportOptions->count(), 1);
-    orders->cbReportOptions->setCurrentIndex(0);
+        getHistoryButton(orders)->click();
+    getHistoryButton(orders)->click();
+    QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->count(), 1);
+    child<QComboBox>(orders, "cbReportOptions")->setCurrentIndex(0);
     orders->cbReportOptionsClosePopup(0);
-    orders->R2->click();
-    orders->UFTRSRefreshCard->click();
-    orders->TonnageReport->click();
+    child<QRadioButton>(orders, "R2")->click();
+    child<QPushButton>(orders, "UFTRSRefreshCard")->click();
+    child<QPushButton>(orders, "TonnageReport")->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
-    const QStringList report = orders->ReportMemo->toPlainText().split('\n');
+    const QStringList report =
+        child<QPlainTextEdit>(orders, "ReportMemo")->toPlainText().split('\n');
     QCOMPARE(report.size(), 8); // title, empty line, heading, three rows, two totals
     QVERIFY2(report.last().contains(QStringLiteral("    7.50")), qPrintable(report.last()));
     QCOMPARE(ReadReportFileLines(f.userFile(f.window->state().RptFileName + ".txt")).size(), 3);
-    QVERIFY(orders->Memo1->toPlainText().split('\n').at(2).startsWith(QLatin1String("UFTRS>")));
+    QVERIFY(child<QPlainTextEdit>(orders, "Memo1")
+                ->toPlainText()
+                .split('\n')
+                .at(2)
+                .startsWith(QLatin1String("UFTRS>")));
 }
 
 QTEST_MAIN(OrdersPageTest)

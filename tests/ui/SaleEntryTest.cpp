@@ -59,12 +59,12 @@ private slots:
 namespace {
 
 void typeZip(StartPage* start, const QString& zip) {
-    start->ZipCode->clear();
-    QTest::keyClicks(start->ZipCode, zip);
+    child<QLineEdit>(start, "ZipCode")->clear();
+    QTest::keyClicks(child<QLineEdit>(start, "ZipCode"), zip);
 }
 
 void leaveQuantity(ProductPage* product, const QString& tons) {
-    product->Quantity->setText(tons);
+    child<QLineEdit>(product, "Quantity")->setText(tons);
     product->QuantityExit();
 }
 
@@ -79,36 +79,38 @@ void SaleEntryTest::zipSearchFollowsEveryKeystroke() {
     WindowFixture f;
     f.openWindow(pad);
     StartPage* start = f.window->start();
-    start->Date->setDate(QDate(2015, 7, 15));
-    start->ZipCode->clear();
+    child<QDateEdit>(start, "Date")->setDate(QDate(2015, 7, 15));
+    child<QLineEdit>(start, "ZipCode")->clear();
     QString typed;
     for (const QChar digit : QStringLiteral("35630")) {
-        QTest::keyClick(start->ZipCode, digit.toLatin1());
+        QTest::keyClick(child<QLineEdit>(start, "ZipCode"), digit.toLatin1());
         typed += digit;
-        QVERIFY2(start->ZipCodeLabel->text().startsWith(typed),
-                 qPrintable(start->ZipCodeLabel->text() + " after " + typed));
+        QVERIFY2(child<QLabel>(start, "ZipCodeLabel")->text().startsWith(typed),
+                 qPrintable(child<QLabel>(start, "ZipCodeLabel")->text() + " after " + typed));
         // The county and state views follow the ZIP code found.
-        QCOMPARE(start->FIPS->text().left(2), f.data->ZipCodes.text(u"ST"));
-        QCOMPARE(start->FIPS->text(), f.data->ZipCodes.text(u"CountyKey"));
+        QCOMPARE(child<QLabel>(start, "FIPS")->text().left(2), f.data->ZipCodes.text(u"ST"));
+        QCOMPARE(child<QLabel>(start, "FIPS")->text(), f.data->ZipCodes.text(u"CountyKey"));
     }
-    QCOMPARE(start->ZipCodeLabel->text(), QStringLiteral("35630"));
-    QCOMPARE(start->CityLabel->text(), f.data->ZipCodes.text(u"CITY"));
-    QCOMPARE(start->FIPS->text(), QStringLiteral("AL077"));
-    QCOMPARE(start->CountyLabel->text(), QStringLiteral("Lauderdale"));
-    QCOMPARE(start->FertYear->text(), QStringLiteral("1516"));
-    QCOMPARE(start->ReportingPeriod->text(), QStringLiteral("01")); // Alabama: monthly
+    QCOMPARE(child<QLabel>(start, "ZipCodeLabel")->text(), QStringLiteral("35630"));
+    QCOMPARE(child<QLabel>(start, "CityLabel")->text(), f.data->ZipCodes.text(u"CITY"));
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(), QStringLiteral("AL077"));
+    QCOMPARE(child<QLabel>(start, "CountyLabel")->text(), QStringLiteral("Lauderdale"));
+    QCOMPARE(child<QLabel>(start, "FertYear")->text(), QStringLiteral("1516"));
+    QCOMPARE(child<QLabel>(start, "ReportingPeriod")->text(),
+             QStringLiteral("01")); // Alabama: monthly
 
     typeZip(start, QStringLiteral("30301"));
-    QCOMPARE(start->CityLabel->text(), QStringLiteral("Atlanta"));
-    QCOMPARE(start->StateLabel->text(), QStringLiteral("Georgia"));
-    QCOMPARE(start->FIPS->text(), QStringLiteral("GA121"));
-    QCOMPARE(start->ReportingPeriod->text(), QStringLiteral("13")); // Georgia: quarterly
+    QCOMPARE(child<QLabel>(start, "CityLabel")->text(), QStringLiteral("Atlanta"));
+    QCOMPARE(child<QLabel>(start, "StateLabel")->text(), QStringLiteral("Georgia"));
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(), QStringLiteral("GA121"));
+    QCOMPARE(child<QLabel>(start, "ReportingPeriod")->text(),
+             QStringLiteral("13")); // Georgia: quarterly
     QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
 
     // A ZIP code that is not there leaves everything on the last one found.
     typeZip(start, QStringLiteral("30301"));
-    QTest::keyClicks(start->ZipCode, QStringLiteral("9"));
-    QCOMPARE(start->ZipCodeLabel->text(), QStringLiteral("30301"));
+    QTest::keyClicks(child<QLineEdit>(start, "ZipCode"), QStringLiteral("9"));
+    QCOMPARE(child<QLabel>(start, "ZipCodeLabel")->text(), QStringLiteral("30301"));
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -120,23 +122,23 @@ void SaleEntryTest::customMixIsStoredFieldByField() {
     StartPage* start = f.window->start();
     ProductPage* product = f.window->product();
     typeZip(start, QStringLiteral("35630"));
-    start->ShipperID->setText(QStringLiteral("654321"));
-    start->Reference->setText(QStringLiteral("INV-7"));
-    product->N->setText(QStringLiteral("10.5"));
-    product->P->setText(QStringLiteral("0"));
-    product->K->setText(QStringLiteral("0"));
-    product->BagBlkLiq->setCurrentIndex(2);
-    product->Use->setCurrentIndex(3);
-    product->Pesticide->setChecked(true);
-    product->SecMicro->setChecked(true);
-    product->MinorsLayout->Ca->setText(QStringLiteral("2"));
-    product->MinorsLayout->B->setText(QStringLiteral("0.05"));
-    product->MinorsLayout->Mo->setText(QStringLiteral("0.005"));
+    child<QLineEdit>(start, "ShipperID")->setText(QStringLiteral("654321"));
+    child<QLineEdit>(start, "Reference")->setText(QStringLiteral("INV-7"));
+    child<QLineEdit>(product, "N")->setText(QStringLiteral("10.5"));
+    child<QLineEdit>(product, "P")->setText(QStringLiteral("0"));
+    child<QLineEdit>(product, "K")->setText(QStringLiteral("0"));
+    child<QComboBox>(product, "BagBlkLiq")->setCurrentIndex(2);
+    child<QComboBox>(product, "Use")->setCurrentIndex(3);
+    child<Switch>(product, "Pesticide")->setChecked(true);
+    child<Switch>(product, "SecMicro")->setChecked(true);
+    child<QLineEdit>(product, "Ca")->setText(QStringLiteral("2"));
+    child<QLineEdit>(product, "B")->setText(QStringLiteral("0.05"));
+    child<QLineEdit>(product, "Mo")->setText(QStringLiteral("0.005"));
     product->DoneSecMicBtnClick();
     leaveQuantity(product, QStringLiteral("2.5"));
-    QVERIFY(product->Submit->isEnabled());
+    QVERIFY(child<QPushButton>(product, "Submit")->isEnabled());
     const int before = f.data->UFTRS.recordCount();
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
     QVERIFY(f.messages.shown.isEmpty());
     // The status line says what was saved, and where it was sold.
@@ -183,17 +185,18 @@ void SaleEntryTest::customMixIsStoredFieldByField() {
     onDisk.close();
 
     // The entry is cleared; where the sale was shipped and the container stay.
-    QCOMPARE(start->ZipCode->text(), QStringLiteral("35630"));
-    QCOMPARE(start->ShipperID->text(), QStringLiteral("654321"));
-    QCOMPARE(start->FIPS->text(), QStringLiteral("AL077"));
-    QCOMPARE(product->BagBlkLiq->currentIndex(), 2);
-    for (QLineEdit* edit : {product->N, product->P, product->K, product->Quantity,
-                            product->MinorsLayout->Ca, start->Reference})
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), QStringLiteral("35630"));
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(), QStringLiteral("654321"));
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(), QStringLiteral("AL077"));
+    QCOMPARE(child<QComboBox>(product, "BagBlkLiq")->currentIndex(), 2);
+    for (QLineEdit* edit : {child<QLineEdit>(product, "N"), child<QLineEdit>(product, "P"),
+                            child<QLineEdit>(product, "K"), child<QLineEdit>(product, "Quantity"),
+                            child<QLineEdit>(product, "Ca"), child<QLineEdit>(start, "Reference")})
         QCOMPARE(edit->text(), QString());
-    QCOMPARE(product->Use->currentText(), QStringLiteral("Farm"));
-    QVERIFY(product->Taxable->isChecked());
-    QVERIFY(!product->SecMicro->isChecked());
-    QVERIFY(!product->Submit->isEnabled());
+    QCOMPARE(child<QComboBox>(product, "Use")->currentText(), QStringLiteral("Farm"));
+    QVERIFY(child<Switch>(product, "Taxable")->isChecked());
+    QVERIFY(!child<Switch>(product, "SecMicro")->isChecked());
+    QVERIFY(!child<QPushButton>(product, "Submit")->isEnabled());
 }
 
 void SaleEntryTest::wholesaleTaxPayerIsStoredWithTheSale() {
@@ -204,26 +207,26 @@ void SaleEntryTest::wholesaleTaxPayerIsStoredWithTheSale() {
     f.data->firms.AddWholesaleFirm(3);
     f.openWindow(pad);
     ProductPage* product = f.window->product();
-    product->N->setText(QStringLiteral("10"));
-    product->P->setText(QStringLiteral("10"));
-    product->K->setText(QStringLiteral("10"));
+    child<QLineEdit>(product, "N")->setText(QStringLiteral("10"));
+    child<QLineEdit>(product, "P")->setText(QStringLiteral("10"));
+    child<QLineEdit>(product, "K")->setText(QStringLiteral("10"));
     leaveQuantity(product, QStringLiteral("1"));
 
-    product->Taxable->setChecked(false);
+    child<Switch>(product, "Taxable")->setChecked(false);
     QCOMPARE(f.window->tabs()->currentIndex(), pad ? 3 : 4);
-    QVERIFY(f.window->firms()->ReturnToProduct->isVisibleTo(f.window.get()));
-    QCOMPARE(product->Amount->text(), QStringLiteral("$0.00"));
+    QVERIFY(child<QPushButton>(f.window->firms(), "ReturnToProduct")->isVisibleTo(f.window.get()));
+    QCOMPARE(child<QLineEdit>(product, "Amount")->text(), QStringLiteral("$0.00"));
     const store::RowRef payer = f.data->Firm.current();
     const QString payerName = payer.text(u"FirmName");
     const QString payerZip = payer.text(u"FirmZipCode");
     const QString payerCity = payer.text(u"FirmCity");
-    f.window->firms()->ReturnToProduct->click();
+    child<QPushButton>(f.window->firms(), "ReturnToProduct")->click();
     QCOMPARE(f.window->tabs()->currentIndex(), pad ? 0 : 1);
-    QCOMPARE(product->TaxPayerName->text(), payerName);
-    QVERIFY(product->TaxPayerName->isVisibleTo(f.window.get()));
+    QCOMPARE(child<QLabel>(product, "TaxPayerName")->text(), payerName);
+    QVERIFY(child<QLabel>(product, "TaxPayerName")->isVisibleTo(f.window.get()));
     QVERIFY(!f.window->state().TaxPayer.isEmpty());
 
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.messages.shown, QStringList());
     QVERIFY(f.data->UFTRS.locate(QStringLiteral("GRADE"), QStringLiteral("10-10-10")));
     QCOMPARE(stored(*f.data, u"TAXCODE"), QStringLiteral("2"));
@@ -233,7 +236,7 @@ void SaleEntryTest::wholesaleTaxPayerIsStoredWithTheSale() {
     QCOMPARE(stored(*f.data, u"FIRMZIPCODE"), payerZip);
     QCOMPARE(stored(*f.data, u"StoreID"), f.data->firms.CurrentStoreID);
     QVERIFY(f.window->state().TaxPayer.isEmpty());
-    QVERIFY(product->Taxable->isChecked());
+    QVERIFY(child<Switch>(product, "Taxable")->isChecked());
 }
 
 void SaleEntryTest::saleWithoutTaxPayerIsStoredWithMessage() {
@@ -243,10 +246,10 @@ void SaleEntryTest::saleWithoutTaxPayerIsStoredWithMessage() {
     f.data->firms.AddWholesaleFirm(0);
     f.openWindow(false);
     ProductPage* product = f.window->product();
-    product->N->setText(QStringLiteral("5"));
+    child<QLineEdit>(product, "N")->setText(QStringLiteral("5"));
     leaveQuantity(product, QStringLiteral("1"));
-    product->Taxable->setChecked(false); // the tax payer is never chosen
-    product->Submit->click();
+    child<Switch>(product, "Taxable")->setChecked(false); // the tax payer is never chosen
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.messages.shown,
              QStringList{QStringLiteral("You must choose a TaxPayer on the Extra Tab")});
     QVERIFY(f.data->UFTRS.locate(QStringLiteral("GRADE"), QStringLiteral("5-0-0")));
@@ -295,12 +298,13 @@ void SaleEntryTest::unconvertibleTextRefusesTheSave() {
     leaveQuantity(product, QStringLiteral("1"));
     product->window()->findChild<QLineEdit*>(edit)->setText(typed);
     const int before = f.data->UFTRS.recordCount();
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before);
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY2(f.messages.shown.first().startsWith(field + QLatin1Char(':')),
              qPrintable(f.messages.shown.first()));
-    QCOMPARE(product->Quantity->text(), edit == "Quantity" ? typed : "1"); // entry kept
+    QCOMPARE(child<QLineEdit>(product, "Quantity")->text(),
+             edit == "Quantity" ? typed : "1"); // entry kept
 }
 
 void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled_data() {
@@ -330,9 +334,9 @@ void SaleEntryTest::aNutrientThatIsNoNumberIsNamedInPlainWords() {
     f.addStore();
     f.openWindow(false);
     ProductPage* product = f.window->product();
-    product->Mixed->setChecked(false);
-    product->P->setText(QStringLiteral("ten"));
-    QTest::keyRelease(product->P, Qt::Key_Return);
+    child<Switch>(product, "Mixed")->setChecked(false);
+    child<QLineEdit>(product, "P")->setText(QStringLiteral("ten"));
+    QTest::keyRelease(child<QLineEdit>(product, "P"), Qt::Key_Return);
     QCOMPARE(f.messages.shown, QStringList{QStringLiteral("P must be a number, like 10")});
 }
 
@@ -345,8 +349,8 @@ void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled() {
     f.openWindow(false);
     ProductPage* product = f.window->product();
     leaveQuantity(product, typed);
-    QCOMPARE(product->Quantity->text(), shown);
-    QCOMPARE(product->Submit->isEnabled(), enabled);
+    QCOMPARE(child<QLineEdit>(product, "Quantity")->text(), shown);
+    QCOMPARE(child<QPushButton>(product, "Submit")->isEnabled(), enabled);
     QCOMPARE(f.messages.shown, messages);
 }
 
@@ -356,13 +360,14 @@ void SaleEntryTest::noWholesaleCustomersKeepsTheSaleTaxable() {
     f.data->firms.AddStore(QStringLiteral("35630"));
     f.openWindow(false);
     ProductPage* product = f.window->product();
-    product->Taxable->setChecked(false);
+    child<Switch>(product, "Taxable")->setChecked(false);
     QCOMPARE(f.messages.shown,
              QStringList{QStringLiteral("No Wholesale Customers have been setup for Store !") +
                          f.data->firms.CurrentStoreID});
-    QVERIFY(product->Taxable->isChecked());
-    QVERIFY(!product->TaxPayerName->isVisibleTo(f.window.get()));
-    QCOMPARE(product->Amount->text(), QStringLiteral("$0.00")); // Alabama charges nothing
+    QVERIFY(child<Switch>(product, "Taxable")->isChecked());
+    QVERIFY(!child<QLabel>(product, "TaxPayerName")->isVisibleTo(f.window.get()));
+    QCOMPARE(child<QLineEdit>(product, "Amount")->text(),
+             QStringLiteral("$0.00")); // Alabama charges nothing
     QCOMPARE(f.window->tabs()->currentIndex(), 0);
 }
 
@@ -370,10 +375,11 @@ void SaleEntryTest::noRetailCustomersIsShownOnTheLabel() {
     WindowFixture f;
     f.openWindow(false);
     StartPage* start = f.window->start();
-    start->SwitchCustomer->setChecked(true);
-    QVERIFY(start->btnCustomer->isVisibleTo(f.window.get()));
-    start->btnCustomer->click();
-    QCOMPARE(start->lblRetailName->text(), QStringLiteral("No Retail Customers setup"));
+    child<Switch>(start, "SwitchCustomer")->setChecked(true);
+    QVERIFY(child<QPushButton>(start, "btnCustomer")->isVisibleTo(f.window.get()));
+    child<QPushButton>(start, "btnCustomer")->click();
+    QCOMPARE(child<QLabel>(start, "lblRetailName")->text(),
+             QStringLiteral("No Retail Customers setup"));
     QCOMPARE(f.window->tabs()->currentIndex(), 0);
 }
 
@@ -386,26 +392,26 @@ void SaleEntryTest::retailCustomerFillsTheStartPage() {
     f.openWindow(false);
     StartPage* start = f.window->start();
     FirmsPage* firms = f.window->firms();
-    start->SwitchCustomer->setChecked(true);
-    start->btnCustomer->click();
+    child<Switch>(start, "SwitchCustomer")->setChecked(true);
+    child<QPushButton>(start, "btnCustomer")->click();
     QCOMPARE(f.window->tabs()->currentIndex(), 4);
-    QVERIFY(firms->C2->isChecked());
-    QVERIFY(firms->ComboBoxType->isHidden());
-    QVERIFY(!firms->ReturnToStart->isHidden());
+    QVERIFY(child<QRadioButton>(firms, "C2")->isChecked());
+    QVERIFY(child<QComboBox>(firms, "ComboBoxType")->isHidden());
+    QVERIFY(!child<QPushButton>(firms, "ReturnToStart")->isHidden());
     const store::RowRef customer = f.data->Firm.current();
     const QString name = customer.text(u"FirmName");
     const QString zip = customer.text(u"FirmZipCode");
     const QString county = customer.text(u"FirmCounty");
     QVERIFY(!zip.isEmpty());
 
-    firms->ReturnToStart->click();
+    child<QPushButton>(firms, "ReturnToStart")->click();
     QCOMPARE(f.window->tabs()->currentIndex(), 0);
-    QVERIFY(!firms->ComboBoxType->isHidden());
-    QVERIFY(firms->ReturnToStart->isHidden());
-    QCOMPARE(start->lblRetailName->text(), name);
-    QCOMPARE(start->ZipCode->text(), zip);
-    QCOMPARE(start->StateLabel->text(), QStringLiteral("Alabama"));
-    QCOMPARE(start->FIPS->text(),
+    QVERIFY(!child<QComboBox>(firms, "ComboBoxType")->isHidden());
+    QVERIFY(child<QPushButton>(firms, "ReturnToStart")->isHidden());
+    QCOMPARE(child<QLabel>(start, "lblRetailName")->text(), name);
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), zip);
+    QCOMPARE(child<QLabel>(start, "StateLabel")->text(), QStringLiteral("Alabama"));
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(),
              QStringLiteral("AL") + county.left(3).rightJustified(3, QLatin1Char('0')));
 }
 
@@ -413,18 +419,20 @@ void SaleEntryTest::minorsPanelDoneFollowsItsEdits() {
     WindowFixture f;
     f.openWindow(false);
     ProductPage* product = f.window->product();
-    product->SecMicro->setChecked(true);
-    QCOMPARE(product->panels->currentWidget(), product->MinorsLayout);
+    child<Switch>(product, "SecMicro")->setChecked(true);
+    QCOMPARE(child<QStackedWidget>(product, "ProductPanels")->currentWidget(),
+             child<MinorsPanel>(product, "MinorsLayout"));
     product->DoneSecMicBtnClick();
-    QVERIFY(!product->SecMicro->isChecked()); // all ten empty
-    QCOMPARE(product->panels->currentWidget(), product->ScaledLayout2);
-    product->SecMicro->setChecked(true);
-    product->MinorsLayout->Zn->setText(QStringLiteral("1"));
+    QVERIFY(!child<Switch>(product, "SecMicro")->isChecked()); // all ten empty
+    QCOMPARE(child<QStackedWidget>(product, "ProductPanels")->currentWidget(),
+             child<QWidget>(product, "ScaledLayout2"));
+    child<Switch>(product, "SecMicro")->setChecked(true);
+    child<QLineEdit>(product, "Zn")->setText(QStringLiteral("1"));
     product->DoneSecMicBtnClick();
-    QVERIFY(product->SecMicro->isChecked());
+    QVERIFY(child<Switch>(product, "SecMicro")->isChecked());
     product->ClearSecMicBtnClick();
-    QVERIFY(!product->SecMicro->isChecked());
-    QCOMPARE(product->MinorsLayout->Zn->text(), QString());
+    QVERIFY(!child<Switch>(product, "SecMicro")->isChecked());
+    QCOMPARE(child<QLineEdit>(product, "Zn")->text(), QString());
 }
 
 void SaleEntryTest::enterKeyMovesAlongTheChain() {
@@ -433,26 +441,29 @@ void SaleEntryTest::enterKeyMovesAlongTheChain() {
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     f.window->showProductTab();
     ProductPage* product = f.window->product();
-    const QList<QWidget*> chain{product->N,         product->P,   product->K,
-                                product->BagBlkLiq, product->Use, product->Quantity};
-    product->N->setFocus();
+    const QList<QWidget*> chain{
+        child<QLineEdit>(product, "N"),   child<QLineEdit>(product, "P"),
+        child<QLineEdit>(product, "K"),   child<QComboBox>(product, "BagBlkLiq"),
+        child<QComboBox>(product, "Use"), child<QLineEdit>(product, "Quantity")};
+    child<QLineEdit>(product, "N")->setFocus();
     for (int i = 0; i + 1 < chain.size(); ++i) {
         QTest::keyRelease(chain.at(i), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), chain.at(i + 1));
     }
-    QCOMPARE(product->N->text(), QStringLiteral("0")); // an empty grade becomes 0
+    QCOMPARE(child<QLineEdit>(product, "N")->text(),
+             QStringLiteral("0")); // an empty grade becomes 0
 
     // Leaving the quantity for another field checks it.
-    product->Quantity->setText(QStringLiteral("2"));
-    product->N->setFocus();
-    QVERIFY(product->Submit->isEnabled());
+    child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("2"));
+    child<QLineEdit>(product, "N")->setFocus();
+    QVERIFY(child<QPushButton>(product, "Submit")->isEnabled());
 
-    product->SecMicro->setChecked(true);
-    QCOMPARE(QApplication::focusWidget(), product->MinorsLayout->Ca);
-    QTest::keyRelease(product->MinorsLayout->Zn, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), product->MinorsLayout->Ca); // the panel is a ring
-    QTest::keyRelease(product->MinorsLayout->Ca, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), product->MinorsLayout->Mg);
+    child<Switch>(product, "SecMicro")->setChecked(true);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(product, "Ca"));
+    QTest::keyRelease(child<QLineEdit>(product, "Zn"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(product, "Ca")); // the panel is a ring
+    QTest::keyRelease(child<QLineEdit>(product, "Ca"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(product, "Mg"));
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -462,63 +473,63 @@ void SaleEntryTest::favouriteGradesCycle() {
     f.openWindow(pad);
     ProductPage* product = f.window->product();
     const auto enter = [product](const char* n, const char* p, const char* k) {
-        product->N->setText(QString::fromLatin1(n));
-        product->P->setText(QString::fromLatin1(p));
-        product->K->setText(QString::fromLatin1(k));
+        child<QLineEdit>(product, "N")->setText(QString::fromLatin1(n));
+        child<QLineEdit>(product, "P")->setText(QString::fromLatin1(p));
+        child<QLineEdit>(product, "K")->setText(QString::fromLatin1(k));
     };
     enter("10", "10", "10");
-    product->MinorsLayout->B->setText(QStringLiteral("0.05"));
-    product->MinorsLayout->Mg->setText(QStringLiteral("2"));
-    product->BagBlkLiq->setCurrentIndex(0);
-    product->btnFavorite->click();
-    product->btnFavorite->click();
+    child<QLineEdit>(product, "B")->setText(QStringLiteral("0.05"));
+    child<QLineEdit>(product, "Mg")->setText(QStringLiteral("2"));
+    child<QComboBox>(product, "BagBlkLiq")->setCurrentIndex(0);
+    child<QPushButton>(product, "btnFavorite")->click();
+    child<QPushButton>(product, "btnFavorite")->click();
     enter("5.5", "0", "0");
-    product->btnFavorite->click();
+    child<QPushButton>(product, "btnFavorite")->click();
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(QFile::exists(f.userFile(QStringLiteral("GRADES.CDS"))));
     QVERIFY(f.data->Grades.locate(QStringLiteral("ITEM"), QStringLiteral("05000000")));
     QCOMPARE(f.data->Grades.text(u"GRADE"), QStringLiteral("5-0-0"));
 
-    product->btnGrades->click();
+    child<QPushButton>(product, "btnGrades")->click();
     QStringList listed;
-    for (int i = 0; i < product->cbFavorites->count(); ++i)
-        listed << product->cbFavorites->itemText(i);
+    for (int i = 0; i < child<QComboBox>(product, "cbFavorites")->count(); ++i)
+        listed << child<QComboBox>(product, "cbFavorites")->itemText(i);
     QCOMPARE(listed, (QStringList{"05-00-00-00", "10-10-10-00", "10-10-10-01"}));
 
     product->ResetEntry();
-    product->BagBlkLiq->setCurrentIndex(1);
-    product->cbFavorites->setCurrentIndex(2);
-    emit product->cbFavorites->activated(2);
-    QCOMPARE(product->N->text(), QStringLiteral("10.0"));
-    QCOMPARE(product->MinorsLayout->B->text(), QStringLiteral("0.05"));
-    QCOMPARE(product->MinorsLayout->Mg->text(), QStringLiteral("2.0"));
-    QCOMPARE(product->MinorsLayout->Mo->text(), QStringLiteral("0"));
-    QCOMPARE(product->BagBlkLiq->currentIndex(), 0);
-    product->cbFavorites->setCurrentIndex(0);
-    emit product->cbFavorites->activated(0);
-    QCOMPARE(product->N->text(), QStringLiteral("5.5"));
+    child<QComboBox>(product, "BagBlkLiq")->setCurrentIndex(1);
+    child<QComboBox>(product, "cbFavorites")->setCurrentIndex(2);
+    emit child<QComboBox>(product, "cbFavorites")->activated(2);
+    QCOMPARE(child<QLineEdit>(product, "N")->text(), QStringLiteral("10.0"));
+    QCOMPARE(child<QLineEdit>(product, "B")->text(), QStringLiteral("0.05"));
+    QCOMPARE(child<QLineEdit>(product, "Mg")->text(), QStringLiteral("2.0"));
+    QCOMPARE(child<QLineEdit>(product, "Mo")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QComboBox>(product, "BagBlkLiq")->currentIndex(), 0);
+    child<QComboBox>(product, "cbFavorites")->setCurrentIndex(0);
+    emit child<QComboBox>(product, "cbFavorites")->activated(0);
+    QCOMPARE(child<QLineEdit>(product, "N")->text(), QStringLiteral("5.5"));
 
     for (int left = 2; left >= 0; --left) {
-        product->cbFavorites->setCurrentIndex(0);
-        product->sbDeleteItem->click();
-        QCOMPARE(product->cbFavorites->count(), left);
-        QCOMPARE(product->N->text(), QString()); // the entry is reset
+        child<QComboBox>(product, "cbFavorites")->setCurrentIndex(0);
+        child<QToolButton>(product, "sbDeleteItem")->click();
+        QCOMPARE(child<QComboBox>(product, "cbFavorites")->count(), left);
+        QCOMPARE(child<QLineEdit>(product, "N")->text(), QString()); // the entry is reset
     }
-    product->btnGrades->click();
-    QCOMPARE(product->cbFavorites->currentText(), QStringLiteral("No Items"));
-    emit product->cbFavorites->activated(0); // "No Items" recalls nothing
-    QCOMPARE(product->N->text(), QString());
+    child<QPushButton>(product, "btnGrades")->click();
+    QCOMPARE(child<QComboBox>(product, "cbFavorites")->currentText(), QStringLiteral("No Items"));
+    emit child<QComboBox>(product, "cbFavorites")->activated(0); // "No Items" recalls nothing
+    QCOMPARE(child<QLineEdit>(product, "N")->text(), QString());
 }
 
 void SaleEntryTest::zeroGradeIsNotSavedAsFavourite() {
     WindowFixture f;
     f.openWindow(false);
     ProductPage* product = f.window->product();
-    product->btnFavorite->click();
+    child<QPushButton>(product, "btnFavorite")->click();
     QCOMPARE(f.messages.shown, QStringList{QStringLiteral("Can not Save Zero Grades")});
     QCOMPARE(f.data->Grades.recordCount(), 0);
-    product->MinorsLayout->Ca->setText(QStringLiteral("2"));
-    product->btnFavorite->click();
+    child<QLineEdit>(product, "Ca")->setText(QStringLiteral("2"));
+    child<QPushButton>(product, "btnFavorite")->click();
     QCOMPARE(f.data->Grades.recordCount(), 1);
     QCOMPARE(f.data->Grades.text(u"ITEM"), QStringLiteral("00000000"));
 }
@@ -528,9 +539,10 @@ void SaleEntryTest::referenceButtonFillsAReferenceCode() {
     WindowFixture f;
     f.openWindow(pad);
     StartPage* start = f.window->start();
-    start->SpeedButton1->click();
+    child<QPushButton>(start, "SpeedButton1")->click();
     static const QRegularExpression code(QStringLiteral("^[0-9A-F]{8}$"));
-    QVERIFY2(code.match(start->Reference->text()).hasMatch(), qPrintable(start->Reference->text()));
+    QVERIFY2(code.match(child<QLineEdit>(start, "Reference")->text()).hasMatch(),
+             qPrintable(child<QLineEdit>(start, "Reference")->text()));
 }
 
 void SaleEntryTest::firmsZipLookUpLeavesTheSaleEntry() {
@@ -543,16 +555,16 @@ void SaleEntryTest::firmsZipLookUpLeavesTheSaleEntry() {
     FirmsPage* firms = f.window->firms();
     f.data->firms.AddRetailFirm(1);
     typeZip(start, QStringLiteral("35630"));
-    const QString period = start->ReportingPeriod->text();
+    const QString period = child<QLabel>(start, "ReportingPeriod")->text();
     // A customer in Georgia: its ZIP code is looked up on the Firms page.
-    firms->FirmZipCode->setText(QStringLiteral("30002"));
+    child<QLineEdit>(firms, "FirmZipCode")->setText(QStringLiteral("30002"));
     firms->FirmZipSearchClick();
-    QCOMPARE(firms->FirmState->text(), QStringLiteral("GA"));
-    QCOMPARE(start->ZipCodeLabel->text(), QStringLiteral("35630"));
-    QCOMPARE(start->FIPS->text(), QStringLiteral("AL077"));
-    QCOMPARE(start->ReportingPeriod->text(), period);
+    QCOMPARE(child<QLineEdit>(firms, "FirmState")->text(), QStringLiteral("GA"));
+    QCOMPARE(child<QLabel>(start, "ZipCodeLabel")->text(), QStringLiteral("35630"));
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(), QStringLiteral("AL077"));
+    QCOMPARE(child<QLabel>(start, "ReportingPeriod")->text(), period);
     leaveQuantity(product, QStringLiteral("1"));
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(stored(*f.data, u"STATE"), QStringLiteral("AL"));
     QCOMPARE(stored(*f.data, u"COUNTY"), QStringLiteral("077"));
 }
@@ -568,14 +580,14 @@ void SaleEntryTest::unknownZipCodeRefusesTheSave() {
     f.messages.shown.clear();
     typeZip(start, QStringLiteral("99999"));
     QCOMPARE(f.messages.shown, QStringList{QStringLiteral("ZIP code 99999 was not found")});
-    QVERIFY(start->ZipCodeLabel->text() != QStringLiteral("99999"));
+    QVERIFY(child<QLabel>(start, "ZipCodeLabel")->text() != QStringLiteral("99999"));
     leaveQuantity(product, QStringLiteral("1"));
     const int before = f.data->UFTRS.recordCount();
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before);
     QCOMPARE(f.messages.shown.last(), QStringLiteral("ZIP code 99999 was not found"));
     typeZip(start, QStringLiteral("35630"));
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
 }
 
@@ -585,7 +597,7 @@ void SaleEntryTest::saveWithoutAStoreIsRefused() {
     ProductPage* product = f.window->product();
     typeZip(f.window->start(), QStringLiteral("35630"));
     leaveQuantity(product, QStringLiteral("1"));
-    product->Submit->click();
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), 0);
     QVERIFY2(f.messages.shown.value(0).contains(QStringLiteral("set up the first store")),
              qPrintable(f.messages.shown.join(u'|')));
@@ -600,22 +612,24 @@ void SaleEntryTest::saveOnAFullDiskStoresNothingAndARetryStoresOnce() {
     StartPage* start = f.window->start();
     ProductPage* product = f.window->product();
     typeZip(start, QStringLiteral("35630"));
-    for (QLineEdit* edit : {product->N, product->P, product->K})
+    for (QLineEdit* edit : {child<QLineEdit>(product, "N"), child<QLineEdit>(product, "P"),
+                            child<QLineEdit>(product, "K")})
         edit->setText(QStringLiteral("10"));
     leaveQuantity(product, QStringLiteral("2.5"));
     const int before = f.data->UFTRS.recordCount();
     {
         testing_tables::FaultyDisk disk;
         disk.failAfterWrites(0);
-        product->Submit->click();
+        child<QPushButton>(product, "Submit")->click();
         QVERIFY(disk.failures() > 0);
     }
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY2(f.messages.shown.first().contains(QStringLiteral("Nothing was saved")),
              qPrintable(f.messages.shown.first()));
     QCOMPARE(f.data->UFTRS.recordCount(), before);
-    QVERIFY2(product->Submit->isEnabled(), "the refused sale stays typed for another try");
-    product->Submit->click();
+    QVERIFY2(child<QPushButton>(product, "Submit")->isEnabled(),
+             "the refused sale stays typed for another try");
+    child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
     f.restart(pad);
     QCOMPARE(f.data->UFTRS.recordCount(), before + 1);

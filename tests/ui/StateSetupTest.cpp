@@ -32,7 +32,7 @@ void showStateSetup(TMainForm& window) {
     if (window.arrangement() == TMainForm::Arrangement::Phone) {
         window.tabs()->setCurrentIndex(5);
     } else {
-        window.firms()->swSetupStateInfo->setChecked(true);
+        child<Switch>(window.firms(), "swSetupStateInfo")->setChecked(true);
         window.showFirmsTab();
     }
 }
@@ -114,19 +114,20 @@ void StateSetupTest::stateListMovesTheSelectedState() {
     QCOMPARE(f.data->Firm.text(u"FirmID"), QStringLiteral("FL"));
     showStateSetup(*f.window);
 
-    chooseIn(page->AllStatesTax, georgia);
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), georgia);
     QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
-    QCOMPARE(page->lblStateID->text(), QStringLiteral("GA"));
-    QCOMPARE(page->ReportBy->currentIndex(), storedField(*f.data, "GA", "ReportBy").toInt());
-    QCOMPARE(page->TonFee->text(), storedField(*f.data, "GA", "TONFEE"));
-    QCOMPARE(f.window->firms()->AllStatesLicense->currentText(), georgia);
+    QCOMPARE(child<QLabel>(page, "lblStateID")->text(), QStringLiteral("GA"));
+    QCOMPARE(child<QComboBox>(page, "ReportBy")->currentIndex(),
+             storedField(*f.data, "GA", "ReportBy").toInt());
+    QCOMPARE(child<QLineEdit>(page, "TonFee")->text(), storedField(*f.data, "GA", "TONFEE"));
+    QCOMPARE(child<QComboBox>(f.window->firms(), "AllStatesLicense")->currentText(), georgia);
     QCOMPARE(f.data->Firm.text(u"FirmID"), QStringLiteral("GA"));    // the licence in the state
     QCOMPARE(f.data->States.text(u"STATEID"), QStringLiteral("AL")); // still the ZIP's state
 
     // No licence in Alabama: the firm table stays on the Georgia licence.
-    chooseIn(page->AllStatesTax, alabama);
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
     QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("AL"));
-    QCOMPARE(page->lblStateID->text(), QStringLiteral("AL"));
+    QCOMPARE(child<QLabel>(page, "lblStateID")->text(), QStringLiteral("AL"));
     QCOMPARE(f.data->Firm.text(u"FirmID"), QStringLiteral("GA"));
     QVERIFY(f.messages.shown.isEmpty());
 }
@@ -138,15 +139,17 @@ void StateSetupTest::licenceListSelectsTheStateInTheOtherLists() {
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     FirmsPage* firms = f.window->firms();
     f.window->showFirmsTab();
-    firms->LicenseLayout->setVisible(true); // as an insert in the licence view shows it
+    // As an insert in the licence view shows it.
+    child<QWidget>(firms, "LicenseLayout")->setVisible(true);
 
-    chooseIn(firms->AllStatesLicense, georgia);
+    chooseIn(child<QComboBox>(firms, "AllStatesLicense"), georgia);
     StatePage* page = f.window->statePage();
-    QCOMPARE(page->AllStatesTax->currentText(), georgia);
+    QCOMPARE(child<QComboBox>(page, "AllStatesTax")->currentText(), georgia);
     QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
-    QCOMPARE(page->lblStateID->text(), QStringLiteral("GA"));
-    QCOMPARE(page->ReportBy->currentIndex(), storedField(*f.data, "GA", "ReportBy").toInt());
-    QCOMPARE(QApplication::focusWidget(), firms->EditLicense);
+    QCOMPARE(child<QLabel>(page, "lblStateID")->text(), QStringLiteral("GA"));
+    QCOMPARE(child<QComboBox>(page, "ReportBy")->currentIndex(),
+             storedField(*f.data, "GA", "ReportBy").toInt());
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(firms, "EditLicense"));
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -177,7 +180,7 @@ void StateSetupTest::reportingRulesAreWrittenOnlyWhileEditing() {
     f.openWindow(pad);
     showStateSetup(*f.window);
     StatePage* page = f.window->statePage();
-    chooseIn(page->AllStatesTax, alabama);
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
     const QString before = storedField(*f.data, "AL", field);
     QVERIFY(before != stored);
 
@@ -196,19 +199,19 @@ void StateSetupTest::reportingRulesAreWrittenOnlyWhileEditing() {
     QVERIFY(!f.data->cStates.editing());
     QCOMPARE(storedField(*f.data, "AL", field), before);
 
-    page->BindNavigatorStates->button(Navigator::Action::Edit)->click();
+    child<Navigator>(page, "BindNavigatorStates")->button(Navigator::Action::Edit)->click();
     QVERIFY(f.data->cStates.editing());
     QVERIFY(shown() != choice); // the page shows the row again, not the refused choice
     choose();
-    page->BindNavigatorStates->button(Navigator::Action::Post)->click();
+    child<Navigator>(page, "BindNavigatorStates")->button(Navigator::Action::Post)->click();
     QVERIFY(!f.data->cStates.editing());
     QCOMPARE(storedField(*f.data, "AL", field), stored);
 
     f.restart(pad);
     QCOMPARE(storedField(*f.data, "AL", field), stored);
     page = f.window->statePage();
-    chooseIn(page->AllStatesTax, georgia);
-    chooseIn(page->AllStatesTax, alabama);
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), georgia);
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
     combo = page->findChild<QComboBox*>(control);
     toggle = page->findChild<Switch*>(control);
     QCOMPARE(shown(), choice);
@@ -225,10 +228,13 @@ void StateSetupTest::enterMovesAlongTheRates() {
     const struct {
         QLineEdit* from;
         QLineEdit* to;
-    } steps[] = {{page->TonTax, page->TonFee},    {page->TonFee, page->NTonTax},
-                 {page->NTonTax, page->PTonTax},  {page->PTonTax, page->LimeFee},
-                 {page->LimeFee, page->TonTax},   {page->NTax, page->LimeFee},
-                 {page->ValueTax, page->ValueTax}};
+    } steps[] = {{child<QLineEdit>(page, "TonTax"), child<QLineEdit>(page, "TonFee")},
+                 {child<QLineEdit>(page, "TonFee"), child<QLineEdit>(page, "NTonTax")},
+                 {child<QLineEdit>(page, "NTonTax"), child<QLineEdit>(page, "PTonTax")},
+                 {child<QLineEdit>(page, "PTonTax"), child<QLineEdit>(page, "LimeFee")},
+                 {child<QLineEdit>(page, "LimeFee"), child<QLineEdit>(page, "TonTax")},
+                 {child<QLineEdit>(page, "NTax"), child<QLineEdit>(page, "LimeFee")},
+                 {child<QLineEdit>(page, "ValueTax"), child<QLineEdit>(page, "ValueTax")}};
     for (const auto& step : steps) {
         step.from->setFocus();
         QCOMPARE(QApplication::focusWidget(), step.from);
@@ -275,21 +281,21 @@ void StateSetupTest::saveStateInformation() {
     f.openWindow(pad);
     showStateSetup(*f.window);
     StatePage* page = f.window->statePage();
-    chooseIn(page->AllStatesTax, alabama);
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
     const QStringList before = storedState(*f.data, "AL");
 
     const struct {
         QLineEdit* edit;
         const char* field;
         const char* text;
-    } rates[] = {{page->TonTax, "TONTAX", "3.5"},
-                 {page->TonFee, "TONFEE", "1.25"},
-                 {page->NTonTax, "NTONTAX", "0.5"},
-                 {page->PTonTax, "PTONTAX", "0.75"},
-                 {page->LimeFee, "LIMEFEE", "0.1"}};
+    } rates[] = {{child<QLineEdit>(page, "TonTax"), "TONTAX", "3.5"},
+                 {child<QLineEdit>(page, "TonFee"), "TONFEE", "1.25"},
+                 {child<QLineEdit>(page, "NTonTax"), "NTONTAX", "0.5"},
+                 {child<QLineEdit>(page, "PTonTax"), "PTONTAX", "0.75"},
+                 {child<QLineEdit>(page, "LimeFee"), "LIMEFEE", "0.1"}};
     for (const auto& r : rates)
         r.edit->setText(QString::fromLatin1(r.text));
-    page->SaveStateInformation->click();
+    child<QPushButton>(page, "SaveStateInformation")->click();
 
     QVERIFY(!f.data->cStates.editing());
     QCOMPARE(f.data->firms.CurrentFirmType, int(LicenseFirm));
@@ -317,12 +323,12 @@ void StateSetupTest::saveRefusesARateThatIsNotANumber() {
     createFile(f.data->AppPath + QStringLiteral("STATES2.CDS"));
     f.openWindow(pad);
     StatePage* page = f.window->statePage();
-    chooseIn(page->AllStatesTax, alabama);
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
     const QStringList before = storedState(*f.data, "AL");
 
-    page->TonTax->setText(QStringLiteral("1.5"));
-    page->LimeFee->setText(QStringLiteral("a lot"));
-    page->SaveStateInformation->click();
+    child<QLineEdit>(page, "TonTax")->setText(QStringLiteral("1.5"));
+    child<QLineEdit>(page, "LimeFee")->setText(QStringLiteral("a lot"));
+    child<QPushButton>(page, "SaveStateInformation")->click();
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(!f.data->cStates.editing());
     QCOMPARE(storedState(*f.data, "AL"), before);
@@ -333,7 +339,7 @@ void StateSetupTest::tabletPanelFollowsTheSwitch() {
     f.openWindow(true);
     f.window->showFirmsTab();
     StatePage* page = f.window->statePage();
-    Switch* setup = f.window->firms()->swSetupStateInfo;
+    Switch* setup = child<Switch>(f.window->firms(), "swSetupStateInfo");
     QVERIFY(setup->isVisible());
     QVERIFY(!page->isVisible());
     for (const bool on : {true, false, true}) {

@@ -3,14 +3,17 @@
 #include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
 #include "tests/app/RecordedMessages.h"
+#include "tests/support/Children.h"
 #include "tests/support/ReferenceTables.h"
 #include "ui/MainForm.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 // A data module over a user folder of its own and a copy of the built reference tables, and
 // the main window in one of its layouts, with every message recorded.
@@ -67,4 +70,19 @@ inline void addLayoutRows() {
     QTest::addColumn<bool>("pad");
     QTest::newRow("phone") << false;
     QTest::newRow("tablet") << true;
+}
+
+// The Orders page's "Get History" and "Clear History" buttons, named differently in the two
+// layouts.
+inline bool isPadPage(const QWidget* page) {
+    const auto* window = qobject_cast<const TMainForm*>(page->window());
+    if (!window)
+        throw std::runtime_error("the page is not in a main window");
+    return window->arrangement() == TMainForm::Arrangement::Pad;
+}
+inline QPushButton* getHistoryButton(const QWidget* orders) {
+    return child<QPushButton>(orders, isPadPage(orders) ? "Button4" : "btnGetHistory");
+}
+inline QPushButton* clearHistoryButton(const QWidget* orders) {
+    return child<QPushButton>(orders, isPadPage(orders) ? "Button5" : "btnClearHistory");
 }

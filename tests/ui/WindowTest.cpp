@@ -73,17 +73,20 @@ void WindowTest::withoutStoreTheStartPageHasDefaults() {
     StartPage* start = f.window->start();
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Tonvale Beta 1.7"));
     QCOMPARE(f.window->tabs()->currentIndex(), 0);
-    QCOMPARE(start->ShipperID->text(), QStringLiteral("123456"));
-    QCOMPARE(start->ZipCode->text(), QStringLiteral("35630"));
-    QCOMPARE(start->FIPS->text(), QStringLiteral("AL077"));
-    QCOMPARE(start->StoreComboBox->count(), 0);
-    QCOMPARE(start->StoreComboBox->currentIndex(), -1);
-    QCOMPARE(f.window->statePage()->AllStatesTax->currentText(), QStringLiteral("Alabama"));
-    QCOMPARE(f.window->firms()->AllStatesLicense->currentText(), QStringLiteral("Alabama"));
-    QCOMPARE(f.window->statePage()->AllStatesTax->count(), f.data->cStates.recordCount());
-    QCOMPARE(start->FertYear->text().size(), 4);
-    QVERIFY(!start->btnFirstTime->isHidden() == f.data->FirstTime);
-    QVERIFY(!f.window->product()->Submit->isEnabled());
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(), QStringLiteral("123456"));
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), QStringLiteral("35630"));
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(), QStringLiteral("AL077"));
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->count(), 0);
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(f.window->statePage(), "AllStatesTax")->currentText(),
+             QStringLiteral("Alabama"));
+    QCOMPARE(child<QComboBox>(f.window->firms(), "AllStatesLicense")->currentText(),
+             QStringLiteral("Alabama"));
+    QCOMPARE(child<QComboBox>(f.window->statePage(), "AllStatesTax")->count(),
+             f.data->cStates.recordCount());
+    QCOMPARE(child<QLabel>(start, "FertYear")->text().size(), 4);
+    QVERIFY(!child<QPushButton>(start, "btnFirstTime")->isHidden() == f.data->FirstTime);
+    QVERIFY(!child<QPushButton>(f.window->product(), "Submit")->isEnabled());
     QVERIFY(!f.data->UFTRS.filtered());
     QVERIFY(f.messages.shown.isEmpty());
 }
@@ -100,11 +103,12 @@ void WindowTest::firstStoreBecomesCurrent() {
     f.openWindow(pad);
     StartPage* start = f.window->start();
     QCOMPARE(f.data->firms.CurrentStoreID, storeID);
-    QCOMPARE(start->ZipCode->text(), QStringLiteral("30301"));
-    QCOMPARE(start->StateLabel->text(), QStringLiteral("Georgia"));
-    QCOMPARE(start->ShipperID->text(), QStringLiteral("777001")); // the licence in Georgia
-    QCOMPARE(start->StoreComboBox->count(), 2);
-    QCOMPARE(start->StoreComboBox->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), QStringLiteral("30301"));
+    QCOMPARE(child<QLabel>(start, "StateLabel")->text(), QStringLiteral("Georgia"));
+    QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(),
+             QStringLiteral("777001")); // the licence in Georgia
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->count(), 2);
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->currentIndex(), 0);
     QVERIFY(!f.data->UFTRS.filtered());
     QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
 }
@@ -151,13 +155,13 @@ void WindowTest::theProgramReadsTheSalesAfterItsFirstPaint() {
     f.openWindow(pad);
     ProductPage* product = f.window->product();
     for (const char* n : {"10", "20", "30"}) {
-        product->N->setText(QString::fromLatin1(n));
-        product->Quantity->setText(QStringLiteral("1.5"));
+        child<QLineEdit>(product, "N")->setText(QString::fromLatin1(n));
+        child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("1.5"));
         product->QuantityExit();
-        product->Submit->click();
+        child<QPushButton>(product, "Submit")->click();
     }
     f.restart(pad, TMainForm::SalesReading::AfterFirstPaint);
-    QAbstractItemModel* model = f.window->orders()->UFTRSGrid->model();
+    QAbstractItemModel* model = child<QTableView>(f.window->orders(), "UFTRSGrid")->model();
     QVERIFY2(!f.data->UFTRS.rowsRead(), "read before the window painted");
     QCOMPARE(model->rowCount(), 0);
     QTRY_VERIFY(f.data->UFTRS.rowsRead());
@@ -171,10 +175,10 @@ void WindowTest::theStartPageOpensTheStateSetup() {
     f.openWindow(pad);
     QWidget* stateEditor = f.window->statePage();
     QVERIFY(!stateEditor->isVisible());
-    f.window->start()->btnStateSetup->click();
+    child<QPushButton>(f.window->start(), "btnStateSetup")->click();
     QCOMPARE(f.window->tabs()->currentIndex(), pad ? 3 : 5);
     QTRY_VERIFY(stateEditor->isVisible());
-    QCOMPARE(f.window->firms()->swSetupStateInfo->isChecked(), pad);
+    QCOMPARE(child<Switch>(f.window->firms(), "swSetupStateInfo")->isChecked(), pad);
 }
 
 void WindowTest::salesGridShowsEverySale() {
@@ -182,14 +186,14 @@ void WindowTest::salesGridShowsEverySale() {
     f.addStore();
     f.openWindow(false);
     ProductPage* product = f.window->product();
-    QAbstractItemModel* model = f.window->orders()->UFTRSGrid->model();
+    QAbstractItemModel* model = child<QTableView>(f.window->orders(), "UFTRSGrid")->model();
     QVERIFY(model);
     QCOMPARE(model->rowCount(), 0);
     for (const char* n : {"10", "20"}) {
-        product->N->setText(QString::fromLatin1(n));
-        product->Quantity->setText(QStringLiteral("1.5"));
+        child<QLineEdit>(product, "N")->setText(QString::fromLatin1(n));
+        child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("1.5"));
         product->QuantityExit();
-        product->Submit->click();
+        child<QPushButton>(product, "Submit")->click();
     }
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->columnCount(), f.data->UFTRS.fieldCount());
@@ -210,7 +214,8 @@ void WindowTest::salesGridShowsEverySale() {
     QCOMPARE(alignment(QStringLiteral("Tons")), int(Qt::AlignRight));
     QCOMPARE(alignment(QStringLiteral("State")), int(Qt::AlignLeft));
     // The ruler box shows the last sale's line.
-    const QStringList ruler = f.window->orders()->Memo1->toPlainText().split(QLatin1Char('\n'));
+    const QStringList ruler =
+        child<QPlainTextEdit>(f.window->orders(), "Memo1")->toPlainText().split(QLatin1Char('\n'));
     QVERIFY(ruler.size() >= 3);
     QVERIFY2(ruler.at(2).startsWith(QLatin1String("UFTRS>")), qPrintable(ruler.at(2)));
 }
@@ -220,7 +225,7 @@ void WindowTest::stateTabShowsTheLicences() {
     f.openWindow(false);
     f.window->TabItem6Click();
     QCOMPARE(f.data->firms.CurrentFirmType, int(LicenseFirm));
-    QVERIFY(f.window->firms()->C1->isChecked());
+    QVERIFY(child<QRadioButton>(f.window->firms(), "C1")->isChecked());
 }
 
 void WindowTest::terseCaptionsExplainThemselves_data() {
@@ -262,10 +267,11 @@ void WindowTest::closingWithATypedSaleAsks() {
     f.addStore();
     f.openWindow(pad);
     ProductPage* product = f.window->product();
-    product->N->setText(QStringLiteral("10"));
-    product->P->setText(QStringLiteral("10"));
-    product->K->setText(QStringLiteral("10"));
-    product->Quantity->setText(QStringLiteral("2.5")); // typed, the edit not yet left
+    child<QLineEdit>(product, "N")->setText(QStringLiteral("10"));
+    child<QLineEdit>(product, "P")->setText(QStringLiteral("10"));
+    child<QLineEdit>(product, "K")->setText(QStringLiteral("10"));
+    // Typed, the edit not yet left.
+    child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("2.5"));
     const int before = f.data->UFTRS.recordCount();
     f.messages.saveChoice = choice;
 
@@ -275,7 +281,7 @@ void WindowTest::closingWithATypedSaleAsks() {
     QCOMPARE(closed, choice != SaveChoice::Cancel);
     QCOMPARE(f.data->UFTRS.recordCount(), before + (choice == SaveChoice::Save ? 1 : 0));
     // Cancel keeps the sale on the screen as typed.
-    QCOMPARE(product->Quantity->text(),
+    QCOMPARE(child<QLineEdit>(product, "Quantity")->text(),
              choice == SaveChoice::Cancel ? QStringLiteral("2.5") : QString());
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
 }
