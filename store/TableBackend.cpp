@@ -1,7 +1,10 @@
 #include "store/TableBackend.h"
 
+#include "store/Error.h"
+#include "store/Postgres.h"
 #include "store/PostgresTable.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace store {
@@ -30,6 +33,10 @@ public:
                                       std::optional<quint64> replaces) override {
         return tablefile::writeWhole(m_path, fields, rows, replaces);
     }
+    void remove() override {
+        if (QFile::exists(m_path) && !QFile::remove(m_path))
+            throw Error(QStringLiteral("Cannot delete \"%1\"").arg(m_path));
+    }
 
 private:
     QString m_path;
@@ -39,6 +46,19 @@ private:
 
 QString databaseSetting() {
     return qEnvironmentVariable("TONVALE_DATABASE").trimmed();
+}
+
+bool isDatabaseUri(const QString& text) {
+    return text.startsWith(QLatin1String("postgresql://")) ||
+           text.startsWith(QLatin1String("postgres://"));
+}
+
+QString databaseName(const QString& uri) {
+    return pg::displayName(uri);
+}
+
+bool databaseUriHasPassword(const QString& uri) {
+    return pg::hasPassword(uri);
 }
 
 std::unique_ptr<TableBackend> openFileBackend(const QString& path) {

@@ -38,11 +38,20 @@ public:
     virtual tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                               const std::vector<std::unique_ptr<Record>>& rows,
                                               std::optional<quint64> replaces) = 0;
+    // Deletes the table (a migration that fails takes back what it copied).
+    virtual void remove() = 0;
 };
 
 // The database the dealer's own tables are kept in: the libpq connection URI in the
 // environment variable TONVALE_DATABASE, empty for none (the tables are files).
 QString databaseSetting();
+
+// True for a PostgreSQL connection URI ("postgresql://..." or "postgres://...").
+bool isDatabaseUri(const QString& text);
+// The database of uri as the user may see it, without its password (see pg::displayName()).
+QString databaseName(const QString& uri);
+// True when uri carries a password itself.
+bool databaseUriHasPassword(const QString& uri);
 
 // The backend of the table named by path (already resolved, see files::resolve()): the
 // database set when the table is one of the dealer's own and a database is set, else the file.

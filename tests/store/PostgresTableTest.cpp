@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "host=db.example dbname=ledger user=clerk password=s3cret",
                                "postgresql://clerk@db.example/ledger"},
                       NameCase{"NotAUri", "postgresql://[broken", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DatabasePassword, IsFoundWhereverTheUriCarriesIt) {
     EXPECT_TRUE(store::pg::hasPassword(QStringLiteral("postgresql://clerk:s3cret@db/ledger")));
