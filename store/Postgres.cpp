@@ -88,7 +88,8 @@ Connection::Connection(const QString& uri) : m_name(displayName(uri)) {
     // Texts travel as UTF-8 whatever the server's default.
     PQsetClientEncoding(m_conn, "UTF8");
     // The server's notices ("table ... does not exist, skipping") are no news to the user.
-    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
 }
 
 Connection::~Connection() {
