@@ -18,51 +18,12 @@ source bench/common.sh
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$work/runtime"
 
-# Seconds taken by the command, best of $runs runs; the command's output is discarded.
-runs=3
-seconds() {
-    local best=""
-    for ((r = 0; r < runs; r++)); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        local t=$(((end - start) / 1000))
-        if [ -z "$best" ] || ((t < best)); then best=$t; fi
-    done
-    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
-}
 peak_mb() { awk -v kb="$(peak_kb "$@")" 'BEGIN { printf "%d", kb / 1024 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
-
-# N fixed-width lines of one Alabama period, varied in county, grade (one of 40), quantity and
-# container.
-make_lines() {
-    local n=$1 template=$2
-    awk -v n="$n" -v t="$template" 'BEGIN {
-        srand(7)
-        for (i = 0; i < n; i++) {
-            county = sprintf("%03d", 1 + 2 * int(rand() * 67))
-            # one of 40 grades, as a dealer sells a few dozen
-            g = int(rand() * 40)
-            n3 = sprintf("%03d", (g % 8) * 40); p3 = sprintf("%03d", int(g / 8) * 50)
-            k3 = sprintf("%03d", ((g * 7) % 10) * 30)
-            qty = sprintf("%09d", 1 + int(rand() * 40000))
-            cont = 1 + int(rand() * 3)
-            printf "%s%s%s%s%s%s%s%s%s%s%s\r\n", substr(t, 1, 19), n3, substr(t, 23, 1), p3, substr(t, 27, 1), k3, \
-                qty, cont, substr(t, 41, 2), county, substr(t, 46, 1)
-        }
-    }'
-}
 
 seed_folder seed
 template=$(cli seed sales | head -1 | cut -c1-46)
 
 sqlite3 "$work/floor.db" "CREATE TABLE t(id INTEGER PRIMARY KEY, line TEXT)"
-cat >"$work/sum.awk" <<'AWK'
-{ key = substr($0, 43, 3) " " substr($0, 15, 3) " " substr($0, 20, 11); tons[key] += substr($0, 31, 9) / 1000 }
-END { for (k in tons) printf "%s %.3f\n", k, tons[k] }
-AWK
 cat >"$work/load.awk" <<'AWK'
 { printf "%s,%s,%s,%s,%s,%s,%s,%s\n", substr($0, 1, 6), substr($0, 7, 2), substr($0, 15, 3), substr($0, 20, 11), substr($0, 31, 9), substr($0, 40, 1), substr($0, 43, 3), substr($0, 46, 1) }
 AWK

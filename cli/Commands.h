@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 class Session;
+struct DataFolders;
 
 // The commands of tonvale-cli. Each reads its arguments (after the command's name), works on
 // the session's data through the system's routines and prints its result to out. They throw
@@ -20,6 +21,8 @@ void StateCommand(Session& session, const QStringList& arguments, QTextStream& o
 void CustomerCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void DueCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void CheckCommand(Session& session, const QStringList& arguments, QTextStream& out);
+// Works on the folders and the database rather than on a session's tables: it copies them.
+void MigrateCommand(const DataFolders& folders, const QStringList& arguments, QTextStream& out);
 
 // The text of --help.
 QString UsageText();

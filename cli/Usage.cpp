@@ -7,7 +7,8 @@ QString UsageText() {
         "\n"
         "Works on the same data folders as the window (TONVALE_USER_DOCUMENTS,\n"
         "TONVALE_SHARED_DOCUMENTS). The current store is the first store, or the one\n"
-        "given by --store ID.\n"
+        "given by --store ID. When TONVALE_DATABASE holds a PostgreSQL connection URI,\n"
+        "the sales, firm and favourite-grade tables are kept in that database.\n"
         "\n"
         "Commands:\n"
         "  setup --zip ZIP --shipper ID\n"
@@ -68,6 +69,12 @@ QString UsageText() {
         "  customer list [retail|wholesale]\n"
         "      Lists the current store's customers: ID, kind, name, address, city,\n"
         "      state, ZIP code, shipper ID (tab-separated).\n"
+        "  migrate --to postgresql://USER@HOST/DBNAME | --to FOLDER\n"
+        "      Copies the sales, firm and favourite-grade tables of the user folder\n"
+        "      into the database, which must hold none of them yet; or those of the\n"
+        "      database named by TONVALE_DATABASE into table files in FOLDER. All or\n"
+        "      nothing; prints each table copied and its rows (tab-separated). The\n"
+        "      password comes from ~/.pgpass, a service file or PGPASSWORD.\n"
         "\n"
         "Exit status: 0 done, 1 input refused (nothing changed), 2 wrong command line.\n");
 }

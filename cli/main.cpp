@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "data/DataFolders.h"
 #include "data/ExampleData.h"
 #include "store/Error.h"
 
@@ -70,6 +71,11 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
         if (arguments.isEmpty())
             throw UsageError(QStringLiteral("No command given."));
         const QString name = arguments.takeFirst();
+        if (name == u"migrate") {
+            MigrateCommand(DataFolders::fromEnvironment(QCoreApplication::applicationDirPath()),
+                           arguments, out);
+            return 0;
+        }
         const Command* command = commandNamed(name);
         if (!command)
             throw UsageError(QStringLiteral("There is no command \"%1\".").arg(name));

@@ -113,9 +113,19 @@ SwappedFile salesFile(TuData& data) {
     return {data.UFTRS, data.UsrPath + tables::salesFile, data.UsrPath + tables::parkedSalesFile};
 }
 
+// Parking renames files: a table kept in a database has none, and a file left in the user
+// folder from before the database would be stale.
+void requireFiles(const TuData& data) {
+    for (const store::Table* table : {&data.UFTRS, &data.Firm}) {
+        if (table->inDatabase())
+            throw store::Error(exampleDataNeedsFilesMessage.arg(table->storageName()));
+    }
+}
+
 } // namespace
 
 void BuildExampleData(TuData& data) {
+    requireFiles(data);
     const SwappedFile firm = firmFile(data);
     const SwappedFile sales = salesFile(data);
     // Parking again would overwrite the dealer's parked files with example data.
@@ -139,6 +149,7 @@ void BuildExampleData(TuData& data) {
 }
 
 void RestoreFromExampleData(TuData& data) {
+    requireFiles(data);
     data.firms.FilterFirms(AllFirms);
     const SwappedFile firm = firmFile(data);
     if (store::files::exists(firm.parked))

@@ -10,7 +10,8 @@ class TuData;
 // start that example data is in place (TuData::ExampleData).
 //
 // Both throw store::Error with the text to show the dealer: exampleDataInPlaceMessage when
-// example data is already in place (nothing is changed), a message naming the file when a
+// example data is already in place (nothing is changed), exampleDataNeedsFilesMessage when
+// the dealer's tables are in a database (nothing is changed), a message naming the file when a
 // file cannot be deleted or renamed, or the table engine's message. A failed delete or rename
 // leaves the files and tables as they were before it; the dealer's own files are never
 // deleted.
@@ -21,6 +22,12 @@ inline const QString exampleDataInPlaceMessage =
 // What the command line answers to a command that would write while example data is in place.
 inline const QString exampleDataRefusesWritesMessage =
     QStringLiteral("Example data is in place; restore the dealer's data in the window first");
+
+// What both answer while the dealer's tables are kept in a database, whose tables have no
+// files to park.
+inline const QString exampleDataNeedsFilesMessage =
+    QStringLiteral("Example data works on the tables in the user folder only; the dealer's "
+                   "tables are kept in a database (%1). Nothing was changed.");
 
 // Parks the dealer's files and builds two stores, 0S1001 in Georgia and 0S1002 in Alabama,
 // each with licences in GA, FL and AL, five retail customers and one wholesale customer in

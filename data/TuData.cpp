@@ -12,6 +12,9 @@ TuData::TuData(const DataFolders& folders) {
     Grades.addIndex(tables::gradesIndexName, tables::gradesIndexFields);
     Grades.setIndexName(tables::gradesIndexName);
     Report.setScratch(true);
+    // The dealer's own tables; kept in the database when one is set (store::databaseSetting()).
+    for (store::Table* table : {&UFTRS, &Grades, &Firm})
+        table->setDealerTable(true);
     DataModuleCreate(folders);
 }
 
@@ -69,20 +72,20 @@ void TuData::DataModuleCreate(const DataFolders& folders) {
     openReference(AgProduct, tables::agProductFile);
 
     UFTRS.setFileName(UsrPath + tables::salesFile);
-    if (!store::tablefile::isBlank(store::files::resolve(UFTRS.fileName())))
+    if (!UFTRS.storedBlank())
         UFTRS.open();
     else
         CreateUFTRS();
     ExampleData = store::files::exists(UsrPath + tables::parkedSalesFile);
 
     Grades.setFileName(UsrPath + tables::gradesFile);
-    if (!store::tablefile::isBlank(store::files::resolve(Grades.fileName())))
+    if (!Grades.storedBlank())
         Grades.open();
     else
         CreateGrades();
 
     Firm.setFileName(UsrPath + tables::firmFile);
-    if (store::tablefile::isBlank(store::files::resolve(Firm.fileName()))) {
+    if (Firm.storedBlank()) {
         FirstTime = true;
         CreateFirm();
     }

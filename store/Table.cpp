@@ -1,9 +1,11 @@
 #include "store/Table.h"
 
+#include "store/Conflict.h"
 #include "store/EditBuffer.h"
 #include "store/Error.h"
 #include "store/FileNames.h"
 #include "store/Record.h"
+#include "store/TableBackend.h"
 #include "store/TableData.h"
 #include "store/TableFile.h"
 
@@ -259,6 +261,24 @@ void Table::setFileName(const QString& path) {
     m_fileName = path;
 }
 
+TableBackend& Table::storage(const QString& path) const {
+    if (!m_storage || m_storage->path() != path)
+        m_storage = openBackend(path, m_dealerTable);
+    return *m_storage;
+}
+
+bool Table::storedBlank() const {
+    return m_fileName.isEmpty() || storage(files::resolve(m_fileName)).isBlank();
+}
+
+QString Table::storageName() const {
+    return m_fileName.isEmpty() ? QString() : storage(files::resolve(m_fileName)).where();
+}
+
+bool Table::inDatabase() const {
+    return !m_fileName.isEmpty() && storage(files::resolve(m_fileName)).inDatabase();
+}
+
 void Table::createDataSet() {
     if (active())
         close();
@@ -268,7 +288,7 @@ void Table::createDataSet() {
     m_data->baselineGeneration = 0;
     m_data->structureChanged = true;
     m_data->replacedGeneration =
-        m_fileName.isEmpty() ? 0 : tablefile::generation(files::resolve(m_fileName));
+        m_fileName.isEmpty() ? 0 : storage(files::resolve(m_fileName)).generation();
     m_defsPending = false;
     for (Table* cursor : m_data->cursors)
         cursor->rowsReset();
@@ -281,16 +301,17 @@ void Table::open() {
     if (!m_fileName.isEmpty()) {
         const QString path = files::resolve(m_fileName);
         const bool fromThisFile = samePath(m_data->baselinePath, path);
-        if (QFileInfo(path).isFile()) {
+        if (storage(path).exists()) {
             // Changes kept while writes are held stay until they are written.
             const bool keep = m_data->hasRows && fromThisFile && m_data->hasChanges();
             const bool upToDate = m_data->hasRows && fromThisFile &&
                                   m_data->baselineGeneration != 0 &&
-                                  tablefile::generation(path) == m_data->baselineGeneration;
+                                  storage(path).generation() == m_data->baselineGeneration;
             if (!keep && !upToDate)
                 deferFrom(path);
         } else if (!m_data->hasRows || fromThisFile) {
-            throw Error(QStringLiteral("Cannot open \"%1\": the file does not exist").arg(path));
+            throw Error(QStringLiteral("Cannot open \"%1\": the file does not exist")
+                            .arg(storage(path).where()));
         }
     } else if (!m_data->hasRows) {
         throw Error(
@@ -300,7 +321,7 @@ void Table::open() {
 }
 
 void Table::loadFrom(const QString& path) {
-    tablefile::Loaded loaded = tablefile::load(path);
+    tablefile::Loaded loaded = storage(path).load();
     m_defsPending = false;
     adoptRows(std::move(loaded.fields), std::move(loaded.rows), path, loaded.generation);
 }
@@ -311,7 +332,7 @@ void Table::deferFrom(const QString& path) {
         loadFrom(path);
         return;
     }
-    tablefile::Loaded header = tablefile::loadHeader(path);
+    tablefile::Loaded header = storage(path).loadHeader();
     if (header.generation == 0) {
         loadFrom(path);
         return;
@@ -334,11 +355,9 @@ void Table::ensureRows() const {
 // here stays on it, any other stands on the first row of its view, as after open.
 void Table::readDeferredRows() {
     TableData& data = *m_data;
-    tablefile::Loaded loaded = tablefile::load(data.baselinePath);
+    tablefile::Loaded loaded = storage(data.baselinePath).load();
     if (loaded.fields.size() != data.fields.size())
-        throw ConflictError(QStringLiteral("\"%1\" was rewritten with other fields by another "
-                                           "program since it was opened here.")
-                                .arg(data.baselinePath));
+        conflict::fields(storage(data.baselinePath).where());
     data.takeInFileRows(std::move(loaded.rows));
     data.baselineGeneration = loaded.generation;
     const std::vector<Table*> cursors = data.cursors;
@@ -394,7 +413,7 @@ void Table::close() {
         cancel();
     if (!m_fileName.isEmpty() && m_data->writesHeld == 0) {
         const QString path = files::resolve(m_fileName);
-        if (m_data->hasChanges() || !QFileInfo::exists(path))
+        if (m_data->hasChanges() || !storage(path).exists())
             writeOwnFile(path); // a failed write throws and leaves the table open
     }
     keepOrder(); // for the next open while the rows stay as they are
@@ -425,17 +444,17 @@ void Table::writeOwnFile(const QString& path) {
             const tablefile::Changes changes{incremental ? data.baselineGeneration : 0,
                                              &data.deletedRows, &data.dirtyRows, &data.originals,
                                              !data.deferred};
-            result = tablefile::writeChanges(path, data.fields, data.rows, changes);
+            result = storage(path).writeChanges(data.fields, data.rows, changes);
         } else {
             std::optional<quint64> replaces;
             if (data.structureChanged && !m_scratch)
                 replaces = data.replacedGeneration;
-            result = tablefile::writeWhole(path, data.fields, data.rows, replaces);
+            result = storage(path).writeWhole(data.fields, data.rows, replaces);
         }
     } catch (const ConflictError&) {
         revertChanges();
         try {
-            if (QFileInfo(path).isFile())
+            if (storage(path).exists())
                 loadFrom(path);
         } catch (const Error&) {
             // The conflict is what the user must hear of; the next open reads the file.
@@ -500,11 +519,11 @@ bool Table::refresh() {
             return false;
     }
     const QString path = files::resolve(m_fileName);
-    if ((!emptyAndNew && !samePath(m_data->baselinePath, path)) || !QFileInfo(path).isFile())
+    if ((!emptyAndNew && !samePath(m_data->baselinePath, path)) || !storage(path).exists())
         return false;
     if (m_data->deferred)
         return false; // the rows are read as they are when first needed
-    const quint64 generation = tablefile::generation(path);
+    const quint64 generation = storage(path).generation();
     if (generation == 0 || generation == m_data->baselineGeneration)
         return false;
     loadFrom(path);
@@ -571,6 +590,7 @@ void Table::cloneCursor(Table& source) {
     m_data = source.m_data;
     m_data->cursors.push_back(this);
     m_fileName.clear();
+    m_dealerTable = source.m_dealerTable; // reads the shared rows where the source does
     m_indexFieldNames.clear();
     m_filterText.clear();
     m_filter = Filter();

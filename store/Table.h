@@ -17,6 +17,7 @@ namespace store {
 
 class EditBuffer;
 class Record;
+class TableBackend;
 class TableData;
 
 struct LocateOptions {
@@ -72,6 +73,15 @@ public:
     // Files and lifecycle
     void setFileName(const QString& path);
     QString fileName() const { return m_fileName; }
+    // One of the dealer's own tables: its rows are kept in the database when one is set
+    // (see TableBackend.h), else in its file. Set before the table reaches its file.
+    void setDealerTable(bool dealerTable) { m_dealerTable = dealerTable; }
+    // True when the table's file, or its table in the database, is missing or holds no table
+    // yet (see tablefile::isBlank()); such a table is made anew rather than opened.
+    bool storedBlank() const;
+    // Where the rows are kept, for the user: the file's path or the database table.
+    QString storageName() const;
+    bool inDatabase() const;
     void createDataSet();
     void open();
     void close();
@@ -199,6 +209,7 @@ private:
     void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
                    const QString& path, quint64 generation, bool rowsDeferred = false);
     void writeOwnFile(const QString& path);
+    TableBackend& storage(const QString& path) const;
     void rebuildLookup();
     void resolveIndex();
     void sortRows(std::vector<Record*>& rows) const;
@@ -247,6 +258,9 @@ private:
     FieldLookup m_lookup;
     QString m_fileName;
     bool m_scratch = false;
+    bool m_dealerTable = false;
+    // The backend of the file last reached, kept for its connection to a database.
+    mutable std::unique_ptr<TableBackend> m_storage;
 
     std::vector<NamedIndex> m_indexes;
     QString m_indexFieldNames;

@@ -1,5 +1,6 @@
 #include "store/TableFile.h"
 
+#include "store/Conflict.h"
 #include "store/Error.h"
 #include "store/RecordColumns.h"
 #include "store/Sqlite.h"
@@ -206,27 +207,6 @@ void applyChanges(sql::Database& db, const std::vector<FieldDef>& fields, const 
     }
 }
 
-// A few texts of the row, enough for the user to recognise it.
-QString rowSummary(const QByteArray& packed, int fieldCount) {
-    const std::optional<Record> row = Record::fromPacked(packed, fieldCount);
-    QStringList texts;
-    for (int i = 0; row && i < fieldCount && texts.size() < 6; ++i) {
-        const QByteArrayView text = row->raw(i);
-        if (!text.trimmed().isEmpty())
-            texts << QString::fromUtf8(text).trimmed();
-    }
-    return texts.join(QStringLiteral(", "));
-}
-
-[[noreturn]] void rowConflict(const QString& path, qint64 rowId, const QByteArray& original,
-                              int fieldCount, bool deleted) {
-    throw ConflictError(
-        QStringLiteral("Row %1 of \"%2\" (%3) was %4 by another program since it was read here, "
-                       "and was changed here too. Nothing was saved; the table was read again.")
-            .arg(QString::number(rowId), path, rowSummary(original, fieldCount),
-                 deleted ? QStringLiteral("deleted") : QStringLiteral("changed")));
-}
-
 // Every row this write changes or deletes must still hold, in the file, its text at the base
 // generation.
 void checkForConflicts(sql::Database& db, const std::vector<FieldDef>& fields,
@@ -239,9 +219,9 @@ void checkForConflicts(sql::Database& db, const std::vector<FieldDef>& fields,
             return;
         select.bindInteger(1, rowId);
         if (!select.step())
-            rowConflict(db.path(), rowId, original->second, fieldCount, true);
+            conflict::row(db.path(), rowId, original->second, fieldCount, true);
         if (columns::read(select, 1, fields).packed() != QByteArrayView(original->second))
-            rowConflict(db.path(), rowId, original->second, fieldCount, false);
+            conflict::row(db.path(), rowId, original->second, fieldCount, false);
         select.reset();
     };
     for (const auto& row : *changes.deleted)
@@ -365,9 +345,7 @@ void scan(const QString& path, const std::vector<FieldDef>& fields, const std::v
           const std::function<void(const Record&)>& visit) {
     read(path, [&](sql::Database& db, const Loaded& header) {
         if (!sameFields(header.fields, fields))
-            throw ConflictError(QStringLiteral("\"%1\" was rewritten with other fields by "
-                                               "another program since it was opened here.")
-                                    .arg(path));
+            conflict::fields(path);
         scanRows(db, fields, wanted, visit);
     });
 }
@@ -420,10 +398,7 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
         writeAll(db, fields, rows, result);
     } else {
         if (!sameFields(readFields(db), fields))
-            throw ConflictError(QStringLiteral("\"%1\" was rewritten with other fields by "
-                                               "another program since it was read here. "
-                                               "Nothing was saved.")
-                                    .arg(path));
+            conflict::fields(path);
         if (pragmaValue(db, "user_version") == packedRowsVersion)
             convertToColumns(db, fields);
         const bool foreignWrite = readGeneration(db) != changes.baseGeneration;

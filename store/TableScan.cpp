@@ -2,6 +2,7 @@
 // it shows straight from the file, in its order, and lets them go.
 #include "store/Record.h"
 #include "store/Table.h"
+#include "store/TableBackend.h"
 #include "store/TableData.h"
 #include "store/TableFile.h"
 
@@ -219,7 +220,7 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
     };
 
     if (m_indexFields.empty()) {
-        tablefile::scan(m_data->baselinePath, defs, wanted, [&](const Record& row) {
+        storage(m_data->baselinePath).scan(defs, wanted, [&](const Record& row) {
             if (passes(&row))
                 visitRow(row);
         });
@@ -234,7 +235,7 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
         });
     OrderedRows kept(fieldsRead);
     bool orderable = true;
-    tablefile::scan(m_data->baselinePath, defs, wanted, [&](const Record& row) {
+    storage(m_data->baselinePath).scan(defs, wanted, [&](const Record& row) {
         if (!orderable || !passes(&row))
             return;
         if (!kept.makeKey(row, orderFields)) {

@@ -1,6 +1,7 @@
 // The window's status line and what it asks before closing with work unsaved.
 #include "data/TuData.h"
 #include "store/Error.h"
+#include "store/TableBackend.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notices.h"
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStringList>
@@ -29,6 +31,16 @@ void TMainForm::addStatusLine() {
         if (!m_writtenFolder.isEmpty() && openUrl)
             openUrl(QUrl::fromLocalFile(m_writtenFolder));
     });
+    // Which ledger the window works on, when it is a database shared by several workstations.
+    if (m_data.UFTRS.inDatabase()) {
+        auto* database = new QLabel(
+            QStringLiteral("Database: %1").arg(store::databaseName(store::databaseSetting())),
+            line);
+        database->setObjectName(QStringLiteral("DatabaseName"));
+        database->setToolTip(QStringLiteral("The sales, firms and favourite grades are kept in "
+                                            "this database"));
+        line->addPermanentWidget(database);
+    }
 }
 
 void TMainForm::showNotice(const QString& text) {

@@ -2,6 +2,7 @@
 #include "store/Error.h"
 #include "store/Table.h"
 #include "store/TableFile.h"
+#include "tests/store/BackendFixture.h"
 #include "tests/store/SharedWriterTable.h"
 #include "tests/store/TableFixture.h"
 #include "tests/support/FaultyDisk.h"
@@ -23,14 +24,18 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class SharedFile : public ::testing::Test {
+// Two tables, mine and theirs, that have read the same three rows; the table is kept on the
+// backend the test names.
+class SharedTable : public ::testing::Test {
 protected:
+    virtual Backend backendKind() const = 0;
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        TONVALE_USE_BACKEND(backend, backendKind());
         path = dir.filePath(QStringLiteral("Firm.CDS"));
         store::Table first(QStringLiteral("First"));
         defineFirmLike(first);
-        first.setFileName(path);
+        OnBackend::bind(first, path);
         first.createDataSet();
         for (const char* name : {"a", "b", "c"})
             addRow(first, {{"FirmName", name}});
@@ -42,7 +47,7 @@ protected:
     }
     void open(store::Table& table) {
         defineFirmLike(table);
-        table.setFileName(path);
+        OnBackend::bind(table, path);
         table.open();
     }
     static void rename(store::Table& table, int recNo, const QString& name) {
@@ -57,12 +62,28 @@ protected:
         return column(check, QStringLiteral("FirmName"));
     }
     QTemporaryDir dir;
+    OnBackend backend;
     QString path;
     store::Table mine{QStringLiteral("Mine")};
     store::Table theirs{QStringLiteral("Theirs")};
 };
 
-TEST_F(SharedFile, ChangesToOtherRowsAreKeptOnBothSides) {
+// On every backend.
+class SharedFile : public SharedTable, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend backendKind() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SharedFile, ::testing::Values(Backend::File, Backend::Database),
+                         backendName);
+
+// On table files: their own faults.
+class SharedFileOnDisk : public SharedTable {
+protected:
+    Backend backendKind() const override { return Backend::File; }
+};
+
+TEST_P(SharedFile, ChangesToOtherRowsAreKeptOnBothSides) {
     rename(theirs, 1, QStringLiteral("A"));
     theirs.setRecNo(3);
     theirs.remove();
@@ -83,7 +104,7 @@ TEST_F(SharedFile, ChangesToOtherRowsAreKeptOnBothSides) {
 
 // A table adds and saves rows before it has read the file's rows (as one sale from the
 // command line does); when it reads them, each row is there once and its cursor stays put.
-TEST_F(SharedFile, RowsAddedBeforeTheFileIsReadJoinItsRowsOnce) {
+TEST_P(SharedFile, RowsAddedBeforeTheFileIsReadJoinItsRowsOnce) {
     store::Table unread(QStringLiteral("Unread"));
     open(unread);
     addRow(unread, {{"FirmName", "d"}});
@@ -111,7 +132,7 @@ TEST_F(SharedFile, RowsAddedBeforeTheFileIsReadJoinItsRowsOnce) {
 
 // A cursor told that its table opened the file again, after another program wrote it, reads
 // the file's rows when it looks at them then, rather than an empty view.
-TEST_F(SharedFile, ACursorToldOfAReopenSeesTheFilesRows) {
+TEST_P(SharedFile, ACursorToldOfAReopenSeesTheFilesRows) {
     store::Table clone(QStringLiteral("Clone"));
     clone.cloneCursor(mine);
     addRow(theirs, {{"FirmName", "d"}});
@@ -135,10 +156,14 @@ void PrintTo(const ConflictCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SharedFileConflict : public SharedFile, public ::testing::WithParamInterface<ConflictCase> {};
+class SharedFileConflict : public SharedTable,
+                           public ::testing::WithParamInterface<std::tuple<Backend, ConflictCase>> {
+protected:
+    Backend backendKind() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(SharedFileConflict, IsRefusedNamingTheRowWritesNothingAndReadsTheFileAgain) {
-    const ConflictCase c = GetParam();
+    const ConflictCase c = std::get<1>(GetParam());
     if (c.theyDelete) {
         theirs.setRecNo(2);
         theirs.remove();
@@ -146,7 +171,7 @@ TEST_P(SharedFileConflict, IsRefusedNamingTheRowWritesNothingAndReadsTheFileAgai
         rename(theirs, 2, QStringLiteral("theirs"));
     }
     theirs.saveToFile();
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = OnBackend::fingerprint(path);
     const QStringList afterTheirs = stored();
 
     addRow(mine, {{"FirmName", "new row of the refused save"}});
@@ -164,20 +189,24 @@ TEST_P(SharedFileConflict, IsRefusedNamingTheRowWritesNothingAndReadsTheFileAgai
         EXPECT_TRUE(e.message().contains(QStringLiteral("b"))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("Nothing was saved")));
     }
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(OnBackend::fingerprint(path), before);
     EXPECT_FALSE(mine.hasChanges());
     EXPECT_EQ(column(mine, QStringLiteral("FirmName")), afterTheirs) << "the table read again";
     mine.close();
-    EXPECT_EQ(fileBytes(path), before) << "a later close wrote the refused save";
+    EXPECT_EQ(OnBackend::fingerprint(path), before) << "a later close wrote the refused save";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothChanged, SharedFileConflict,
-                         ::testing::Values(ConflictCase{"ChangedTwice", false, false},
-                                           ConflictCase{"DeletedThereChangedHere", true, false},
-                                           ConflictCase{"ChangedThereDeletedHere", false, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BothChanged, SharedFileConflict,
+    ::testing::Combine(::testing::Values(Backend::File, Backend::Database),
+                       ::testing::Values(ConflictCase{"ChangedTwice", false, false},
+                                         ConflictCase{"DeletedThereChangedHere", true, false},
+                                         ConflictCase{"ChangedThereDeletedHere", false, true})),
+    [](const auto& param) {
+        return backendName({std::get<0>(param.param), 0}) + "_" + std::get<1>(param.param).name;
+    });
 
-TEST_F(SharedFile, AFailedWriteTakesEveryUnsavedChangeBackAndARetryStoresOnce) {
+TEST_F(SharedFileOnDisk, AFailedWriteTakesEveryUnsavedChangeBackAndARetryStoresOnce) {
     const QStringList original{"a", "b", "c"};
     const QByteArray before = fileBytes(path);
     FaultyDisk disk;
@@ -205,7 +234,7 @@ TEST_F(SharedFile, AFailedWriteTakesEveryUnsavedChangeBackAndARetryStoresOnce) {
     EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "added"}));
 }
 
-TEST_F(SharedFile, ADatabaseLockedPastTheWaitRefusesTheSaveAndChangesNothing) {
+TEST_F(SharedFileOnDisk, ADatabaseLockedPastTheWaitRefusesTheSaveAndChangesNothing) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -219,8 +248,8 @@ TEST_F(SharedFile, ADatabaseLockedPastTheWaitRefusesTheSaveAndChangesNothing) {
     EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "d"}));
 }
 
-TEST_F(SharedFile, HeldWritesReachTheFileInOneSaveOrNotAtAll) {
-    const QByteArray before = fileBytes(path);
+TEST_P(SharedFile, HeldWritesReachTheFileInOneSaveOrNotAtAll) {
+    const QByteArray before = OnBackend::fingerprint(path);
     {
         store::HeldWrites held(mine);
         store::RevertUnlessCommitted guard(mine);
@@ -229,7 +258,7 @@ TEST_F(SharedFile, HeldWritesReachTheFileInOneSaveOrNotAtAll) {
         mine.setFiltered(false);
         mine.open();
         rename(mine, 1, QStringLiteral("A"));
-        EXPECT_EQ(fileBytes(path), before) << "a held write reached the file";
+        EXPECT_EQ(OnBackend::fingerprint(path), before) << "a held write reached the file";
         // No commit: the operation failed half-way.
     }
     EXPECT_EQ(column(mine, QStringLiteral("FirmName")), (QStringList{"a", "b", "c"}));
@@ -258,14 +287,23 @@ QList<int> acknowledged(QProcess& program) {
     return numbers;
 }
 
-TEST(SharedFileProcesses, ProgramsAppendingAndEditingAtOnceKeepEveryAcknowledgedRowOnce) {
+class SharedFileProcesses : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { TONVALE_USE_BACKEND(backend, GetParam()); }
+    OnBackend backend;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, SharedFileProcesses,
+                         ::testing::Values(Backend::File, Backend::Database), backendName);
+
+TEST_P(SharedFileProcesses, ProgramsAppendingAndEditingAtOnceKeepEveryAcknowledgedRowOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Shared.CDS"));
     {
         store::Table table(QStringLiteral("Shared"));
         defineSharedWriterTable(table);
-        table.setFileName(path);
+        OnBackend::bind(table, path);
         table.createDataSet();
         addRow(table, {{"PAD", "first row"}});
         table.close();
@@ -285,7 +323,7 @@ TEST(SharedFileProcesses, ProgramsAppendingAndEditingAtOnceKeepEveryAcknowledged
     EXPECT_EQ(acknowledged(editor).size(), 40);
 
     store::Table check(QStringLiteral("Check"));
-    check.setFileName(path);
+    OnBackend::bind(check, path);
     check.open();
     QMap<QString, int> seen;
     for (int i = 0; i < check.recordCount(); ++i) {

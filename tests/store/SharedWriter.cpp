@@ -1,4 +1,4 @@
-// One of several programs working on one table file at once.
+// One of several programs working on one table file (or database table) at once.
 //   append PATH TAG COUNT: appends COUNT rows (TAG, number), saving after each, and prints the
 //                          number of each row whose save returned;
 //   edit PATH TEXT COUNT:  sets the first row's text to TEXT and a round number COUNT times,
@@ -28,6 +28,7 @@ int main(int argc, char* argv[]) {
     const int count = QByteArray(argv[4]).toInt();
     store::Table table(QStringLiteral("Shared"));
     defineSharedWriterTable(table);
+    table.setDealerTable(true); // kept in the database when one is set
     table.setFileName(path);
     try {
         table.open();

@@ -1,6 +1,7 @@
 #include "store/TableFile.h"
 
 #include "store/Error.h"
+#include "tests/store/BackendFixture.h"
 #include "tests/store/TableFixture.h"
 
 #include <QDir>
@@ -47,7 +48,35 @@ protected:
     store::Table table{QStringLiteral("Firm")};
 };
 
-TEST_F(TableFile, RoundTripsEveryTypeAndText) {
+// The table tests that hold for every backend.
+class TableStore : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        TONVALE_USE_BACKEND(backend, GetParam());
+        path = dir.filePath(QStringLiteral("Firm.CDS"));
+        defineFirmLike(table);
+        OnBackend::bind(table, path);
+        table.createDataSet();
+    }
+    void reopen(store::Table& fresh) {
+        defineFirmLike(fresh);
+        OnBackend::bind(fresh, path);
+        fresh.open();
+    }
+    void dropStored() {
+        if (GetParam() == Backend::File)
+            QFile::remove(path);
+        else
+            backend.schema().exec(QStringLiteral("DELETE FROM tonvale_tables; DROP TABLE firm"));
+    }
+    QTemporaryDir dir;
+    OnBackend backend;
+    QString path;
+    store::Table table{QStringLiteral("Firm")};
+};
+
+TEST_P(TableStore, RoundTripsEveryTypeAndText) {
     addRow(table, {{"StoreID", "0S1001"},
                    {"FirmType", "-7"},
                    {"FirmName", "Åsa's \"Farm\", Inc."},
@@ -57,7 +86,7 @@ TEST_F(TableFile, RoundTripsEveryTypeAndText) {
     table.saveToFile();
 
     store::Table loaded(QStringLiteral("Firm"));
-    loaded.setFileName(path);
+    OnBackend::bind(loaded, path);
     loaded.open();
     ASSERT_EQ(loaded.recordCount(), 2);
     EXPECT_EQ(loaded.text(u"FirmName"), QStringLiteral("Åsa's \"Farm\", Inc."));
@@ -70,29 +99,29 @@ TEST_F(TableFile, RoundTripsEveryTypeAndText) {
     EXPECT_EQ(loaded.fields()[3].type, store::FieldType::Float);
 }
 
-TEST_F(TableFile, CloseWritesOnlyWhenRowsChangedOrTheFileIsMissing) {
+TEST_P(TableStore, CloseWritesOnlyWhenRowsChangedOrTheFileIsMissing) {
     table.close();
-    ASSERT_TRUE(QFileInfo::exists(path)) << "a new table is written on its first close";
-    const quint64 written = store::tablefile::generation(path);
+    ASSERT_TRUE(OnBackend::stored(path)->exists()) << "a new table is written on its first close";
+    const quint64 written = OnBackend::stored(path)->generation();
 
     table.open();
     table.close();
-    EXPECT_EQ(store::tablefile::generation(path), written) << "an unchanged table was rewritten";
+    EXPECT_EQ(OnBackend::stored(path)->generation(), written) << "an unchanged table was rewritten";
 
     table.open();
     addRow(table, {{"FirmName", "Added"}});
     table.close();
-    EXPECT_NE(store::tablefile::generation(path), written);
+    EXPECT_NE(OnBackend::stored(path)->generation(), written);
 
-    QFile::remove(path);
-    EXPECT_THROW(table.open(), store::Error) << "the file the rows came from is gone";
+    dropStored();
+    EXPECT_THROW(table.open(), store::Error) << "the table the rows came from is gone";
 }
 
-TEST_F(TableFile, ASaveWritesOnlyWhatChanged) {
+TEST_P(TableStore, ASaveWritesOnlyWhatChanged) {
     for (const char* name : {"a", "b", "c"})
         addRow(table, {{"FirmName", name}});
     table.saveToFile();
-    EXPECT_EQ(storedRowIds(path), (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(OnBackend::rowIds(path), (std::vector<qint64>{1, 2, 3}));
 
     table.setRecNo(2);
     table.remove();
@@ -103,14 +132,14 @@ TEST_F(TableFile, ASaveWritesOnlyWhatChanged) {
     addRow(table, {{"FirmName", "d"}});
     table.saveToFile();
     // A whole rewrite would number the rows 1, 2, 3 again.
-    EXPECT_EQ(storedRowIds(path), (std::vector<qint64>{1, 3, 4}));
+    EXPECT_EQ(OnBackend::rowIds(path), (std::vector<qint64>{1, 3, 4}));
 
     store::Table loaded(QStringLiteral("Firm"));
     reopen(loaded);
     EXPECT_EQ(column(loaded, QStringLiteral("FirmName")), (QStringList{"A", "c", "d"}));
 }
 
-TEST_F(TableFile, ASaveAfterAnotherProgramWroteKeepsTheirRowsAndTakesThemIn) {
+TEST_P(TableStore, ASaveAfterAnotherProgramWroteKeepsTheirRowsAndTakesThemIn) {
     for (const char* name : {"a", "b"})
         addRow(table, {{"FirmName", name}});
     table.saveToFile();
@@ -138,7 +167,7 @@ TEST_F(TableFile, ASaveAfterAnotherProgramWroteKeepsTheirRowsAndTakesThemIn) {
     EXPECT_EQ(column(loaded, QStringLiteral("FirmName")), expected);
 }
 
-TEST_F(TableFile, ReopenLoadsAFileChangedSinceTheTableClosed) {
+TEST_P(TableStore, ReopenLoadsAFileChangedSinceTheTableClosed) {
     addRow(table, {{"FirmName", "mine"}});
     table.close();
     {
@@ -153,6 +182,9 @@ TEST_F(TableFile, ReopenLoadsAFileChangedSinceTheTableClosed) {
     table.open();
     EXPECT_EQ(table.text(u"FirmName"), QStringLiteral("theirs"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TableStore, ::testing::Values(Backend::File, Backend::Database),
+                         backendName);
 
 TEST_F(TableFile, AFailedWriteNamesTheFileAndTakesTheUnsavedRowsBack) {
     addRow(table, {{"FirmName", "refused"}});

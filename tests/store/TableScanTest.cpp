@@ -1,4 +1,5 @@
 #include "store/Table.h"
+#include "tests/store/BackendFixture.h"
 #include "tests/store/TableFixture.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ protected:
         path = dir.filePath(QStringLiteral("UFTRS.CDS"));
         store::Table writer(QStringLiteral("UFTRS"));
         defineSales(writer);
-        writer.setFileName(path);
+        OnBackend::bind(writer, path);
         writer.createDataSet();
         // Equal keys among them, so that their order in the file must hold among equals.
         const char* rows[][5] = {
@@ -55,7 +56,7 @@ protected:
 
     void open(store::Table& table, const ScanCase& c) {
         defineSales(table);
-        table.setFileName(path);
+        OnBackend::bind(table, path);
         table.setIndexFieldNames(QString::fromLatin1(c.index));
         table.setFilter(QString::fromLatin1(c.filter));
         table.setFiltered(*c.filter != 0);
@@ -85,11 +86,20 @@ protected:
     QString path;
 };
 
-class TableScan : public ScanFile, public ::testing::WithParamInterface<ScanCase> {};
+// Each view over the table in a file and in the database.
+class TableScan : public ScanFile,
+                  public ::testing::WithParamInterface<std::tuple<ScanCase, Backend>> {
+protected:
+    void SetUp() override {
+        TONVALE_USE_BACKEND(onBackend, std::get<1>(GetParam()));
+        ScanFile::SetUp();
+    }
+    OnBackend onBackend;
+};
 
 // Walking a table that has not read its file visits what the table shows once it has.
 TEST_P(TableScan, FromTheFileVisitsWhatTheReadTableShowsAndReadsNothingIn) {
-    const ScanCase& c = GetParam();
+    const ScanCase& c = std::get<0>(GetParam());
     store::Table table(QStringLiteral("UFTRS"));
     open(table, c);
     const QStringList scanned = walk(table, c);
@@ -101,20 +111,28 @@ TEST_P(TableScan, FromTheFileVisitsWhatTheReadTableShowsAndReadsNothingIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, TableScan,
-    ::testing::Values(
-        ScanCase{"FileOrder", "", "", {"Note"}, false},
-        ScanCase{"FilteredFileOrder", "", "State='AL'", {"Note", "Qty"}, false},
-        ScanCase{"IndexOrder", "StoreID;State;County", "", {"Note"}, false},
-        ScanCase{"FilteredIndexOrder",
-                 "StoreID;State;County",
-                 "StoreID='0S1001' and State='AL'",
-                 {"County", "Note"},
-                 false},
-        ScanCase{
-            "RunsOfTheFirstIndexFields", "StoreID;State;County", "", {"State", "StoreID"}, true},
-        ScanCase{"RunsOfAnotherField", "StoreID;State;County", "", {"County"}, true},
-        ScanCase{"RunsUnordered", "", "", {"State"}, true}),
-    [](const ::testing::TestParamInfo<ScanCase>& param) { return param.param.name; });
+    ::testing::Combine(
+        ::testing::Values(ScanCase{"FileOrder", "", "", {"Note"}, false},
+                          ScanCase{"FilteredFileOrder", "", "State='AL'", {"Note", "Qty"}, false},
+                          ScanCase{"IndexOrder", "StoreID;State;County", "", {"Note"}, false},
+                          ScanCase{"FilteredIndexOrder",
+                                   "StoreID;State;County",
+                                   "StoreID='0S1001' and State='AL'",
+                                   {"County", "Note"},
+                                   false},
+                          ScanCase{"RunsOfTheFirstIndexFields",
+                                   "StoreID;State;County",
+                                   "",
+                                   {"State", "StoreID"},
+                                   true},
+                          ScanCase{
+                              "RunsOfAnotherField", "StoreID;State;County", "", {"County"}, true},
+                          ScanCase{"RunsUnordered", "", "", {"State"}, true}),
+        ::testing::Values(Backend::File, Backend::Database)),
+    [](const ::testing::TestParamInfo<std::tuple<ScanCase, Backend>>& param) {
+        return std::string(std::get<0>(param.param).name) +
+               (std::get<1>(param.param) == Backend::File ? "File" : "Database");
+    });
 
 TEST_F(ScanFile, KeepsTheIndexOrderAndTheFileOrderAmongEqualKeys) {
     const ScanCase c{"", "StoreID;State;County", "", {"Note"}, false};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/TableBackend.h"
+
+namespace store {
+
+namespace pg {
+class Connection;
+}
+
+// A dealer's table kept in a PostgreSQL database: one SQL table named after the table file
+// ("UFTRS.CDS" is the table uftrs) with the row id __row and one text column per field, and
+// a catalogue (tonvale_tables: each table's generation; tonvale_fields: its fields in order).
+// Every write locks the table's catalogue row first, so that writers of one table take turns
+// as writers of one file do; a write of another generation than the table's base checks the
+// rows it changes against their originals, as tablefile::writeChanges() does.
+class PostgresTable final : public TableBackend {
+public:
+    PostgresTable(const QString& uri, const QString& path);
+    ~PostgresTable() override;
+
+    QString path() const override { return m_path; }
+    QString where() const override;
+    bool inDatabase() const override { return true; }
+
+    bool exists() override;
+    bool isBlank() override { return !exists(); }
+    tablefile::Loaded load() override;
+    tablefile::Loaded loadHeader() override;
+    quint64 generation() override;
+    void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+              const std::function<void(const Record&)>& visit) override;
+    tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
+                                        const std::vector<std::unique_ptr<Record>>& rows,
+                                        const tablefile::Changes& changes) override;
+    tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
+                                      const std::vector<std::unique_ptr<Record>>& rows,
+                                      std::optional<quint64> replaces) override;
+    void remove() override;
+
+    // The SQL table name of the table file named by path.
+    static QString tableName(const QString& path);
+
+private:
+    pg::Connection& connection();
+    tablefile::Loaded read(bool withRows);
+
+    QString m_uri;
+    QString m_path;
+    QString m_table;
+    std::unique_ptr<pg::Connection> m_connection;
+};
+
+} // namespace store

@@ -1,0 +1,146 @@
+// Several workstations on one database: user folders of their own, the dealer's tables in
+// the database; and moving the tables between a user folder and a database.
+#include "tests/cli/CliFixture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QFile>
+#include <optional>
+
+namespace {
+
+const QStringList kSetup{"setup", "--zip", "35630", "--shipper", "9126"};
+
+QStringList saleArguments(const QString& tons) {
+    return {"sale", "--date", "2016-03-10", "--zip", "35630", "--shipper", "009126", "--n",
+            "10",   "--p",    "10",         "--k",   "10",    "--tons",    tons};
+}
+
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(folder + name);
+        contents.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return contents;
+}
+
+// Two user folders, as two workstations, and a database of their own; TONVALE_DATABASE names
+// it to every command started.
+class CliWorkstations : public CliFixture {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        TONVALE_NEED_TEST_DATABASE();
+        ASSERT_TRUE(second.isValid());
+        ASSERT_TRUE(QDir().mkpath(secondUserPath()));
+        schema.emplace();
+        setting.emplace(schema->uri());
+    }
+    QString secondUserPath() const {
+        return second.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
+    }
+    int salesIn(const QString& userParent) const {
+        return int(cliIn(userParent, {QStringLiteral("sales")}, shared.path()).out.size());
+    }
+    QTemporaryDir second;
+    std::optional<testsupport::TestSchema> schema;
+    std::optional<testsupport::DatabaseSetting> setting;
+};
+
+TEST_F(CliWorkstations, TwoFoldersOnOneDatabaseSeeOneLedgerAndKeepEverySaleOnce) {
+    ASSERT_EQ(cli(kSetup).status, 0);
+    const CliFixture::Run stores = cliIn(second.path(), {QStringLiteral("stores")}, shared.path());
+    ASSERT_EQ(stores.status, 0) << stores.err.toStdString();
+    ASSERT_EQ(stores.out.size(), 1) << "the second workstation sees the first one's store";
+    EXPECT_TRUE(stores.out[0].startsWith(QStringLiteral("0S1001")));
+
+    constexpr int rounds = 6;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess a, b;
+        startCliIn(a, user.path(), saleArguments(QStringLiteral("1.%1").arg(round)), shared.path());
+        startCliIn(b, second.path(), saleArguments(QStringLiteral("2.%1").arg(round)),
+                   shared.path());
+        const Run ra = finished(a);
+        const Run rb = finished(b);
+        ASSERT_EQ(ra.status, 0) << "round " << round << ": " << ra.err.toStdString();
+        ASSERT_EQ(rb.status, 0) << "round " << round << ": " << rb.err.toStdString();
+    }
+    for (const QString& folder : {user.path(), second.path()}) {
+        const QStringList lines = cliIn(folder, {QStringLiteral("sales")}, shared.path()).out;
+        EXPECT_EQ(lines.size(), 2 * rounds);
+        for (int round = 0; round < rounds; ++round) {
+            for (const char* whole : {"1", "2"}) {
+                const QString tons = QStringLiteral("%1%2000").arg(QLatin1String(whole)).arg(round);
+                EXPECT_EQ(lines.filter(QStringLiteral("00000") + tons).size(), 1)
+                    << tons.toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(QFile::exists(userPath() + QStringLiteral("UFTRS.CDS")))
+        << "the sales went to a file rather than the database";
+}
+
+TEST_F(CliWorkstations, MigrateCopiesAFolderIntoAnEmptyDatabaseAndBack) {
+    QStringList sales;
+    {
+        const testsupport::DatabaseSetting files({});
+        ASSERT_EQ(cli(kSetup).status, 0);
+        for (const char* tons : {"1.5", "2.5", "3.5"})
+            ASSERT_EQ(cli(saleArguments(QString::fromLatin1(tons))).status, 0);
+        sales = cli({QStringLiteral("sales")}).out;
+        ASSERT_EQ(sales.size(), 3);
+        const Run migrated =
+            cli({QStringLiteral("migrate"), QStringLiteral("--to"), schema->uri()});
+        ASSERT_EQ(migrated.status, 0) << migrated.err.toStdString();
+        ASSERT_EQ(migrated.out.size(), 3) << "sales, firms and favourite grades";
+        EXPECT_TRUE(migrated.out[0].startsWith(QStringLiteral("uftrs in postgresql://")));
+        EXPECT_TRUE(migrated.out[0].endsWith(QStringLiteral("\t3")));
+    }
+    EXPECT_EQ(cliIn(second.path(), {QStringLiteral("sales")}, shared.path()).out, sales)
+        << "a second folder on the database sees the migrated sales";
+
+    QTemporaryDir back;
+    const QString backFolder = back.path() + QStringLiteral("/Marrowby/TonvaleMobile");
+    const Run returned = cli({QStringLiteral("migrate"), QStringLiteral("--to"), backFolder});
+    ASSERT_EQ(returned.status, 0) << returned.err.toStdString();
+    ASSERT_EQ(returned.out.size(), 3);
+    EXPECT_EQ(returned.out[0], backFolder + QStringLiteral("/UFTRS.CDS\t3"));
+    const testsupport::DatabaseSetting files({});
+    EXPECT_EQ(cliIn(back.path(), {QStringLiteral("sales")}, shared.path()).out, sales);
+}
+
+TEST_F(CliWorkstations, MigrateRefusesATargetThatHoldsTablesAndChangesNothing) {
+    ASSERT_EQ(cli(kSetup).status, 0); // into the database
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("1.5"))).status, 0);
+    {
+        const testsupport::DatabaseSetting files({});
+        ASSERT_EQ(cliIn(second.path(), kSetup, shared.path()).status, 0);
+        const Run refused =
+            cliIn(second.path(), {QStringLiteral("migrate"), QStringLiteral("--to"), schema->uri()},
+                  shared.path());
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("already holds a table")))
+            << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("Nothing was copied")));
+    }
+    EXPECT_EQ(salesIn(user.path()), 1) << "the database's sales are as they were";
+
+    const QString folder = secondUserPath();
+    const QMap<QString, QByteArray> before = folderContents(folder);
+    ASSERT_TRUE(before.contains(QStringLiteral("Firm.CDS")));
+    const Run refused = cli({QStringLiteral("migrate"), QStringLiteral("--to"), folder});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("already holds a table")))
+        << refused.err.toStdString();
+    EXPECT_EQ(folderContents(folder), before);
+}
+
+TEST_F(CliWorkstations, MigrateRefusesAPasswordOnTheCommandLine) {
+    const Run refused = cli({QStringLiteral("migrate"), QStringLiteral("--to"),
+                             QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/ledger")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("PGPASSWORD"))) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains(QStringLiteral("s3cret")));
+}
+
+} // namespace

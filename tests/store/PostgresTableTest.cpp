@@ -1,0 +1,126 @@
+// What the database backend adds to the guarantees every backend keeps: a connection that is
+// lost and a password that is never shown.
+#include "store/Error.h"
+#include "store/Postgres.h"
+#include "tests/store/BackendFixture.h"
+#include "tests/store/TableFixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace testing_tables;
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    const char* uri;
+    const char* shown;
+};
+
+class DatabaseName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DatabaseName, NamesTheDatabaseWithoutThePassword) {
+    const NameCase c = GetParam();
+    const QString shown = store::pg::displayName(QString::fromUtf8(c.uri));
+    EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+    EXPECT_FALSE(shown.contains(QStringLiteral("s3cret")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uris, DatabaseName,
+    ::testing::Values(NameCase{"PasswordInTheAuthority",
+                               "postgresql://clerk:s3cret@db.example:5433/ledger?sslmode=require",
+                               "postgresql://clerk@db.example:5433/ledger"},
+                      NameCase{"PasswordAsParameter",
+                               "postgresql://clerk@db.example/ledger?password=s3cret",
+                               "postgresql://clerk@db.example/ledger"},
+                      NameCase{"KeywordsAndValues",
+                               "host=db.example dbname=ledger user=clerk password=s3cret",
+                               "postgresql://clerk@db.example/ledger"},
+                      NameCase{"NotAUri", "postgresql://[broken", ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DatabasePassword, IsFoundWhereverTheUriCarriesIt) {
+    EXPECT_TRUE(store::pg::hasPassword(QStringLiteral("postgresql://clerk:s3cret@db/ledger")));
+    EXPECT_TRUE(store::pg::hasPassword(QStringLiteral("postgresql://db/ledger?password=s3cret")));
+    EXPECT_FALSE(store::pg::hasPassword(QStringLiteral("postgresql://clerk@db/ledger")));
+}
+
+class DatabaseTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        TONVALE_USE_BACKEND(backend, Backend::Database);
+        path = dir.filePath(QStringLiteral("Firm.CDS"));
+        defineFirmLike(table);
+        OnBackend::bind(table, path);
+        table.createDataSet();
+        for (const char* name : {"a", "b"})
+            addRow(table, {{"FirmName", name}});
+        table.saveToFile();
+    }
+    QTemporaryDir dir;
+    OnBackend backend;
+    QString path;
+    store::Table table{QStringLiteral("Firm")};
+};
+
+TEST_F(DatabaseTable, ALostConnectionDuringASaveIsReportedChangesNothingAndTheNextSaveReconnects) {
+    const QByteArray before = OnBackend::fingerprint(path);
+    addRow(table, {{"FirmName", "lost"}});
+    backend.schema().dropConnections();
+    try {
+        table.saveToFile();
+        FAIL() << "a save over a lost connection returned";
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Lost the connection to the database")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Nothing was saved")));
+    }
+    EXPECT_EQ(OnBackend::fingerprint(path), before);
+    EXPECT_EQ(column(table, QStringLiteral("FirmName")), (QStringList{"a", "b"}));
+
+    addRow(table, {{"FirmName", "c"}});
+    table.saveToFile();
+    store::Table check(QStringLiteral("Check"));
+    defineFirmLike(check);
+    OnBackend::bind(check, path);
+    check.open();
+    EXPECT_EQ(column(check, QStringLiteral("FirmName")), (QStringList{"a", "b", "c"}));
+}
+
+TEST_F(DatabaseTable, ADatabaseThatCannotBeReachedIsNamedWithoutItsPassword) {
+    const testsupport::DatabaseSetting unreachable(
+        QStringLiteral("postgresql://clerk:s3cret@127.0.0.1:1/ledger?connect_timeout=2"));
+    store::Table other(QStringLiteral("Other"));
+    defineFirmLike(other);
+    OnBackend::bind(other, path);
+    try {
+        other.open();
+        FAIL() << "opened a table of a database that cannot be reached";
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("postgresql://clerk@127.0.0.1:1/ledger")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("s3cret")));
+    }
+}
+
+TEST_F(DatabaseTable, EachFieldIsAColumnTheServerCanSum) {
+    table.first();
+    table.edit();
+    table.field(u"FERT_N").setText(QStringLiteral("1.5"));
+    table.post();
+    table.next();
+    table.edit();
+    table.field(u"FERT_N").setText(QStringLiteral("2.25"));
+    table.post();
+    table.saveToFile();
+    EXPECT_EQ(backend.schema().value(QStringLiteral("SELECT sum(\"FERT_N\"::numeric) FROM firm")),
+              QStringLiteral("3.75"));
+    EXPECT_EQ(backend.schema().value(
+                  QStringLiteral("SELECT string_agg(\"FirmName\", ',' ORDER BY __row) FROM firm")),
+              QStringLiteral("a,b"));
+}
+
+} // namespace
