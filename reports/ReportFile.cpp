@@ -3,6 +3,7 @@
 #include "store/Error.h"
 #include "store/FileReplace.h"
 
+#include <QBuffer>
 #include <QFile>
 
 void AppendReportFileLine(QByteArray& bytes, QStringView line) {
@@ -36,22 +37,6 @@ QByteArray ReportFileBytes(const QStringList& lines) {
     return bytes;
 }
 
-QStringList ReportFileBytesLines(QByteArrayView bytes) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n')
-            continue;
-        lines.append(QString::fromLatin1(bytes.sliced(start, i - start)));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        lines.append(QString::fromLatin1(bytes.sliced(start)));
-    return lines;
-}
-
 void WriteReportFile(const QString& path, const QStringList& lines) {
     WriteReportFileBytes(path, ReportFileBytes(lines));
 }
@@ -61,17 +46,23 @@ void WriteReportFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 ReportFileLines::ReportFileLines(const QString& path)
-    : m_path(path), m_file(path), m_block(64 * 1024, Qt::Uninitialized) {
-    if (!m_file.open(QIODevice::ReadOnly))
+    : m_path(path), m_file(std::make_unique<QFile>(path)), m_block(64 * 1024, Qt::Uninitialized) {
+    if (!m_file->open(QIODevice::ReadOnly))
         throw store::Error(
-            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file->errorString()));
+}
+
+ReportFileLines::ReportFileLines(const QByteArray& bytes, const QString& name)
+    : m_path(name), m_file(std::make_unique<QBuffer>()), m_block(64 * 1024, Qt::Uninitialized) {
+    static_cast<QBuffer&>(*m_file).setData(bytes);
+    m_file->open(QIODevice::ReadOnly);
 }
 
 bool ReportFileLines::fillBlock() {
-    const qint64 read = m_file.read(m_block.data(), m_block.size());
+    const qint64 read = m_file->read(m_block.data(), m_block.size());
     if (read < 0)
         throw store::Error(
-            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file.errorString()));
+            QStringLiteral("Cannot read \"%1\": %2").arg(m_path, m_file->errorString()));
     m_at = 0;
     m_filled = read;
     return read > 0;
@@ -115,11 +106,24 @@ bool ReportLineList::next(QString& line) {
     return true;
 }
 
-QStringList ReadReportFileLines(const QString& path) {
-    ReportFileLines file(path);
+namespace {
+
+QStringList allLines(ReportLines& file) {
     QStringList lines;
     QString line;
     while (file.next(line))
         lines.append(line);
     return lines;
+}
+
+} // namespace
+
+QStringList ReadReportFileLines(const QString& path) {
+    ReportFileLines file(path);
+    return allLines(file);
+}
+
+QStringList ReportFileBytesLines(const QByteArray& bytes) {
+    ReportFileLines file(bytes, QStringLiteral("the report file"));
+    return allLines(file);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // Report files (".txt", ".csv") are single-byte text: ISO-8859-1, a character outside it
 // written as "?", and a carriage return and line feed after every line, the last included.
@@ -12,8 +13,6 @@
 QByteArray ReportFileBytes(const QStringList& lines);
 // Appends one line of a report file to its bytes.
 void AppendReportFileLine(QByteArray& bytes, QStringView line);
-// The lines of a report file's bytes (line ends CR LF, LF or CR).
-QStringList ReportFileBytesLines(QByteArrayView bytes);
 
 // Writes the lines as a report file, replacing a file of that name only once the new one is
 // complete and on the disk. Throws store::Error with the file system's reason when it cannot
@@ -42,13 +41,15 @@ public:
 class ReportFileLines : public ReportLines {
 public:
     explicit ReportFileLines(const QString& path);
+    // The lines of a report file's bytes already in memory, named by name in messages.
+    ReportFileLines(const QByteArray& bytes, const QString& name);
     bool next(QString& line) override;
 
 private:
     bool fillBlock();
 
     QString m_path;
-    QFile m_file;
+    std::unique_ptr<QIODevice> m_file;
     QByteArray m_block;
     qsizetype m_at = 0;
     qsizetype m_filled = 0;
@@ -70,3 +71,5 @@ private:
 
 // Every line of a report file (ReportFileLines) in a list.
 QStringList ReadReportFileLines(const QString& path);
+// Every line of a report file's bytes, read as ReportFileLines reads a file.
+QStringList ReportFileBytesLines(const QByteArray& bytes);
