@@ -3,6 +3,7 @@
 #include "store/Conflict.h"
 #include "store/Error.h"
 #include "store/Postgres.h"
+#include "store/RecordColumns.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -287,16 +288,21 @@ quint64 PostgresTable::generation() {
     return readGeneration(c, m_table.toUtf8());
 }
 
-tablefile::Loaded PostgresTable::read(bool withRows) {
-    pg::Connection& c = connection();
+tablefile::Loaded PostgresTable::readHeader(pg::Connection& c) {
     const QByteArray table = m_table.toUtf8();
     tablefile::Loaded loaded;
-    pg::Transaction tx(c, pg::Transaction::Kind::Read);
     if (catalogueExists(c))
         loaded.generation = readGeneration(c, table);
     if (loaded.generation == 0)
         throw Error(QStringLiteral("Cannot open \"%1\": the table does not exist").arg(where()));
     loaded.fields = readFields(c, table, where());
+    return loaded;
+}
+
+tablefile::Loaded PostgresTable::read(bool withRows) {
+    pg::Connection& c = connection();
+    pg::Transaction tx(c, pg::Transaction::Kind::Read);
+    tablefile::Loaded loaded = readHeader(c);
     if (withRows)
         readRows(c, Names(c, m_table, loaded.fields), loaded);
     tx.commit();
@@ -306,23 +312,13 @@ tablefile::Loaded PostgresTable::read(bool withRows) {
 void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
                          const std::function<void(const Record&)>& visit) {
     pg::Connection& c = connection();
-    const QByteArray table = m_table.toUtf8();
     pg::Transaction tx(c, pg::Transaction::Kind::Read);
-    if (!catalogueExists(c) || readGeneration(c, table) == 0)
-        throw Error(QStringLiteral("Cannot open \"%1\": the table does not exist").arg(where()));
-    if (!sameFields(readFields(c, table, where()), fields))
+    if (!sameFields(readHeader(c).fields, fields))
         conflict::fields(where());
-    std::vector<FieldDef> read;
-    std::vector<int> columnOf(fields.size(), -1);
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i < wanted.size() && wanted[i]) {
-            columnOf[i] = 1 + int(read.size()); // after __row
-            read.push_back(fields[i]);
-        }
-    }
+    const columns::ColumnChoice read = columns::chooseColumns(fields, wanted, 1); // after __row
     // A cursor hands the rows over in batches, so that a large table is never held whole.
     c.exec("DECLARE tonvale_scan NO SCROLL CURSOR FOR " +
-           Names(c, m_table, read).select("ORDER BY __row"));
+           Names(c, m_table, read.fields).select("ORDER BY __row"));
     std::vector<QByteArrayView> texts(fields.size());
     Record row;
     for (;;) {
@@ -331,7 +327,8 @@ void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<
             break;
         for (int r = 0; r < batch.rows(); ++r) {
             for (size_t i = 0; i < fields.size(); ++i)
-                texts[i] = columnOf[i] < 0 ? QByteArrayView() : batch.value(r, columnOf[i]);
+                texts[i] =
+                    read.columnOf[i] < 0 ? QByteArrayView() : batch.value(r, read.columnOf[i]);
             row.assign(texts);
             visit(row);
         }

@@ -43,6 +43,8 @@ public:
 
 private:
     pg::Connection& connection();
+    // The generation and fields, within the caller's transaction; throws when missing.
+    tablefile::Loaded readHeader(pg::Connection& c);
     tablefile::Loaded read(bool withRows);
 
     QString m_uri;

@@ -127,6 +127,19 @@ Record read(const sql::Statement& statement, int first, const std::vector<FieldD
     return row;
 }
 
+ColumnChoice chooseColumns(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+                           int first) {
+    ColumnChoice choice;
+    choice.columnOf.assign(fields.size(), -1);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i < wanted.size() && wanted[i]) {
+            choice.columnOf[i] = first + int(choice.fields.size());
+            choice.fields.push_back(fields[i]);
+        }
+    }
+    return choice;
+}
+
 void readInto(const sql::Statement& statement, const std::vector<int>& columnOf,
               const std::vector<FieldDef>& fields, Record& row) {
     withTexts(

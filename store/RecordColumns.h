@@ -26,6 +26,15 @@ void bind(sql::Statement& statement, int first, const std::vector<FieldDef>& fie
           const Record& row);
 // The row in the statement's columns first, first + 1, ...
 Record read(const sql::Statement& statement, int first, const std::vector<FieldDef>& fields);
+// The fields marked in wanted, as a statement selects them, and for each field of the table
+// its column in that statement counted from first (-1: not read).
+struct ColumnChoice {
+    std::vector<FieldDef> fields;
+    std::vector<int> columnOf;
+};
+ColumnChoice chooseColumns(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+                           int first);
+
 // Reads into row, reusing its memory, the fields whose column columnOf gives (-1: a field not
 // read, which reads empty).
 void readInto(const sql::Statement& statement, const std::vector<int>& columnOf,

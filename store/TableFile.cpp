@@ -316,25 +316,19 @@ void scanRows(sql::Database& db, const std::vector<FieldDef>& fields,
         forEachPackedRow(db, fieldCount, [&](Record&& row, qint64) { visit(row); });
         return;
     }
-    std::vector<FieldDef> read;
-    std::vector<int> columnOf(fields.size(), -1);
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i < wanted.size() && wanted[i]) {
-            columnOf[i] = int(read.size());
-            read.push_back(fields[i]);
-        }
-    }
-    if (read.empty()) {
+    const columns::ColumnChoice read = columns::chooseColumns(fields, wanted, 0);
+    if (read.fields.empty()) {
         sql::Statement st(db, "SELECT __row FROM records ORDER BY __row");
         const Record empty(fieldCount);
         while (st.step())
             visit(empty);
         return;
     }
-    sql::Statement st(db, "SELECT " + columns::nameList(read) + " FROM records ORDER BY __row");
+    sql::Statement st(db,
+                      "SELECT " + columns::nameList(read.fields) + " FROM records ORDER BY __row");
     Record row;
     while (st.step()) {
-        columns::readInto(st, columnOf, fields, row);
+        columns::readInto(st, read.columnOf, fields, row);
         visit(row);
     }
 }
