@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -156,12 +157,22 @@ bool Table::canScanFile() const {
 
 void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
                       const std::function<void(const RowRef&)>& visit) const {
-    if (canScanFile() && scanFile(fields, runsOnly, visit))
+    // A run's first row is kept as a copy, which shares its bytes: they stay while the walk
+    // lasts.
+    std::optional<Record> runStart;
+    const std::function<void(const RowRef&)> visitShown = [&](const RowRef& row) {
+        if (runsOnly) {
+            if (runStart && agree(*runStart, *row.record(), fields))
+                return;
+            runStart = *row.record();
+        }
+        visit(row);
+    };
+    if (canScanFile() && scanFile(fields, runsOnly, visitShown))
         return;
     ensureRows();
     constexpr size_t ahead = 8;
     constexpr qsizetype cacheLine = 64;
-    const Record* previous = nullptr;
     for (size_t i = 0; i < m_view.size(); ++i) {
         // The rows of a view lie scattered in memory: asking early for those a few steps
         // ahead lets their memory arrive while the current one is worked on.
@@ -172,16 +183,14 @@ void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
             for (qsizetype at = 0; at < packed.size(); at += cacheLine)
                 __builtin_prefetch(packed.data() + at);
         }
-        const Record* row = m_view[i];
-        const bool sameRun = runsOnly && previous && agree(*previous, *row, fields);
-        previous = row;
-        if (!sameRun)
-            visit(RowRef(this, row));
+        visitShown(RowRef(this, m_view[i]));
     }
 }
 
-// False, having visited nothing, when the file's rows cannot be put in the view's order by
-// their bytes; the caller then reads them into the table.
+// Visits every row of the view (the caller keeps one row of each run); runsOnly tells that
+// only the runs matter, so that fewer rows need be kept. False, having visited nothing, when the
+// file's rows cannot be put in the view's order by their bytes; the caller then reads them into the
+// table.
 bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
                      const std::function<void(const RowRef&)>& visit) const {
     const std::vector<FieldDef>& defs = m_data->fields;
@@ -208,16 +217,7 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
     }
     const int fieldCount = int(defs.size());
 
-    std::optional<Record> previous;
-    const auto visitRow = [&](const Record& row) {
-        if (runsOnly) {
-            if (previous && agree(*previous, row, fields))
-                return;
-            // A copy shares the row's bytes: they stay while the scan lasts.
-            previous = row;
-        }
-        visit(RowRef(this, &row));
-    };
+    const auto visitRow = [&](const Record& row) { visit(RowRef(this, &row)); };
 
     if (m_indexFields.empty()) {
         storage(m_data->baselinePath).scan(defs, wanted, [&](const Record& row) {
