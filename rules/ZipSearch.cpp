@@ -2,16 +2,22 @@
 
 #include "data/TuData.h"
 #include "rules/StateRules.h"
+#include "store/Record.h"
+#include "store/RowRef.h"
+#include "store/Table.h"
 
 std::optional<ZipPlace> FindZipCode(TuData& data, const QString& typed) {
-    store::Table& zips = data.ZipCodes;
+    const store::Table& zips = data.ZipCodes;
     if (typed.isEmpty() || !zips.active())
         return std::nullopt;
-    store::LocateOptions prefix;
-    prefix.partialKey = true;
-    if (!zips.locate(QStringLiteral("ZIP"), typed, prefix))
+    // A whole code is its own first match: the file finds it without reading every code.
+    store::LocateOptions match;
+    match.partialKey = typed.size() != zipCodeLength;
+    const std::optional<store::Record> found = zips.findRow(QStringLiteral("ZIP"), typed, match);
+    if (!found)
         return std::nullopt;
-    ZipPlace place{zips.text(u"ZIP"), zips.text(u"CITY"), zips.text(u"CountyKey"), zips.text(u"ST"),
+    const store::RowRef row(&zips, &*found);
+    ZipPlace place{row.text(u"ZIP"), row.text(u"CITY"), row.text(u"CountyKey"), row.text(u"ST"),
                    QString()}; // the county name is LookUpZipCode's
     SelectState(data.cStates, place.state);
     return place;

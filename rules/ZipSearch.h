@@ -14,10 +14,9 @@ struct ZipPlace {
     QString countyName; // only from LookUpZipCode
 };
 
-// The ZIP search: moves the ZIP code table to its first row (in stored order) whose ZIP
-// begins with the typed text, so that the county and state views follow it, and moves
-// cStates to that row's state. Nothing moves and nothing is returned when no ZIP code
-// begins with the text (or it is empty).
+// The ZIP search: the place of the first ZIP code (in stored order) that begins with the
+// typed text; cStates moves to its state, the ZIP code table's cursor stays. Nothing moves
+// and nothing is returned when no ZIP code begins with the text (or it is empty).
 std::optional<ZipPlace> FindZipCode(TuData& data, const QString& typed);
 
 // The place of a ZIP code (exact match), found without moving any cursor: the Start page's

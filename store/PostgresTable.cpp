@@ -336,6 +336,23 @@ void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<
     tx.commit();
 }
 
+std::optional<Record> PostgresTable::findFirst(const std::vector<FieldDef>& fields, int field,
+                                               QByteArrayView text) {
+    pg::Connection& c = connection();
+    pg::Transaction tx(c, pg::Transaction::Kind::Read);
+    if (!sameFields(readHeader(c).fields, fields))
+        conflict::fields(where());
+    const Names names(c, m_table, fields);
+    const QByteArray where =
+        "WHERE " + names.columns[size_t(field)] + " = $1 ORDER BY __row LIMIT 1";
+    const pg::Result result = c.exec(names.select(where.constData()), {text.toByteArray()});
+    std::optional<Record> found;
+    if (result.rows() > 0)
+        found = recordAt(result, 0, 1, int(fields.size()));
+    tx.commit();
+    return found;
+}
+
 tablefile::Loaded PostgresTable::load() {
     return read(true);
 }

@@ -58,15 +58,18 @@ QByteArray nameList(const std::vector<FieldDef>& fields) {
     return list;
 }
 
+void bindValue(sql::Statement& statement, int position, const FieldDef& field,
+               QByteArrayView text) {
+    if (const std::optional<qint64> number = integerForm(field, text))
+        statement.bindInteger(position, *number);
+    else
+        statement.bindText(position, text);
+}
+
 void bind(sql::Statement& statement, int first, const std::vector<FieldDef>& fields,
           const Record& row) {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const QByteArrayView text = row.raw(int(i));
-        if (const std::optional<qint64> number = integerForm(fields[i], text))
-            statement.bindInteger(first + int(i), *number);
-        else
-            statement.bindText(first + int(i), text);
-    }
+    for (size_t i = 0; i < fields.size(); ++i)
+        bindValue(statement, first + int(i), fields[i], row.raw(int(i)));
 }
 
 namespace {

@@ -21,6 +21,8 @@ QByteArray quotedName(const FieldDef& field);
 // "name1", "name2", ... for every field.
 QByteArray nameList(const std::vector<FieldDef>& fields);
 
+// Binds one field's text to position as the column keeps it. The text must outlive the step.
+void bindValue(sql::Statement& statement, int position, const FieldDef& field, QByteArrayView text);
 // Binds the row's texts to positions first, first + 1, ... The row must outlive the step.
 void bind(sql::Statement& statement, int first, const std::vector<FieldDef>& fields,
           const Record& row);

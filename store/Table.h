@@ -157,6 +157,12 @@ public:
     // the cursor does not move. Empty when there is none.
     QString lookup(const QString& keyField, const QString& keyValue,
                    const QString& resultField) const;
+    // A copy of the first row of the view whose field matches value as locate() would match
+    // it (read it through RowRef(this table, &row)); the cursor does not move. A table that
+    // has not read its rows asks its file for an exact match instead of reading them all,
+    // where the view's order allows.
+    std::optional<Record> findRow(const QString& field, const QString& value,
+                                  LocateOptions options = {}) const;
     void setFilter(const QString& expression); // throws for a malformed expression
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);

@@ -27,6 +27,10 @@ public:
               const std::function<void(const Record&)>& visit) override {
         tablefile::scan(m_path, fields, wanted, visit);
     }
+    std::optional<Record> findFirst(const std::vector<FieldDef>& fields, int field,
+                                    QByteArrayView text) override {
+        return tablefile::findFirst(m_path, fields, field, text);
+    }
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                         const std::vector<std::unique_ptr<Record>>& rows,
                                         const tablefile::Changes& changes) override {

@@ -36,6 +36,10 @@ public:
     // tablefile::scan()).
     virtual void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
                       const std::function<void(const Record&)>& visit) = 0;
+    // The first row in row id order whose field holds exactly text (see
+    // tablefile::findFirst()).
+    virtual std::optional<Record> findFirst(const std::vector<FieldDef>& fields, int field,
+                                            QByteArrayView text) = 0;
     virtual tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                                 const std::vector<std::unique_ptr<Record>>& rows,
                                                 const tablefile::Changes& changes) = 0;

@@ -344,6 +344,29 @@ void scan(const QString& path, const std::vector<FieldDef>& fields, const std::v
     });
 }
 
+std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields, int field,
+                                QByteArrayView text) {
+    std::optional<Record> found;
+    read(path, [&](sql::Database& db, const Loaded& header) {
+        if (!sameFields(header.fields, fields))
+            conflict::fields(path);
+        if (pragmaValue(db, "user_version") == packedRowsVersion) {
+            scanRows(db, fields, {}, [&](const Record& row) {
+                if (!found && row.raw(field) == text)
+                    found = row;
+            });
+            return;
+        }
+        sql::Statement st(db, "SELECT " + columns::nameList(fields) + " FROM records WHERE " +
+                                  columns::quotedName(fields[size_t(field)]) +
+                                  " = ?1 ORDER BY __row LIMIT 1");
+        columns::bindValue(st, 1, fields[size_t(field)], text);
+        if (st.step())
+            found = columns::read(st, 0, fields);
+    });
+    return found;
+}
+
 Loaded load(const QString& path) {
     return read(path, [](sql::Database& db, Loaded& loaded) { readRows(db, loaded); });
 }

@@ -33,6 +33,10 @@ Loaded loadHeader(const QString& path);
 // visit returns. Throws like load(), and ConflictError when the file holds other fields.
 void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
           const std::function<void(const Record&)>& visit);
+// The first row in row id order whose field holds exactly text, found by the file rather
+// than by reading every row. Throws like scan().
+std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields, int field,
+                                QByteArrayView text);
 // The generation of the file, or 0 when it is missing or not a table file.
 quint64 generation(const QString& path);
 // True when the file is missing or is a database without any table yet, as a crash during

@@ -1,7 +1,9 @@
 #include "store/Error.h"
 #include "store/FieldValue.h"
 #include "store/Record.h"
+#include "store/RowRef.h"
 #include "store/Table.h"
+#include "store/TableBackend.h"
 #include "store/TableData.h"
 
 #include <algorithm>
@@ -117,15 +119,28 @@ bool Table::locate(const QString& fields, const QStringList& values, LocateOptio
 
 QString Table::lookup(const QString& keyField, const QString& keyValue,
                       const QString& resultField) const {
-    const int keyIndex = requireField(keyField);
     const int resultIndex = requireField(resultField);
-    if (!active() || isDisplayField(keyIndex))
-        return {};
-    const auto key = value::searchKey(fieldDef(keyIndex), keyValue);
+    const std::optional<Record> row = findRow(keyField, keyValue);
+    return row ? RowRef(this, &*row).text(resultIndex) : QString();
+}
+
+std::optional<Record> Table::findRow(const QString& field, const QString& value,
+                                     LocateOptions options) const {
+    const int index = requireField(field);
+    if (!active() || isDisplayField(index))
+        return std::nullopt;
+    const auto key = value::searchKey(fieldDef(index), value);
     if (!key)
-        return {};
-    const int pos = findPosition({keyIndex}, {*key}, false);
-    return pos < 0 ? QString() : rowAt(pos).text(resultIndex);
+        return std::nullopt;
+    // Rows of equal keys keep their file order, so the view's first match is the file's
+    // first whenever the view is in file order or in the order of this field alone.
+    if (!options.partialKey && !key->isEmpty() && !m_filtered && canScanFile() &&
+        (m_indexFields.empty() || m_indexFields == std::vector<int>{index}))
+        return storage(m_data->baselinePath).findFirst(m_data->fields, index, *key);
+    const int pos = findPosition({index}, {*key}, options.partialKey);
+    if (pos < 0)
+        return std::nullopt;
+    return *m_view[size_t(pos)];
 }
 
 int Table::findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,

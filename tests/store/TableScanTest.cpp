@@ -134,6 +134,65 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(param.param) == Backend::File ? "File" : "Database");
     });
 
+struct FindCase {
+    const char* name;
+    const char* index;
+    const char* filter;
+    const char* field;
+    const char* value;
+    bool partial;
+    const char* found; // the Note of the row found, "" for none
+    bool fileAsked;    // found without reading the rows
+};
+
+class FindRow : public ScanFile,
+                public ::testing::WithParamInterface<std::tuple<FindCase, Backend>> {
+protected:
+    void SetUp() override {
+        TONVALE_USE_BACKEND(onBackend, std::get<1>(GetParam()));
+        ScanFile::SetUp();
+    }
+    static QString find(const store::Table& table, const FindCase& c) {
+        store::LocateOptions options;
+        options.partialKey = c.partial;
+        const std::optional<store::Record> row =
+            table.findRow(QString::fromLatin1(c.field), QString::fromLatin1(c.value), options);
+        return row ? store::RowRef(&table, &*row).text(u"Note") : QString();
+    }
+    OnBackend onBackend;
+};
+
+// A table that has not read its rows finds the row the read table's view shows first,
+// asking the file where the view is in file order or in the order of the field alone.
+TEST_P(FindRow, FindsTheViewsFirstMatchWithOrWithoutReadingTheRows) {
+    const FindCase& c = std::get<0>(GetParam());
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, ScanCase{c.name, c.index, c.filter, {}, false});
+    EXPECT_EQ(find(table, c), QString::fromLatin1(c.found));
+    EXPECT_EQ(table.rowsRead(), !c.fileAsked);
+    table.readRows();
+    EXPECT_EQ(find(table, c), QString::fromLatin1(c.found));
+    EXPECT_EQ(table.recNo(), 1) << "finding a row moved the cursor";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FindRow,
+    ::testing::Combine(
+        ::testing::Values(
+            FindCase{"DigitsKeptAsNumber", "", "", "County", "077", false, "second", true},
+            FindCase{"Text", "", "", "Note", "sixth", false, "sixth", true},
+            FindCase{"Missing", "", "", "County", "999", false, "", true},
+            FindCase{"OrderOfTheField", "County", "", "County", "003", false, "first", true},
+            FindCase{"OrderOfOtherFields", "StoreID;State;County", "", "County", "003", false,
+                     "fourth", false},
+            FindCase{"Filtered", "", "State='AL'", "County", "003", false, "third", false},
+            FindCase{"Prefix", "", "", "Note", "fif", true, "fifth", false}),
+        ::testing::Values(Backend::File, Backend::Database)),
+    [](const ::testing::TestParamInfo<std::tuple<FindCase, Backend>>& param) {
+        return std::string(std::get<0>(param.param).name) +
+               (std::get<1>(param.param) == Backend::File ? "File" : "Database");
+    });
+
 TEST_F(ScanFile, KeepsTheIndexOrderAndTheFileOrderAmongEqualKeys) {
     const ScanCase c{"", "StoreID;State;County", "", {"Note"}, false};
     store::Table table(QStringLiteral("UFTRS"));
