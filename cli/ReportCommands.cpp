@@ -1,10 +1,10 @@
 // The commands that list, write and read report periods.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/PdfPrinter.h"
 #include "cli/PeriodArgument.h"
 #include "cli/Session.h"
 #include "filing/DuePeriods.h"
-#include "print/ReportDocument.h"
 #include "reports/AgXMLExport.h"
 #include "reports/PeriodReport.h"
 #include "reports/ReportFile.h"
@@ -80,7 +80,7 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     if (format == u"pdf") {
         const QString path =
             data.UsrPath + SafeReportBaseName(selection.baseName) + QStringLiteral(".pdf");
-        WritePrintedReportPdf(path, MakePrintedReport(data, selection, QDate::currentDate()));
+        WritePdf(path, MakePrintedReport(data, selection, QDate::currentDate()));
         out << path << '\n';
         return;
     }

@@ -1,12 +1,12 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/PdfPrinter.h"
 #include "cli/Session.h"
 #include "data/DataFolders.h"
 #include "data/ExampleData.h"
 #include "store/Error.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -108,19 +108,22 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
 // Painting a PDF needs the GUI library's fonts; every other command runs without it.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
-        if (QByteArrayView(argv[i]) == "pdf") {
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            return std::make_unique<QGuiApplication>(argc, argv);
-        }
+        if (QByteArrayView(argv[i]) == "pdf")
+            return MakePdfApplication(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
 int main(int argc, char* argv[]) {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    std::unique_ptr<QCoreApplication> app;
+    try {
+        app = makeApplication(argc, argv);
+    } catch (const store::Error& e) {
+        err << e.message() << '\n';
+        return 1;
+    }
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const int status = run(arguments, out, err);

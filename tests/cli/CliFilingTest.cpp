@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -316,6 +317,29 @@ TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
     const QStringList zero = pdfText(userPath() + QStringLiteral("GA1316123456.pdf"));
     EXPECT_TRUE(zero.contains(noFertilizerDistributed));
     EXPECT_TRUE(zero.contains(QStringLiteral("Amount due $0.00")));
+}
+
+// The PDF printer is a module beside the program: a program without it still writes the
+// other formats and says plainly why it writes no PDF.
+TEST_F(CliFiling, WithoutItsPdfPrinterNoPdfIsWrittenAndTheReasonIsGiven) {
+    QTemporaryDir install;
+    ASSERT_TRUE(install.isValid());
+    ASSERT_TRUE(QDir(install.path()).mkpath(QStringLiteral("bin")));
+    const QString program = install.filePath(QStringLiteral("bin/tonvale-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli"), program));
+    const auto runCopy = [&](const QString& format) {
+        QProcess process;
+        startCliIn(process, user.path(), args({"report", kGaFourthQuarter, "--format", format}),
+                   shared.path(), program);
+        return finished(process);
+    };
+    const Run pdf = runCopy(QStringLiteral("pdf"));
+    EXPECT_EQ(pdf.status, 1);
+    EXPECT_TRUE(pdf.err.startsWith(QStringLiteral("Cannot write a PDF: the PDF printer")))
+        << pdf.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(userPath() + QStringLiteral("GA1416123456.pdf")));
+    const Run std = runCopy(QStringLiteral("std"));
+    EXPECT_EQ(std.status, 0) << std.err.toStdString();
 }
 
 TEST_F(CliFiling, ALongPrintedReportGoesOnNumberedPages) {

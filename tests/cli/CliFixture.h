@@ -35,14 +35,15 @@ protected:
     DataFolders folders() const { return DataFolders::under(shared.path(), user.path()); }
 
     // Starts tonvale-cli on the user folder under userParent without waiting for it.
-    static void startCliIn(QProcess& process, const QString& userParent,
-                           const QStringList& arguments,
-                           const QString& sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR)) {
+    static void
+    startCliIn(QProcess& process, const QString& userParent, const QStringList& arguments,
+               const QString& sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR),
+               const QString& program = QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli")) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TONVALE_USER_DOCUMENTS"), userParent);
         env.insert(QStringLiteral("TONVALE_SHARED_DOCUMENTS"), sharedParent);
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli"), arguments);
+        process.start(program, arguments);
     }
 
     static Run cliIn(const QString& userParent, const QStringList& arguments,
