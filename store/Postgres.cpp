@@ -1,9 +1,9 @@
 #include "store/Postgres.h"
 
 #include "store/Error.h"
+#include "store/LibPq.h"
 
 #include <algorithm>
-#include <libpq-fe.h>
 
 namespace store::pg {
 namespace {
@@ -12,10 +12,10 @@ struct Options {
     PQconninfoOption* options = nullptr;
     explicit Options(const QString& uri) {
         char* error = nullptr;
-        options = PQconninfoParse(uri.toUtf8().constData(), &error);
-        PQfreemem(error); // may name what was wrong, never the password; not needed here
+        options = libPq().conninfoParse(uri.toUtf8().constData(), &error);
+        libPq().freemem(error); // may name what was wrong, never the password; not needed here
     }
-    ~Options() { PQconninfoFree(options); }
+    ~Options() { libPq().conninfoFree(options); }
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
 
@@ -56,19 +56,20 @@ bool hasPassword(const QString& uri) {
 }
 
 Result::~Result() {
-    PQclear(m_result);
+    libPq().clear(m_result);
 }
 
 int Result::rows() const {
-    return PQntuples(m_result);
+    return libPq().ntuples(m_result);
 }
 
 bool Result::isNull(int row, int column) const {
-    return PQgetisnull(m_result, row, column) != 0;
+    return libPq().getisnull(m_result, row, column) != 0;
 }
 
 QByteArrayView Result::value(int row, int column) const {
-    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+    return QByteArrayView(libPq().getvalue(m_result, row, column),
+                          libPq().getlength(m_result, row, column));
 }
 
 qint64 Result::integer(int row, int column) const {
@@ -78,26 +79,26 @@ qint64 Result::integer(int row, int column) const {
 Connection::Connection(const QString& uri) : m_name(displayName(uri)) {
     if (m_name.isEmpty())
         throw Error(QStringLiteral("The database setting is not a PostgreSQL connection URI"));
-    m_conn = PQconnectdb(uri.toUtf8().constData());
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
-        const QString reason = m_conn ? trimmedMessage(PQerrorMessage(m_conn)) : QString();
-        PQfinish(m_conn);
+    m_conn = libPq().connectdb(uri.toUtf8().constData());
+    if (!m_conn || libPq().status(m_conn) != CONNECTION_OK) {
+        const QString reason = m_conn ? trimmedMessage(libPq().errorMessage(m_conn)) : QString();
+        libPq().finish(m_conn);
         m_conn = nullptr;
         throw Error(QStringLiteral("Cannot connect to the database %1: %2").arg(m_name, reason));
     }
     // Texts travel as UTF-8 whatever the server's default.
-    PQsetClientEncoding(m_conn, "UTF8");
+    libPq().setClientEncoding(m_conn, "UTF8");
     // The server's notices ("table ... does not exist, skipping") are no news to the user.
-    PQsetNoticeProcessor(
+    libPq().setNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
 }
 
 Connection::~Connection() {
-    PQfinish(m_conn);
+    libPq().finish(m_conn);
 }
 
 bool Connection::usable() const {
-    return PQstatus(m_conn) == CONNECTION_OK;
+    return libPq().status(m_conn) == CONNECTION_OK;
 }
 
 void Connection::fail(const QString& reason) const {
@@ -108,12 +109,12 @@ void Connection::fail(const QString& reason) const {
 }
 
 Result Connection::check(pg_result* result, const QByteArray& /*sql*/) {
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? libPq().resultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return Result(result);
     const QString reason =
-        trimmedMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(m_conn));
-    PQclear(result);
+        trimmedMessage(result ? libPq().resultErrorMessage(result) : libPq().errorMessage(m_conn));
+    libPq().clear(result);
     fail(reason);
 }
 
@@ -134,8 +135,8 @@ Result Connection::exec(const QByteArray& sql, const std::vector<QByteArray>& pa
     if (!usable())
         fail(QStringLiteral("the connection is closed"));
     const Params p(params);
-    return check(PQexecParams(m_conn, sql.constData(), int(params.size()), nullptr, p.values.data(),
-                              nullptr, nullptr, 0),
+    return check(libPq().execParams(m_conn, sql.constData(), int(params.size()), nullptr,
+                                    p.values.data(), nullptr, nullptr, 0),
                  sql);
 }
 
@@ -145,23 +146,24 @@ Result Connection::execPrepared(const QByteArray& sql, const std::vector<QByteAr
     auto name = m_prepared.constFind(sql);
     if (name == m_prepared.cend()) {
         const QByteArray newName = "tonvale_" + QByteArray::number(m_prepared.size() + 1);
-        check(PQprepare(m_conn, newName.constData(), sql.constData(), int(params.size()), nullptr),
+        check(libPq().prepare(m_conn, newName.constData(), sql.constData(), int(params.size()),
+                              nullptr),
               sql);
         name = m_prepared.insert(sql, newName);
     }
     const Params p(params);
-    return check(PQexecPrepared(m_conn, name->constData(), int(params.size()), p.values.data(),
-                                nullptr, nullptr, 0),
+    return check(libPq().execPrepared(m_conn, name->constData(), int(params.size()),
+                                      p.values.data(), nullptr, nullptr, 0),
                  sql);
 }
 
 QByteArray Connection::identifier(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
-    char* quoted = PQescapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()));
+    char* quoted = libPq().escapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()));
     if (!quoted)
-        fail(trimmedMessage(PQerrorMessage(m_conn)));
+        fail(trimmedMessage(libPq().errorMessage(m_conn)));
     QByteArray result(quoted);
-    PQfreemem(quoted);
+    libPq().freemem(quoted);
     return result;
 }
 
