@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "data/DataFolders.h"
 #include "data/Migration.h"
+#include "store/DatabaseSetting.h"
 #include "store/TableBackend.h"
 
 void MigrateCommand(const DataFolders& folders, const QStringList& arguments, QTextStream& out) {
@@ -17,10 +18,10 @@ void MigrateCommand(const DataFolders& folders, const QStringList& arguments, QT
                                               "file or PGPASSWORD, not on the command line."));
         copied = MigrateToDatabase(folders.usrPath, target);
     } else {
-        const QString source = store::databaseSetting();
+        const QString source = store::databaseSetting(folders.usrPath);
         if (source.isEmpty())
-            throw RefusedInput(QStringLiteral("TONVALE_DATABASE names no database to copy the "
-                                              "tables from."));
+            throw RefusedInput(QStringLiteral("No database is set (TONVALE_DATABASE or the "
+                                              "folder's setting) to copy the tables from."));
         copied = MigrateToFolder(source, target);
     }
     for (const store::CopiedTable& table : copied)

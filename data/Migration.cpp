@@ -17,15 +17,15 @@ QString inFolder(const QString& folder, const QString& file) {
     return QDir(folder).filePath(file);
 }
 
+// The backend of the dealer table at path: in the database at uri, or its file when empty.
+std::unique_ptr<store::TableBackend> backendAt(const QString& uri, const QString& path) {
+    return uri.isEmpty() ? store::openFileBackend(path) : store::openDatabaseBackend(uri, path);
+}
+
 } // namespace
 
 std::vector<store::CopiedTable> MigrateToDatabase(const QString& usrPath, const QString& uri) {
-    std::vector<store::TableCopy> copies;
-    for (const QString& file : dealerFiles()) {
-        const QString path = store::files::resolve(inFolder(usrPath, file));
-        copies.push_back({store::openFileBackend(path), store::openDatabaseBackend(uri, path)});
-    }
-    return store::copyTables(std::move(copies));
+    return CopyDealerTables(usrPath, {}, uri);
 }
 
 std::vector<store::CopiedTable> MigrateToFolder(const QString& uri, const QString& folder) {
@@ -37,4 +37,22 @@ std::vector<store::CopiedTable> MigrateToFolder(const QString& uri, const QStrin
         copies.push_back({store::openDatabaseBackend(uri, path), store::openFileBackend(path)});
     }
     return store::copyTables(std::move(copies));
+}
+
+std::vector<store::CopiedTable> CopyDealerTables(const QString& usrPath, const QString& fromUri,
+                                                 const QString& toUri) {
+    std::vector<store::TableCopy> copies;
+    for (const QString& file : dealerFiles()) {
+        const QString path = store::files::resolve(inFolder(usrPath, file));
+        copies.push_back({backendAt(fromUri, path), backendAt(toUri, path)});
+    }
+    return store::copyTables(std::move(copies));
+}
+
+bool HoldsDealerTables(const QString& usrPath, const QString& uri) {
+    for (const QString& file : dealerFiles()) {
+        if (!backendAt(uri, store::files::resolve(inFolder(usrPath, file)))->isBlank())
+            return true;
+    }
+    return false;
 }

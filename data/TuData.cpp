@@ -12,8 +12,8 @@ TuData::TuData(const DataFolders& folders) {
     Grades.addIndex(tables::gradesIndexName, tables::gradesIndexFields);
     Grades.setIndexName(tables::gradesIndexName);
     Report.setScratch(true);
-    // The dealer's own tables; kept in the database when one is set (store::databaseSetting()).
-    for (store::Table* table : {&UFTRS, &Grades, &Firm})
+    // The dealer's own tables; kept in the database when one is set (store/DatabaseSetting.h).
+    for (store::Table* table : dealerTables())
         table->setDealerTable(true);
     DataModuleCreate(folders);
 }
@@ -71,12 +71,16 @@ void TuData::DataModuleCreate(const DataFolders& folders) {
     openReference(FertDef, tables::fertDefFile);
     openReference(AgProduct, tables::agProductFile);
 
+    openDealerTables();
+    ExampleData = store::files::exists(UsrPath + tables::parkedSalesFile);
+}
+
+void TuData::openDealerTables() {
     UFTRS.setFileName(UsrPath + tables::salesFile);
     if (!UFTRS.storedBlank())
         UFTRS.open();
     else
         CreateUFTRS();
-    ExampleData = store::files::exists(UsrPath + tables::parkedSalesFile);
 
     Grades.setFileName(UsrPath + tables::gradesFile);
     if (!Grades.storedBlank())
@@ -85,11 +89,32 @@ void TuData::DataModuleCreate(const DataFolders& folders) {
         CreateGrades();
 
     Firm.setFileName(UsrPath + tables::firmFile);
-    if (Firm.storedBlank()) {
-        FirstTime = true;
+    FirstTime = Firm.storedBlank();
+    if (FirstTime)
         CreateFirm();
-    }
     Firm.open();
+}
+
+void TuData::closeDealerTables() {
+    std::vector<store::Table*> closed;
+    for (store::Table* table : dealerTables()) {
+        try {
+            table->close();
+        } catch (const store::Error&) {
+            for (store::Table* again : closed)
+                again->open();
+            throw;
+        }
+        closed.push_back(table);
+    }
+}
+
+void TuData::reopenDealerTables() {
+    for (store::Table* table : dealerTables()) {
+        table->close();
+        table->forgetStorage();
+    }
+    openDealerTables();
 }
 
 void TuData::openReference(store::Table& table, const QString& file) {
@@ -119,6 +144,10 @@ void TuData::CreateFirm() {
 
 void TuData::CreateReport() {
     createUserTable(Report, tables::reportFile, tables::reportFields());
+}
+
+std::array<store::Table*, 3> TuData::dealerTables() {
+    return {&UFTRS, &Grades, &Firm};
 }
 
 std::array<store::Table*, 11> TuData::tablesInClosingOrder() {

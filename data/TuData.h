@@ -45,6 +45,16 @@ public:
     void CreateFirm();
     void CreateReport();
 
+    // The dealer's own tables: sales, favourite grades, firms.
+    std::array<store::Table*, 3> dealerTables();
+    // Closes them, writing those that changed; when a write fails, throws store::Error with
+    // every one of them open again as before.
+    void closeDealerTables();
+    // Opens them where the database setting of the user folder now says, after
+    // closeDealerTables(), making each one empty that is missing there; FirstTime then says
+    // whether the firm table was made.
+    void reopenDealerTables();
+
     // Closes every table (the dealer's first), writing those that changed. Returns the
     // message of each write that failed; such a table stays open with its rows.
     QStringList closeAll();
@@ -65,6 +75,7 @@ public:
 
 private:
     void DataModuleCreate(const DataFolders& folders);
+    void openDealerTables();
     void declareSalesTable();
     void openReference(store::Table& table, const QString& file);
     // A changed states table is written to the user folder, never over the installed one.

@@ -279,6 +279,21 @@ bool Table::inDatabase() const {
     return !m_fileName.isEmpty() && storage(files::resolve(m_fileName)).inDatabase();
 }
 
+void Table::forgetStorage() {
+    if (active())
+        throw Error(
+            QStringLiteral("%1: close the table before it changes where its rows are").arg(m_name));
+    m_storage.reset();
+    TableData& data = *m_data;
+    data.replace(data.fields, {});
+    data.hasRows = false;
+    data.baselinePath.clear();
+    data.baselineGeneration = 0;
+    data.replacedGeneration = 0;
+    for (Table* cursor : data.cursors)
+        cursor->rowsReset();
+}
+
 void Table::createDataSet() {
     if (active())
         close();

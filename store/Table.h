@@ -82,6 +82,10 @@ public:
     // Where the rows are kept, for the user: the file's path or the database table.
     QString storageName() const;
     bool inDatabase() const;
+    // Lets a closed table reach its rows where the database setting now says: forgets its
+    // backend and its rows (written by close()), so that the next open() reads them anew or
+    // createDataSet() makes them. Throws store::Error while the table is open.
+    void forgetStorage();
     void createDataSet();
     void open();
     void close();

@@ -1,5 +1,6 @@
 #include "store/TableBackend.h"
 
+#include "store/DatabaseSetting.h"
 #include "store/Error.h"
 #include "store/Postgres.h"
 #include "store/PostgresTable.h"
@@ -52,10 +53,6 @@ private:
 
 } // namespace
 
-QString databaseSetting() {
-    return qEnvironmentVariable("TONVALE_DATABASE").trimmed();
-}
-
 bool isDatabaseUri(const QString& text) {
     return text.startsWith(QLatin1String("postgresql://")) ||
            text.startsWith(QLatin1String("postgres://"));
@@ -79,7 +76,7 @@ std::unique_ptr<TableBackend> openDatabaseBackend(const QString& uri, const QStr
 
 std::unique_ptr<TableBackend> openBackend(const QString& path, bool dealerTable) {
     if (dealerTable) {
-        const QString uri = databaseSetting();
+        const QString uri = databaseSetting(QFileInfo(path).absolutePath());
         if (!uri.isEmpty())
             return openDatabaseBackend(uri, path);
     }

@@ -6,7 +6,7 @@
 #include <memory>
 
 // Where a table's rows are kept: its table file, or, for the dealer's own tables when a
-// database is set (see databaseSetting()), a table of that PostgreSQL database. Both keep
+// database is set (see DatabaseSetting.h), a table of that PostgreSQL database. Both keep
 // the same guarantees (see TableFile.h): one column per field, row ids, a generation that
 // changes with every write, writes of only a table's own changes in one transaction, checked
 // against what others wrote since. A table picks its backend when it reaches its rows; the
@@ -50,10 +50,6 @@ public:
     virtual void remove() = 0;
 };
 
-// The database the dealer's own tables are kept in: the libpq connection URI in the
-// environment variable TONVALE_DATABASE, empty for none (the tables are files).
-QString databaseSetting();
-
 // True for a PostgreSQL connection URI ("postgresql://..." or "postgres://...").
 bool isDatabaseUri(const QString& text);
 // The database of uri as the user may see it, without its password (see pg::displayName()).
@@ -62,7 +58,9 @@ QString databaseName(const QString& uri);
 bool databaseUriHasPassword(const QString& uri);
 
 // The backend of the table named by path (already resolved, see files::resolve()): the
-// database set when the table is one of the dealer's own and a database is set, else the file.
+// database set for the table's folder (databaseSetting()) when the table is one of the
+// dealer's own and a database is set, else the file. Throws store::Error when the folder's
+// setting cannot be used.
 std::unique_ptr<TableBackend> openBackend(const QString& path, bool dealerTable);
 // The file backend of path, whatever is set.
 std::unique_ptr<TableBackend> openFileBackend(const QString& path);

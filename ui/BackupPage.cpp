@@ -1,5 +1,7 @@
 #include "ui/BackupPage.h"
 
+#include "ui/DatabasePanel.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +70,7 @@ BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage"
     ReportViews->addTab(PrintedReport, QStringLiteral("Printed Report"));
     ReportViews->addTab(ExportedDocument, QStringLiteral("AgXML Document"));
     layout->addWidget(ReportViews, 1);
+    layout->addWidget(new DatabasePanel(form));
 
     connectHandlers();
 }

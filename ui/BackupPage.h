@@ -11,7 +11,8 @@ class QTabWidget;
 
 // "Fertilizer Tonnage Report Backups": list the report files of one kind or open one from any
 // folder, show it, import it. Beside the chosen file it keeps the last printed report and the
-// last exported document, each in a view of its own.
+// last exported document, each in a view of its own. Below them the "Database" group
+// (DatabasePanel) says where the dealer's tables are kept and changes it.
 class BackupPage : public Page {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "data/TuData.h"
 #include "reports/ReportImport.h"
 #include "store/ControlsDisabled.h"
+#include "store/DatabaseSetting.h"
 #include "store/Error.h"
 #include "store/FileNames.h"
 #include "ui/BackupPage.h"
@@ -137,7 +138,7 @@ namespace {
 // The folder a report file was last opened from, kept in the user folder's settings so that
 // the next start of the program opens the dialog there again.
 QSettings windowSettings(const TuData& data) {
-    return QSettings(data.UsrPath + QStringLiteral("Tonvale.ini"), QSettings::IniFormat);
+    return QSettings(store::folderSettingsPath(data.UsrPath), QSettings::IniFormat);
 }
 const QString openFolderKey = QStringLiteral("Backup/OpenFolder");
 

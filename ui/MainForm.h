@@ -13,6 +13,7 @@ class FirmsPage;
 class MessageBoxes;
 class OrdersPage;
 class ProductPage;
+class QLabel;
 class QPushButton;
 class SalesTableModel;
 class QSplitter;
@@ -78,6 +79,15 @@ public:
     // Saves that work; false (after saying why) when something could not be saved.
     bool saveUnsavedWork();
     void discardUnsavedWork();
+    // Asks what to do with unsaved work, if any, with the question made of its description,
+    // and saves or drops it; false when the dealer cancels or a save fails.
+    bool settleUnsavedWork(QString (*question)(const QString& what));
+
+    // Moves the dealer's tables to the database at uri, or to the user folder's files when
+    // empty (see data/DatabaseChoice.h): checks uri by connecting once, settles unsaved work,
+    // offers to copy the tables where the target holds none, keeps the choice and shows the
+    // tables from their new place. Says why when nothing moved; true when they moved.
+    bool useDatabase(const QString& uri);
 
     // Page switching that handlers use.
     void showStartTab();
@@ -113,6 +123,10 @@ private:
     void connectWindowHandlers();
     void connectPages();
     void addStatusLine();
+    // The status line's label naming the database the tables are kept in; hidden for files.
+    void showDatabase();
+    // Makes the first store current, as at creation; without stores, no store filters.
+    void useFirstStore();
     void arrangePhone();
     void arrangePad();
     QWidget* titled(const QString& title, QWidget* content);
@@ -139,6 +153,7 @@ private:
     std::unique_ptr<FileDialogs> m_platformDialogs;
     FileDialogs* m_fileDialogs = nullptr;
     QPushButton* m_openFolder = nullptr;
+    QLabel* m_database = nullptr;
     QString m_writtenFolder; // the folder of the file last written
 };
 

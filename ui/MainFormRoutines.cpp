@@ -46,16 +46,7 @@ void TMainForm::FormCreate() {
     m_catalogue->FillFertDefList();
     m_product->ResetEntry();
 
-    m_data.firms.FilterFirms(StoreFirm);
-    m_data.Firm.first();
-    if (m_data.Firm.isEmpty()) {
-        m_data.firms.ClearStoreFilters();
-        m_start->showShipperId(QStringLiteral("123456"));
-        m_start->showZipCode(QStringLiteral("35630"));
-    } else {
-        ApplyStoreDefaults();
-    }
-    m_data.UFTRS.setFiltered(false);
+    useFirstStore();
 
     if (m_data.ZipCodes.active() &&
         m_data.ZipCodes.locate(QStringLiteral("ZIP"), m_start->zipCode(), {.partialKey = true})) {
@@ -70,6 +61,19 @@ void TMainForm::FormCreate() {
     }
     FillStoreList();
     m_data.Firm.first();
+}
+
+void TMainForm::useFirstStore() {
+    m_data.firms.FilterFirms(StoreFirm);
+    m_data.Firm.first();
+    if (m_data.Firm.isEmpty()) {
+        m_data.firms.ClearStoreFilters();
+        m_start->showShipperId(QStringLiteral("123456"));
+        m_start->showZipCode(QStringLiteral("35630"));
+    } else {
+        ApplyStoreDefaults();
+    }
+    m_data.UFTRS.setFiltered(false);
 }
 
 void TMainForm::bindControls() {

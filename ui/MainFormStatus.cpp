@@ -1,7 +1,7 @@
 // The window's status line and what it asks before closing with work unsaved.
+#include "data/DatabaseChoice.h"
 #include "data/TuData.h"
 #include "store/Error.h"
-#include "store/TableBackend.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notices.h"
@@ -32,15 +32,23 @@ void TMainForm::addStatusLine() {
             openUrl(QUrl::fromLocalFile(m_writtenFolder));
     });
     // Which ledger the window works on, when it is a database shared by several workstations.
-    if (m_data.UFTRS.inDatabase()) {
-        auto* database = new QLabel(
-            QStringLiteral("Database: %1").arg(store::databaseName(store::databaseSetting())),
-            line);
-        database->setObjectName(QStringLiteral("DatabaseName"));
-        database->setToolTip(QStringLiteral("The sales, firms and favourite grades are kept in "
-                                            "this database"));
-        line->addPermanentWidget(database);
+    m_database = new QLabel(line);
+    m_database->setObjectName(QStringLiteral("DatabaseName"));
+    m_database->setToolTip(QStringLiteral("The sales, firms and favourite grades are kept in "
+                                          "this database"));
+    line->addPermanentWidget(m_database);
+    showDatabase();
+}
+
+void TMainForm::showDatabase() {
+    QString name;
+    try {
+        name = CurrentDatabase(m_data).name;
+    } catch (const store::Error&) {
+        // A setting that cannot be used keeps the tables from opening: never shown here.
     }
+    m_database->setText(QStringLiteral("Database: %1").arg(name));
+    m_database->setVisible(!name.isEmpty());
 }
 
 void TMainForm::showNotice(const QString& text) {
@@ -107,24 +115,24 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // entry needs no commit: a quantity typed counts as a sale typed.)
     if (QWidget* focused = focusWidget(); focused && !m_product->isAncestorOf(focused))
         focused->clearFocus();
-    const QString work = unsavedWork();
-    if (work.isEmpty()) {
+    if (settleUnsavedWork(&UnsavedWorkQuestion))
         event->accept();
-        return;
-    }
-    switch (m_messages.askToSave(UnsavedWorkQuestion(work))) {
+    else
+        event->ignore();
+}
+
+bool TMainForm::settleUnsavedWork(QString (*question)(const QString& what)) {
+    const QString work = unsavedWork();
+    if (work.isEmpty())
+        return true;
+    switch (m_messages.askToSave(question(work))) {
     case MessageBoxes::SaveChoice::Save:
-        if (saveUnsavedWork())
-            event->accept();
-        else
-            event->ignore();
-        return;
+        return saveUnsavedWork();
     case MessageBoxes::SaveChoice::Discard:
         discardUnsavedWork();
-        event->accept();
-        return;
+        return true;
     case MessageBoxes::SaveChoice::Cancel:
-        event->ignore();
-        return;
+        return false;
     }
+    return false;
 }

@@ -79,3 +79,24 @@ QString DeleteStoreQuestion(const QString& storeName, const QString& storeId) {
 QString UnsavedWorkQuestion(const QString& what) {
     return QStringLiteral("Save %1 before closing?").arg(what);
 }
+
+QString UnsavedWorkBeforeMoveQuestion(const QString& what) {
+    return QStringLiteral("Save %1 before the tables move?").arg(what);
+}
+
+const QString userFolderFiles = QStringLiteral("the files in the user folder");
+
+QString TablesMovedNotice(const QString& where) {
+    return QStringLiteral("The sales, firms and favourite grades are now kept in %1").arg(where);
+}
+
+QString CopyTablesQuestion(const QString& target, const QString& source) {
+    return QStringLiteral("There are no sales, firms or favourite grades in %1 yet. Copy them "
+                          "from %2? (Otherwise the tables start empty there.)")
+        .arg(target, source);
+}
+
+QString TablesAlreadyThereNotice(const QString& where) {
+    return QStringLiteral("The sales, firms and favourite grades are already kept in %1")
+        .arg(where);
+}

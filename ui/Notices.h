@@ -32,3 +32,15 @@ QString DeleteFirmQuestion(const QString& firmName, const QString& firmId);
 QString DeleteStoreQuestion(const QString& storeName, const QString& storeId);
 // Before closing the window; `what` lists the unsaved work ("the sale being entered").
 QString UnsavedWorkQuestion(const QString& what);
+// The same before the dealer's tables move to another place.
+QString UnsavedWorkBeforeMoveQuestion(const QString& what);
+
+// Moving the dealer's tables between the user folder's files and a database; `where` names
+// the place for the dealer ("postgresql://clerk@dbhost:5432/tonvale", or the files).
+extern const QString userFolderFiles; // "the files in the user folder"
+// "The sales, firms and favourite grades are now kept in ..."
+QString TablesMovedNotice(const QString& where);
+// "There are no sales, firms or favourite grades in ... yet. Copy them from ...?"
+QString CopyTablesQuestion(const QString& target, const QString& source);
+// "The sales, firms and favourite grades are already kept in ..."
+QString TablesAlreadyThereNotice(const QString& where);

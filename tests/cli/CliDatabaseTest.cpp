@@ -1,5 +1,6 @@
 // Several workstations on one database: user folders of their own, the dealer's tables in
 // the database; and moving the tables between a user folder and a database.
+#include "store/DatabaseSetting.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/TestDatabase.h"
 
@@ -141,6 +142,31 @@ TEST_F(CliWorkstations, MigrateRefusesAPasswordOnTheCommandLine) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("PGPASSWORD"))) << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains(QStringLiteral("s3cret")));
+}
+
+// The database the window keeps as a folder's setting holds the command line's tables too, so
+// that the two never split the ledger; TONVALE_DATABASE, when set, still wins.
+TEST_F(CliWorkstations, AFoldersSettingKeepsTheCommandLinesTablesInItsDatabase) {
+    const testsupport::DatabaseSetting noEnvironment({});
+    store::setFolderDatabaseSetting(userPath(), schema->uri());
+    ASSERT_EQ(cli(kSetup).status, 0);
+    const Run sold = cli(saleArguments(QStringLiteral("1.5")));
+    ASSERT_EQ(sold.status, 0) << sold.err.toStdString();
+    for (const char* file : {"Firm.CDS", "UFTRS.CDS"})
+        EXPECT_FALSE(QFile::exists(userPath() + QString::fromLatin1(file))) << file;
+    EXPECT_EQ(schema->value(QStringLiteral("SELECT count(*) FROM uftrs")), QStringLiteral("1"));
+    EXPECT_EQ(salesIn(second.path()), 0) << "a folder without the setting keeps its own files";
+    {
+        const testsupport::DatabaseSetting environment(schema->uri());
+        EXPECT_EQ(salesIn(second.path()), 1) << "TONVALE_DATABASE names the database";
+    }
+
+    // migrate --to FOLDER copies from the folder's database.
+    QTemporaryDir back;
+    const QString backFolder = back.path() + QStringLiteral("/Marrowby/TonvaleMobile");
+    const Run returned = cli({QStringLiteral("migrate"), QStringLiteral("--to"), backFolder});
+    ASSERT_EQ(returned.status, 0) << returned.err.toStdString();
+    EXPECT_EQ(returned.out.value(0), backFolder + QStringLiteral("/UFTRS.CDS\t1"));
 }
 
 } // namespace

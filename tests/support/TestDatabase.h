@@ -61,3 +61,13 @@ private:
             GTEST_SKIP() << testsupport::noTestDatabaseMessage;                                    \
         }                                                                                          \
     } while (false)
+
+// The same in a Qt Test function.
+#define TONVALE_NEED_TEST_DATABASE_QT()                                                            \
+    do {                                                                                           \
+        if (testsupport::testDatabaseUri().isEmpty()) {                                            \
+            if (testsupport::testDatabaseRequired())                                               \
+                QFAIL(testsupport::noTestDatabaseMessage);                                         \
+            QSKIP(testsupport::noTestDatabaseMessage);                                             \
+        }                                                                                          \
+    } while (false)
