@@ -1,5 +1,7 @@
 #include "data/SalesRecord.h"
 
+#include "store/FieldValue.h"
+#include "store/Record.h"
 #include "store/Table.h"
 
 namespace {
@@ -63,20 +65,44 @@ void AppendSalesRecord(store::Table& sales, const SalesRecord& record) {
     appendRow(sales, SalesFieldIndexes(sales), record);
 }
 
-SalesImport::SalesImport(store::Table& sales)
-    : m_sales(opened(sales)), m_indexes(sales), m_unsaved(sales), m_bulk(std::in_place, sales) {}
+SalesImport::SalesImport(store::Table& sales) : m_sales(opened(sales)), m_indexes(sales) {
+    if (sales.canAppendToStorage()) {
+        m_straight.emplace(sales);
+    } else {
+        m_unsaved.emplace(sales);
+        m_bulk.emplace(sales);
+    }
+}
 
 SalesImport::~SalesImport() = default;
 
 void SalesImport::append(const SalesRecord& record) {
-    appendRow(m_sales, m_indexes, record);
+    if (!m_straight) {
+        appendRow(m_sales, m_indexes, record);
+    } else {
+        // The texts as the table's fields keep them, converted and checked as a field's
+        // setText() does.
+        m_texts.assign(m_sales.fields().size(), QByteArray());
+        for (int i = 0; i < salesFieldCount; ++i) {
+            const QString& value = record.*members[size_t(i)];
+            const int index = m_indexes[SalesField(i)];
+            if (!value.isEmpty())
+                m_texts[size_t(index)] = store::value::fromText(m_sales.fieldDef(index), value);
+        }
+        const std::vector<QByteArrayView> views(m_texts.begin(), m_texts.end());
+        m_straight->append(store::Record(views));
+    }
     ++m_appended;
 }
 
 void SalesImport::save() {
+    if (m_straight) {
+        m_straight->commit();
+        return;
+    }
     m_bulk.reset();
     m_sales.saveToFile();
-    m_unsaved.commit();
+    m_unsaved->commit();
 }
 
 void AppendSalesRecords(store::Table& sales, const std::vector<SalesRecord>& records) {

@@ -73,10 +73,11 @@ private:
 // when it is closed. The caller saves the table.
 void AppendSalesRecord(store::Table& sales, const SalesRecord& record);
 
-// An import of many records: the rows appended through it join the table's views in one step
-// (when save() is called or it ends), and save() writes the sales table to its file once.
-// When it ends without a save that returned, every row appended through it is taken out
-// again. The table is opened first when it is closed.
+// An import of many records, all or nothing. A table that has read none of its rows gets
+// them straight in its file, in one write, none kept in memory; otherwise the rows appended
+// join the table's views in one step (when save() is called or it ends), and save() writes the
+// table once. When it ends without a save that returned, nothing appended through it stays.
+// The table is opened first when it is closed.
 class SalesImport {
 public:
     explicit SalesImport(store::Table& sales);
@@ -91,8 +92,10 @@ public:
 private:
     store::Table& m_sales;
     SalesFieldIndexes m_indexes;
-    store::RevertUnlessCommitted m_unsaved;
+    std::optional<store::StorageAppend> m_straight;
+    std::optional<store::RevertUnlessCommitted> m_unsaved;
     std::optional<store::BulkAppend> m_bulk;
+    std::vector<QByteArray> m_texts; // the stored texts of the row being appended
     int m_appended = 0;
 };
 

@@ -256,6 +256,47 @@ quint64 lockTable(pg::Connection& c, const QByteArray& table) {
     return readGeneration(c, table, true);
 }
 
+// Appends through one prepared INSERT in a transaction that holds the table's catalogue row.
+class DatabaseAppender : public tablefile::Appender {
+public:
+    DatabaseAppender(pg::Connection& c, const QString& tableName, const QString& where,
+                     const std::vector<FieldDef>& fields)
+        : m_c(c), m_table(tableName.toUtf8()), m_fieldCount(int(fields.size())),
+          m_tx((makeCatalogue(c), c)) {
+        tablefile::WriteResult created;
+        if (lockTable(c, m_table) == 0)
+            writeAll(c, m_table, tableName, fields, {}, created);
+        else if (!sameFields(readFields(c, m_table, where), fields))
+            conflict::fields(where);
+        const Names names(c, tableName, fields);
+        m_insert = "INSERT INTO " + names.table + "(" + names.columnList() + ") VALUES(";
+        for (int i = 0; i < m_fieldCount; ++i)
+            m_insert += (i == 0 ? "$" : ", $") + QByteArray::number(i + 1);
+        m_insert += ")";
+        if (m_fieldCount == 0)
+            m_insert = "INSERT INTO " + names.table + " DEFAULT VALUES";
+    }
+    void append(const Record& row) override {
+        m_params.clear();
+        appendTexts(m_params, row, m_fieldCount);
+        m_c.execPrepared(m_insert, m_params);
+    }
+    quint64 commit() override {
+        tablefile::WriteResult result;
+        finishWrite(m_c, m_table, result);
+        m_tx.commit();
+        return result.generation;
+    }
+
+private:
+    pg::Connection& m_c;
+    QByteArray m_table;
+    int m_fieldCount;
+    pg::Transaction m_tx;
+    QByteArray m_insert;
+    std::vector<QByteArray> m_params;
+};
+
 } // namespace
 
 PostgresTable::PostgresTable(const QString& uri, const QString& path)
@@ -392,6 +433,11 @@ tablefile::WriteResult PostgresTable::writeChanges(const std::vector<FieldDef>& 
         result.reloaded->generation = result.generation;
     tx.commit();
     return result;
+}
+
+std::unique_ptr<tablefile::Appender>
+PostgresTable::beginAppend(const std::vector<FieldDef>& fields) {
+    return std::make_unique<DatabaseAppender>(connection(), m_table, where(), fields);
 }
 
 tablefile::WriteResult PostgresTable::writeWhole(const std::vector<FieldDef>& fields,

@@ -35,6 +35,7 @@ public:
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                         const std::vector<std::unique_ptr<Record>>& rows,
                                         const tablefile::Changes& changes) override;
+    std::unique_ptr<tablefile::Appender> beginAppend(const std::vector<FieldDef>& fields) override;
     tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override;

@@ -19,6 +19,9 @@ class EditBuffer;
 class Record;
 class TableBackend;
 class TableData;
+namespace tablefile {
+class Appender;
+}
 
 struct LocateOptions {
     bool partialKey = false; // the value is a prefix of the field's text
@@ -94,6 +97,9 @@ public:
     bool hasChanges() const;
     // False while the file's rows have not been read since open (see above).
     bool rowsRead() const;
+    // True when rows may be appended straight to the table's storage (see StorageAppend): the
+    // table is open on its file, has read none of its rows and holds none of its own.
+    bool canAppendToStorage() const;
     // Reads them now, and tells every view when that changed what it shows.
     void readRows();
     // Takes every change not yet written back (see above); every cursor stays on its row
@@ -195,6 +201,7 @@ signals:
 
 private:
     friend class TableData;
+    friend class StorageAppend;
     struct DisplayField {
         QString name;
         DisplayHandler handler;
@@ -354,6 +361,25 @@ public:
 
 private:
     Table& m_table;
+};
+
+// Rows appended straight to a table's storage in one transaction, none of them kept: how a
+// large import reaches a table that has not read its rows (canAppendToStorage()). Nothing is
+// written unless commit() is called; the table reads the rows when it next needs them.
+class StorageAppend {
+public:
+    explicit StorageAppend(Table& table);
+    ~StorageAppend();
+    StorageAppend(const StorageAppend&) = delete;
+    StorageAppend& operator=(const StorageAppend&) = delete;
+
+    // row holds the texts of the table's stored fields.
+    void append(const Record& row);
+    void commit();
+
+private:
+    Table& m_table;
+    std::unique_ptr<tablefile::Appender> m_appender;
 };
 
 } // namespace store

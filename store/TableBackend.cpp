@@ -37,6 +37,9 @@ public:
                                         const tablefile::Changes& changes) override {
         return tablefile::writeChanges(m_path, fields, rows, changes);
     }
+    std::unique_ptr<tablefile::Appender> beginAppend(const std::vector<FieldDef>& fields) override {
+        return tablefile::beginAppend(m_path, fields);
+    }
     tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override {

@@ -43,6 +43,9 @@ public:
     virtual tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                                 const std::vector<std::unique_ptr<Record>>& rows,
                                                 const tablefile::Changes& changes) = 0;
+    // Begins appending rows in one transaction (see tablefile::Appender).
+    virtual std::unique_ptr<tablefile::Appender>
+    beginAppend(const std::vector<FieldDef>& fields) = 0;
     virtual tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                               const std::vector<std::unique_ptr<Record>>& rows,
                                               std::optional<quint64> replaces) = 0;

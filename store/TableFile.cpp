@@ -435,6 +435,51 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
     return result;
 }
 
+namespace {
+
+class FileAppender : public Appender {
+public:
+    FileAppender(const QString& path, const std::vector<FieldDef>& fields)
+        : m_fields(fields), m_db(path, sql::Database::Mode::Write), m_tx(m_db) {
+        m_ours = isTableFile(m_db);
+        if (!m_ours) {
+            WriteResult created;
+            writeAll(m_db, fields, {}, created);
+        } else {
+            if (!sameFields(readFields(m_db), fields))
+                conflict::fields(path);
+            if (pragmaValue(m_db, "user_version") == packedRowsVersion)
+                convertToColumns(m_db, fields);
+        }
+        m_insert = std::make_unique<sql::Statement>(m_db, insertSql(fields, false));
+    }
+    void append(const Record& row) override {
+        columns::bind(*m_insert, 1, m_fields, row);
+        m_insert->step();
+        m_insert->reset();
+    }
+    quint64 commit() override {
+        m_insert.reset();
+        WriteResult result;
+        finishWrite(m_db, m_ours, result);
+        m_tx.commit();
+        return result.generation;
+    }
+
+private:
+    std::vector<FieldDef> m_fields;
+    sql::Database m_db;
+    sql::Transaction m_tx;
+    bool m_ours = false;
+    std::unique_ptr<sql::Statement> m_insert; // ends before the transaction
+};
+
+} // namespace
+
+std::unique_ptr<Appender> beginAppend(const QString& path, const std::vector<FieldDef>& fields) {
+    return std::make_unique<FileAppender>(path, fields);
+}
+
 WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
                        const std::vector<std::unique_ptr<Record>>& rows,
                        std::optional<quint64> replaces) {

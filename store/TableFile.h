@@ -37,6 +37,19 @@ void scan(const QString& path, const std::vector<FieldDef>& fields, const std::v
 // than by reading every row. Throws like scan().
 std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields, int field,
                                 QByteArrayView text);
+// Rows appended to a table in one write transaction as they come, none of them kept: a
+// large import. Nothing is written unless commit() is called; destroyed before, it rolls back.
+// The table's storage is locked for writing from the start to the end.
+class Appender {
+public:
+    virtual ~Appender() = default;
+    // row holds the texts of the table's fields.
+    virtual void append(const Record& row) = 0;
+    // Ends the write; gives the table's new generation.
+    virtual quint64 commit() = 0;
+};
+// Begins appending to the file, made when it is missing or blank. Throws like writeChanges().
+std::unique_ptr<Appender> beginAppend(const QString& path, const std::vector<FieldDef>& fields);
 // The generation of the file, or 0 when it is missing or not a table file.
 quint64 generation(const QString& path);
 // True when the file is missing or is a database without any table yet, as a crash during
