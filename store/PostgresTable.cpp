@@ -12,7 +12,7 @@
 namespace store {
 namespace {
 
-// Rows sent by one INSERT when a table is written whole.
+// Rows sent by one INSERT when a table is written whole or appended to.
 constexpr int rowsPerInsert = 200;
 constexpr qint64 catalogueLock = 0x546f6e76; // "Tonv"
 
@@ -256,7 +256,8 @@ quint64 lockTable(pg::Connection& c, const QByteArray& table) {
     return readGeneration(c, table, true);
 }
 
-// Appends through one prepared INSERT in a transaction that holds the table's catalogue row.
+// Appends through prepared INSERTs of rowsPerInsert rows, in a transaction that holds the
+// table's catalogue row.
 class DatabaseAppender : public tablefile::Appender {
 public:
     DatabaseAppender(pg::Connection& c, const QString& tableName, const QString& where,
@@ -269,19 +270,17 @@ public:
         else if (!sameFields(readFields(c, m_table, where), fields))
             conflict::fields(where);
         const Names names(c, tableName, fields);
-        m_insert = "INSERT INTO " + names.table + "(" + names.columnList() + ") VALUES(";
-        for (int i = 0; i < m_fieldCount; ++i)
-            m_insert += (i == 0 ? "$" : ", $") + QByteArray::number(i + 1);
-        m_insert += ")";
-        if (m_fieldCount == 0)
-            m_insert = "INSERT INTO " + names.table + " DEFAULT VALUES";
+        m_head = "INSERT INTO " + names.table +
+                 (m_fieldCount == 0 ? QByteArray(" DEFAULT VALUES")
+                                    : "(" + names.columnList() + ") VALUES ");
     }
     void append(const Record& row) override {
-        m_params.clear();
         appendTexts(m_params, row, m_fieldCount);
-        m_c.execPrepared(m_insert, m_params);
+        if (++m_pending == rowsPerInsert)
+            flush();
     }
     quint64 commit() override {
+        flush();
         tablefile::WriteResult result;
         finishWrite(m_c, m_table, result);
         m_tx.commit();
@@ -289,12 +288,34 @@ public:
     }
 
 private:
+    void flush() {
+        if (m_fieldCount == 0) {
+            for (; m_pending > 0; --m_pending)
+                m_c.exec(m_head);
+            return;
+        }
+        if (m_pending == 0)
+            return;
+        QByteArray sql = m_head;
+        int position = 0;
+        for (int r = 0; r < m_pending; ++r) {
+            sql += r == 0 ? "(" : ", (";
+            for (int f = 0; f < m_fieldCount; ++f)
+                sql += (f == 0 ? "$" : ", $") + QByteArray::number(++position);
+            sql += ")";
+        }
+        m_c.execPrepared(sql, m_params);
+        m_params.clear();
+        m_pending = 0;
+    }
+
     pg::Connection& m_c;
     QByteArray m_table;
     int m_fieldCount;
     pg::Transaction m_tx;
-    QByteArray m_insert;
-    std::vector<QByteArray> m_params;
+    QByteArray m_head;
+    std::vector<QByteArray> m_params; // the texts of the rows not yet sent
+    int m_pending = 0;
 };
 
 } // namespace

@@ -437,10 +437,19 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
 
 namespace {
 
+// Pages written stay in memory until the commit rather than going to the file early, which
+// would lock other programs out of reading it for the rest of the write. Set before the
+// transaction begins: it does not change one under way.
+sql::Database& keepingPagesTillCommit(sql::Database& db) {
+    db.exec("PRAGMA cache_spill = OFF");
+    return db;
+}
+
 class FileAppender : public Appender {
 public:
     FileAppender(const QString& path, const std::vector<FieldDef>& fields)
-        : m_fields(fields), m_db(path, sql::Database::Mode::Write), m_tx(m_db) {
+        : m_fields(fields), m_db(path, sql::Database::Mode::Write),
+          m_tx(keepingPagesTillCommit(m_db)) {
         m_ours = isTableFile(m_db);
         if (!m_ours) {
             WriteResult created;

@@ -82,6 +82,26 @@ TEST_P(StorageAppendTest, AnAppendNotCommittedLeavesTheStorageAsItWas) {
     EXPECT_EQ(quantities(table), QStringList{"000000001"});
 }
 
+// An append larger than the memory a file's write keeps by default still lets other programs
+// read the table as it was until the commit.
+TEST_P(StorageAppendTest, OthersReadTheTableAsItWasWhileALargeAppendIsUnderWay) {
+    store::Table table(QStringLiteral("UFTRS"));
+    define(table);
+    table.open();
+    store::StorageAppend append(table);
+    const store::Record added = row("0S1001", "000000002");
+    for (int i = 0; i < 200000; ++i)
+        append.append(added);
+    store::Table reader(QStringLiteral("UFTRS"));
+    define(reader);
+    reader.open();
+    EXPECT_EQ(quantities(reader), QStringList{"000000001"});
+    append.commit();
+    reader.close();
+    reader.open();
+    EXPECT_EQ(reader.recordCount(), 200001);
+}
+
 TEST_P(StorageAppendTest, OnlyATableThatHoldsNoRowsAppendsToItsStorage) {
     store::Table table(QStringLiteral("UFTRS"));
     define(table);
