@@ -82,12 +82,13 @@ void SalesImport::append(const SalesRecord& record) {
     } else {
         // The texts as the table's fields keep them, converted and checked as a field's
         // setText() does.
-        m_texts.assign(m_sales.fields().size(), QByteArray());
+        m_texts.resize(m_sales.fields().size());
         for (int i = 0; i < salesFieldCount; ++i) {
             const QString& value = record.*members[size_t(i)];
             const int index = m_indexes[SalesField(i)];
-            if (!value.isEmpty())
-                m_texts[size_t(index)] = store::value::fromText(m_sales.fieldDef(index), value);
+            m_texts[size_t(index)] = value.isEmpty()
+                                         ? QByteArray()
+                                         : store::value::fromText(m_sales.fieldDef(index), value);
         }
         const std::vector<QByteArrayView> views(m_texts.begin(), m_texts.end());
         m_straight->append(store::Record(views));
