@@ -5,8 +5,10 @@
 #include "store/FileNames.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
-UserFolderWatch::UserFolderWatch(TuData& data, QObject* parent) : QObject(parent), m_data(data) {
+UserFolderWatch::UserFolderWatch(TuData& data, QObject* parent, int databasePoll)
+    : QObject(parent), m_data(data), m_databasePoll(databasePoll) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(200);
     connect(&m_settle, &QTimer::timeout, this, [this] {
@@ -21,6 +23,19 @@ UserFolderWatch::UserFolderWatch(TuData& data, QObject* parent) : QObject(parent
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
     m_watcher.addPath(m_data.UsrPath);
     watchTableFiles();
+    m_poll.setSingleShot(true);
+    connect(&m_poll, &QTimer::timeout, this, &UserFolderWatch::pollDatabase);
+    m_poll.start(m_databasePoll);
+}
+
+void UserFolderWatch::pollDatabase() {
+    bool failed = false;
+    bool any = false;
+    if (m_data.UFTRS.inDatabase())
+        any = takeInOtherChanges(&failed);
+    m_poll.start(failed ? std::min(2 * m_poll.interval(), slowestPoll) : m_databasePoll);
+    if (any)
+        emit tablesChanged();
 }
 
 void UserFolderWatch::watchTableFiles() {
@@ -31,13 +46,16 @@ void UserFolderWatch::watchTableFiles() {
     }
 }
 
-bool UserFolderWatch::takeInOtherChanges() {
+bool UserFolderWatch::takeInOtherChanges(bool* failed) {
     bool any = false;
     for (store::Table* table : {&m_data.UFTRS, &m_data.Grades, &m_data.Firm}) {
         try {
             any = table->refresh() || any;
         } catch (const store::Error&) {
-            // Unreadable for the moment (being replaced): the next notice or write tries again.
+            // Unreadable for the moment (being replaced, or the database out of reach): the
+            // next notice, poll or write tries again.
+            if (failed)
+                *failed = true;
         }
     }
     return any;

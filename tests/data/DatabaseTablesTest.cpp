@@ -3,11 +3,14 @@
 #include "data/DatabaseChoice.h"
 #include "data/ExampleData.h"
 #include "data/FirstTimeSetup.h"
+#include "data/UserFolderWatch.h"
 #include "store/DatabaseSetting.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
 #include <optional>
 
 namespace {
@@ -41,6 +44,30 @@ TEST_F(DatabaseTables, HoldTheDealersTablesWhileReferenceAndScratchTablesStayFil
               QStringLiteral("firm,grades,uftrs"));
     EXPECT_FALSE(QFile::exists(userFile(QStringLiteral("Firm.CDS"))));
     EXPECT_FALSE(start()->FirstTime) << "the firm table was found in the database";
+}
+
+// A window's tables take in, at its next poll, a sale that another workstation (another user
+// folder on the same database) saved.
+TEST_F(DatabaseTables, TheWatchTakesInWhatAnotherWorkstationSaved) {
+    int argc = 1;
+    char name[] = "data_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv); // the watch's timers need an event loop
+    store::Table& sales = data->UFTRS;
+    ASSERT_EQ(sales.recordCount(), 0); // read, as the window's grid reads them
+    UserFolderWatch watch(*data, nullptr, 20);
+    QSignalSpy changed(&watch, &UserFolderWatch::tablesChanged);
+
+    QTemporaryDir otherParent;
+    ASSERT_TRUE(otherParent.isValid());
+    TuData other(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), otherParent.path()));
+    other.UFTRS.append();
+    other.UFTRS.field(u"StoreID").setText(QStringLiteral("0S1001"));
+    other.UFTRS.post();
+    other.UFTRS.saveToFile();
+
+    ASSERT_TRUE(changed.wait(10000)) << "the other workstation's sale was not taken in";
+    EXPECT_EQ(sales.recordCount(), 1);
 }
 
 TEST_F(DatabaseTables, ExampleDataIsRefusedPlainlyAndChangesNothing) {
