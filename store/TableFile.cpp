@@ -460,14 +460,18 @@ public:
             if (pragmaValue(m_db, "user_version") == packedRowsVersion)
                 convertToColumns(m_db, fields);
         }
-        m_insert = std::make_unique<sql::Statement>(m_db, insertSql(fields, false));
+        m_insert = std::make_unique<sql::Statement>(m_db, rowsInsertSql(rowsPerInsert));
     }
     void append(const Record& row) override {
-        columns::bind(*m_insert, 1, m_fields, row);
-        m_insert->step();
-        m_insert->reset();
+        m_pending.push_back(row); // shares the row's bytes, which the bindings point into
+        if (m_pending.size() == rowsPerInsert)
+            insertPending(*m_insert);
     }
     quint64 commit() override {
+        if (!m_pending.empty()) {
+            sql::Statement rest(m_db, rowsInsertSql(m_pending.size()));
+            insertPending(rest);
+        }
         m_insert.reset();
         WriteResult result;
         finishWrite(m_db, m_ours, result);
@@ -476,11 +480,31 @@ public:
     }
 
 private:
+    // Rows that one statement inserts: fewer statements to run for the same rows.
+    static constexpr size_t rowsPerInsert = 16;
+
+    QByteArray rowsInsertSql(size_t rows) const {
+        QByteArray sql = insertSql(m_fields, false);
+        const QByteArray values = sql.mid(sql.lastIndexOf(" VALUES(") + 7);
+        for (size_t i = 1; i < rows; ++i)
+            sql += ", " + values;
+        return sql;
+    }
+    void insertPending(sql::Statement& insert) {
+        const int fieldCount = int(m_fields.size());
+        for (size_t i = 0; i < m_pending.size(); ++i)
+            columns::bind(insert, 1 + int(i) * fieldCount, m_fields, m_pending[i]);
+        insert.step();
+        insert.reset();
+        m_pending.clear();
+    }
+
     std::vector<FieldDef> m_fields;
     sql::Database m_db;
     sql::Transaction m_tx;
     bool m_ours = false;
     std::unique_ptr<sql::Statement> m_insert; // ends before the transaction
+    std::vector<Record> m_pending;
 };
 
 } // namespace
