@@ -75,8 +75,10 @@ TEST_P(StorageAppendTest, AnAppendNotCommittedLeavesTheStorageAsItWas) {
     define(table);
     table.open();
     {
+        // Enough rows that some are inserted, on the way, before the append is abandoned.
         store::StorageAppend append(table);
-        append.append(row("0S1001", "000000002"));
+        for (int i = 0; i < 5000; ++i)
+            append.append(row("0S1001", "000000002"));
     }
     EXPECT_EQ(OnBackend::fingerprint(path), before);
     EXPECT_EQ(quantities(table), QStringList{"000000001"});
