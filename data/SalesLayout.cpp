@@ -13,9 +13,14 @@ constexpr L::Kind D = L::Digits;
 bool SalesFieldLayout::allowsCode(QStringView value) const {
     if (*codes == '\0')
         return true;
-    for (const auto code : QLatin1StringView(codes).tokenize(u',', Qt::SkipEmptyParts)) {
-        if (code == value)
+    // Read in place: an import asks this of every field of every line.
+    for (const char* code = codes; *code != '\0';) {
+        const char* end = code;
+        while (*end != '\0' && *end != ',')
+            ++end;
+        if (end != code && QLatin1StringView(code, end) == value)
             return true;
+        code = *end == ',' ? end + 1 : end;
     }
     return false;
 }

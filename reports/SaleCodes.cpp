@@ -4,6 +4,7 @@
 #include "store/Error.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -23,20 +24,40 @@ store::Table& opened(store::Table& table) {
 
 KnownPlaces::KnownPlaces(TuData& data) : m_data(data) {}
 
-bool KnownPlaces::remembered(const QString& key, const std::function<bool()>& lookUp) const {
-    const auto known = m_known.constFind(key);
+namespace {
+
+// The letters of a key of up to eight Latin-1 letters as one number, nothing for another key.
+std::optional<quint64> numberOfKey(QStringView key) {
+    if (key.size() > 8)
+        return std::nullopt;
+    quint64 number = 0;
+    for (const QChar c : key) {
+        if (c.unicode() == 0 || c.unicode() > 0xff)
+            return std::nullopt;
+        number = number << 8 | c.unicode();
+    }
+    return number;
+}
+
+} // namespace
+
+template <class LookUp> bool KnownPlaces::remembered(QStringView key, LookUp lookUp) const {
+    const std::optional<quint64> number = numberOfKey(key);
+    if (!number)
+        return lookUp();
+    const auto known = m_known.constFind(*number);
     if (known != m_known.cend())
         return *known;
     const bool found = lookUp();
-    m_known.insert(key, found);
+    m_known.insert(*number, found);
     return found;
 }
 
 bool KnownPlaces::state(QStringView stateId) const {
     if (stateId.size() != 2)
         return false;
-    const QString id = stateId.toString();
-    return remembered(id, [&] {
+    return remembered(stateId, [&] {
+        const QString id = stateId.toString();
         return opened(m_data.cStates)
                    .lookup(QStringLiteral("STATEID"), id, QStringLiteral("STATEID")) == id;
     });
@@ -45,12 +66,14 @@ bool KnownPlaces::state(QStringView stateId) const {
 bool KnownPlaces::county(QStringView stateId, QStringView county) const {
     if (county == u"000")
         return true;
-    if (county.size() != 3)
+    if (county.size() != 3 || stateId.size() != 2)
         return false;
-    const QString key = stateId.toString() + county.toString(); // five letters, a state's two
+    const QChar letters[] = {stateId[0], stateId[1], county[0], county[1], county[2]};
+    const QStringView key(letters, 5); // a state's two letters and the county's three digits
     return remembered(key, [&] {
+        const QString text = key.toString();
         return opened(m_data.cCounties)
-                   .lookup(QStringLiteral("COUNTYKEY"), key, QStringLiteral("COUNTYKEY")) == key;
+                   .lookup(QStringLiteral("COUNTYKEY"), text, QStringLiteral("COUNTYKEY")) == text;
     });
 }
 

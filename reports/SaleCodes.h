@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
-#include <functional>
 
 class TuData;
 
@@ -18,11 +17,12 @@ public:
     bool county(QStringView stateId, QStringView county) const;
 
 private:
-    bool remembered(const QString& key, const std::function<bool()>& lookUp) const;
+    template <class LookUp> bool remembered(QStringView key, LookUp lookUp) const;
 
     TuData& m_data;
-    // What was looked up already: an import asks for the same few places on every line.
-    mutable QHash<QString, bool> m_known;
+    // What was looked up already, by the Latin-1 letters of the key as one number: an import
+    // asks for the same few places on every line.
+    mutable QHash<quint64, bool> m_known;
 };
 
 // Checks a sales record about to be stored from a report file: QUANTITY above 0; UNITS "1";
