@@ -134,6 +134,19 @@ QByteArray idArray(const std::vector<qint64>& ids) {
     return text + "}";
 }
 
+// "($1, $2), ($3, $4)": the placeholders of rows rows of perRow values each.
+QByteArray placeholderRows(int rows, int perRow) {
+    QByteArray list;
+    int position = 0;
+    for (int r = 0; r < rows; ++r) {
+        list += r == 0 ? "(" : ", (";
+        for (int p = 0; p < perRow; ++p)
+            list += (p == 0 ? "$" : ", $") + QByteArray::number(++position);
+        list += ")";
+    }
+    return list;
+}
+
 void writeAll(pg::Connection& c, const QByteArray& table, const QString& tableName,
               const std::vector<FieldDef>& fields, const std::vector<std::unique_ptr<Record>>& rows,
               tablefile::WriteResult& result) {
@@ -158,20 +171,14 @@ void writeAll(pg::Connection& c, const QByteArray& table, const QString& tableNa
     qint64 rowId = 0;
     for (size_t start = 0; start < rows.size(); start += rowsPerInsert) {
         const size_t end = std::min(rows.size(), start + rowsPerInsert);
-        QByteArray sql = head;
         std::vector<QByteArray> params;
         params.reserve((end - start) * size_t(perRow));
         for (size_t i = start; i < end; ++i) {
-            sql += i == start ? "(" : ", (";
-            for (int p = 0; p < perRow; ++p)
-                sql += (p == 0 ? "$" : ", $") +
-                       QByteArray::number(qulonglong(params.size()) + 1 + qulonglong(p));
             params.push_back(QByteArray::number(++rowId));
             appendTexts(params, *rows[i], fieldCount);
             result.rowIds.emplace_back(rows[i].get(), rowId);
-            sql += ")";
         }
-        c.exec(sql, params);
+        c.exec(head + placeholderRows(int(end - start), perRow), params);
     }
     c.exec("SELECT setval(pg_get_serial_sequence($1, '__row'), $2, $3)",
            {names.table, QByteArray::number(std::max<qint64>(rowId, 1)),
@@ -257,13 +264,12 @@ quint64 lockTable(pg::Connection& c, const QByteArray& table) {
 }
 
 // Appends through prepared INSERTs of rowsPerInsert rows, in a transaction that holds the
-// table's catalogue row.
+// table's catalogue row (made before, see makeCatalogue()).
 class DatabaseAppender : public tablefile::Appender {
 public:
     DatabaseAppender(pg::Connection& c, const QString& tableName, const QString& where,
                      const std::vector<FieldDef>& fields)
-        : m_c(c), m_table(tableName.toUtf8()), m_fieldCount(int(fields.size())),
-          m_tx((makeCatalogue(c), c)) {
+        : m_c(c), m_table(tableName.toUtf8()), m_fieldCount(int(fields.size())), m_tx(c) {
         tablefile::WriteResult created;
         if (lockTable(c, m_table) == 0)
             writeAll(c, m_table, tableName, fields, {}, created);
@@ -296,15 +302,7 @@ private:
         }
         if (m_pending == 0)
             return;
-        QByteArray sql = m_head;
-        int position = 0;
-        for (int r = 0; r < m_pending; ++r) {
-            sql += r == 0 ? "(" : ", (";
-            for (int f = 0; f < m_fieldCount; ++f)
-                sql += (f == 0 ? "$" : ", $") + QByteArray::number(++position);
-            sql += ")";
-        }
-        m_c.execPrepared(sql, m_params);
+        m_c.execPrepared(m_head + placeholderRows(m_pending, m_fieldCount), m_params);
         m_params.clear();
         m_pending = 0;
     }
@@ -361,6 +359,11 @@ tablefile::Loaded PostgresTable::readHeader(pg::Connection& c) {
     return loaded;
 }
 
+void PostgresTable::requireFields(pg::Connection& c, const std::vector<FieldDef>& fields) {
+    if (!sameFields(readHeader(c).fields, fields))
+        conflict::fields(where());
+}
+
 tablefile::Loaded PostgresTable::read(bool withRows) {
     pg::Connection& c = connection();
     pg::Transaction tx(c, pg::Transaction::Kind::Read);
@@ -375,8 +378,7 @@ void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<
                          const std::function<void(const Record&)>& visit) {
     pg::Connection& c = connection();
     pg::Transaction tx(c, pg::Transaction::Kind::Read);
-    if (!sameFields(readHeader(c).fields, fields))
-        conflict::fields(where());
+    requireFields(c, fields);
     const columns::ColumnChoice read = columns::chooseColumns(fields, wanted, 1); // after __row
     // A cursor hands the rows over in batches, so that a large table is never held whole.
     c.exec("DECLARE tonvale_scan NO SCROLL CURSOR FOR " +
@@ -402,8 +404,7 @@ std::optional<Record> PostgresTable::findFirst(const std::vector<FieldDef>& fiel
                                                QByteArrayView text) {
     pg::Connection& c = connection();
     pg::Transaction tx(c, pg::Transaction::Kind::Read);
-    if (!sameFields(readHeader(c).fields, fields))
-        conflict::fields(where());
+    requireFields(c, fields);
     const Names names(c, m_table, fields);
     const QByteArray where =
         "WHERE " + names.columns[size_t(field)] + " = $1 ORDER BY __row LIMIT 1";
@@ -458,7 +459,9 @@ tablefile::WriteResult PostgresTable::writeChanges(const std::vector<FieldDef>& 
 
 std::unique_ptr<tablefile::Appender>
 PostgresTable::beginAppend(const std::vector<FieldDef>& fields) {
-    return std::make_unique<DatabaseAppender>(connection(), m_table, where(), fields);
+    pg::Connection& c = connection();
+    makeCatalogue(c);
+    return std::make_unique<DatabaseAppender>(c, m_table, where(), fields);
 }
 
 tablefile::WriteResult PostgresTable::writeWhole(const std::vector<FieldDef>& fields,

@@ -48,6 +48,8 @@ private:
     pg::Connection& connection();
     // The generation and fields, within the caller's transaction; throws when missing.
     tablefile::Loaded readHeader(pg::Connection& c);
+    // Throws ConflictError, within the caller's transaction, unless the table holds fields.
+    void requireFields(pg::Connection& c, const std::vector<FieldDef>& fields);
     tablefile::Loaded read(bool withRows);
 
     QString m_uri;

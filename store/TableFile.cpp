@@ -97,17 +97,22 @@ void createRecords(sql::Database& db, const char* table, const std::vector<Field
     db.exec((sql + ")").constData());
 }
 
+// An INSERT of rows rows at once into table.
 QByteArray insertSql(const std::vector<FieldDef>& fields, bool withRowId,
-                     const char* table = "records") {
+                     const char* table = "records", size_t rows = 1) {
     QByteArray sql = QByteArray("INSERT INTO ") + table + "(";
-    QByteArray values = "VALUES(";
+    QByteArray row = "(";
     if (withRowId) {
         sql += "__row, ";
-        values += "?, ";
+        row += "?, ";
     }
     for (size_t i = 0; i < fields.size(); ++i)
-        values += i == 0 ? "?" : ", ?";
-    return sql + columns::nameList(fields) + ") " + values + ")";
+        row += i == 0 ? "?" : ", ?";
+    row += ")";
+    sql += columns::nameList(fields) + ") VALUES" + row;
+    for (size_t i = 1; i < rows; ++i)
+        sql += ", " + row;
+    return sql;
 }
 
 QByteArray updateSql(const std::vector<FieldDef>& fields) {
@@ -177,6 +182,14 @@ void convertToColumns(sql::Database& db, const std::vector<FieldDef>& fields) {
     db.exec("DROP TABLE records");
     db.exec("ALTER TABLE records_columns RENAME TO records");
     markFormat(db);
+}
+
+// The file's fields must be fields; a version-1 file is rewritten as columns first.
+void requireColumnsOf(sql::Database& db, const QString& path, const std::vector<FieldDef>& fields) {
+    if (!sameFields(readFields(db), fields))
+        conflict::fields(path);
+    if (pragmaValue(db, "user_version") == packedRowsVersion)
+        convertToColumns(db, fields);
 }
 
 void applyChanges(sql::Database& db, const std::vector<FieldDef>& fields, const Changes& changes,
@@ -339,23 +352,27 @@ void scanRows(sql::Database& db, const std::vector<FieldDef>& fields,
     }
 }
 
+// Calls readBody within the read transaction of a file that holds fields.
+template <class Body>
+void readWithFields(const QString& path, const std::vector<FieldDef>& fields, Body readBody) {
+    read(path, [&](sql::Database& db, const Loaded& header) {
+        if (!sameFields(header.fields, fields))
+            conflict::fields(path);
+        readBody(db);
+    });
+}
+
 } // namespace
 
 void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
           const std::function<void(const Record&)>& visit) {
-    read(path, [&](sql::Database& db, const Loaded& header) {
-        if (!sameFields(header.fields, fields))
-            conflict::fields(path);
-        scanRows(db, fields, wanted, visit);
-    });
+    readWithFields(path, fields, [&](sql::Database& db) { scanRows(db, fields, wanted, visit); });
 }
 
 std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields, int field,
                                 QByteArrayView text) {
     std::optional<Record> found;
-    read(path, [&](sql::Database& db, const Loaded& header) {
-        if (!sameFields(header.fields, fields))
-            conflict::fields(path);
+    readWithFields(path, fields, [&](sql::Database& db) {
         if (pragmaValue(db, "user_version") == packedRowsVersion) {
             scanRows(db, fields, {}, [&](const Record& row) {
                 if (!found && row.raw(field) == text)
@@ -420,10 +437,7 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
     if (!ours) {
         writeAll(db, fields, rows, result);
     } else {
-        if (!sameFields(readFields(db), fields))
-            conflict::fields(path);
-        if (pragmaValue(db, "user_version") == packedRowsVersion)
-            convertToColumns(db, fields);
+        requireColumnsOf(db, path, fields);
         const bool foreignWrite = readGeneration(db) != changes.baseGeneration;
         if (foreignWrite)
             checkForConflicts(db, fields, changes);
@@ -464,12 +478,10 @@ public:
             WriteResult created;
             writeAll(m_db, fields, {}, created);
         } else {
-            if (!sameFields(readFields(m_db), fields))
-                conflict::fields(path);
-            if (pragmaValue(m_db, "user_version") == packedRowsVersion)
-                convertToColumns(m_db, fields);
+            requireColumnsOf(m_db, path, fields);
         }
-        m_insert = std::make_unique<sql::Statement>(m_db, rowsInsertSql(rowsPerInsert));
+        m_insert = std::make_unique<sql::Statement>(
+            m_db, insertSql(fields, false, "records", rowsPerInsert));
         m_inserter = std::thread([this] { insertBatches(); });
     }
     ~FileAppender() override {
@@ -580,7 +592,7 @@ private:
         for (; at + rowsPerInsert <= rows; at += rowsPerInsert)
             insertRows(*m_insert, batch, at, rowsPerInsert);
         if (at < rows) {
-            sql::Statement rest(m_db, rowsInsertSql(rows - at));
+            sql::Statement rest(m_db, insertSql(m_fields, false, "records", rows - at));
             insertRows(rest, batch, at, rows - at);
         }
     }
@@ -591,14 +603,6 @@ private:
         insert.step();
         insert.reset();
     }
-    QByteArray rowsInsertSql(size_t rows) const {
-        QByteArray sql = insertSql(m_fields, false);
-        const QByteArray values = sql.mid(sql.lastIndexOf(" VALUES(") + 7);
-        for (size_t i = 1; i < rows; ++i)
-            sql += ", " + values;
-        return sql;
-    }
-
     std::vector<FieldDef> m_fields;
     sql::Database m_db;
     sql::Transaction m_tx;
