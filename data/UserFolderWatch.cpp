@@ -39,7 +39,7 @@ void UserFolderWatch::pollDatabase() {
 }
 
 void UserFolderWatch::watchTableFiles() {
-    for (const store::Table* table : {&m_data.UFTRS, &m_data.Grades, &m_data.Firm}) {
+    for (const store::Table* table : m_data.dealerTables()) {
         const QString path = store::files::resolve(table->fileName());
         if (!path.isEmpty() && QFileInfo::exists(path) && !m_watcher.files().contains(path))
             m_watcher.addPath(path);
@@ -48,7 +48,7 @@ void UserFolderWatch::watchTableFiles() {
 
 bool UserFolderWatch::takeInOtherChanges(bool* failed) {
     bool any = false;
-    for (store::Table* table : {&m_data.UFTRS, &m_data.Grades, &m_data.Firm}) {
+    for (store::Table* table : m_data.dealerTables()) {
         try {
             any = table->refresh() || any;
         } catch (const store::Error&) {
