@@ -86,16 +86,26 @@ protected:
     QString path;
 };
 
-// Each view over the table in a file and in the database.
-class TableScan : public ScanFile,
-                  public ::testing::WithParamInterface<std::tuple<ScanCase, Backend>> {
+// Each case over the table in a file and in the database.
+template <class Case>
+class OnEachBackend : public ScanFile,
+                      public ::testing::WithParamInterface<std::tuple<Case, Backend>> {
+public:
+    // The case's name and its backend's, as the test is named.
+    static std::string nameOf(const ::testing::TestParamInfo<std::tuple<Case, Backend>>& param) {
+        return std::string(std::get<0>(param.param).name) +
+               (std::get<1>(param.param) == Backend::File ? "File" : "Database");
+    }
+
 protected:
     void SetUp() override {
-        TONVALE_USE_BACKEND(onBackend, std::get<1>(GetParam()));
+        TONVALE_USE_BACKEND(onBackend, std::get<1>(this->GetParam()));
         ScanFile::SetUp();
     }
     OnBackend onBackend;
 };
+
+using TableScan = OnEachBackend<ScanCase>;
 
 // Walking a table that has not read its file visits what the table shows once it has.
 TEST_P(TableScan, FromTheFileVisitsWhatTheReadTableShowsAndReadsNothingIn) {
@@ -129,10 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "RunsOfAnotherField", "StoreID;State;County", "", {"County"}, true},
                           ScanCase{"RunsUnordered", "", "", {"State"}, true}),
         ::testing::Values(Backend::File, Backend::Database)),
-    [](const ::testing::TestParamInfo<std::tuple<ScanCase, Backend>>& param) {
-        return std::string(std::get<0>(param.param).name) +
-               (std::get<1>(param.param) == Backend::File ? "File" : "Database");
-    });
+    TableScan::nameOf);
 
 struct FindCase {
     const char* name;
@@ -145,13 +152,8 @@ struct FindCase {
     bool fileAsked;    // found without reading the rows
 };
 
-class FindRow : public ScanFile,
-                public ::testing::WithParamInterface<std::tuple<FindCase, Backend>> {
+class FindRow : public OnEachBackend<FindCase> {
 protected:
-    void SetUp() override {
-        TONVALE_USE_BACKEND(onBackend, std::get<1>(GetParam()));
-        ScanFile::SetUp();
-    }
     static QString find(const store::Table& table, const FindCase& c) {
         store::LocateOptions options;
         options.partialKey = c.partial;
@@ -159,7 +161,6 @@ protected:
             table.findRow(QString::fromLatin1(c.field), QString::fromLatin1(c.value), options);
         return row ? store::RowRef(&table, &*row).text(u"Note") : QString();
     }
-    OnBackend onBackend;
 };
 
 // A table that has not read its rows finds the row the read table's view shows first,
@@ -188,10 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
             FindCase{"Filtered", "", "State='AL'", "County", "003", false, "third", false},
             FindCase{"Prefix", "", "", "Note", "fif", true, "fifth", false}),
         ::testing::Values(Backend::File, Backend::Database)),
-    [](const ::testing::TestParamInfo<std::tuple<FindCase, Backend>>& param) {
-        return std::string(std::get<0>(param.param).name) +
-               (std::get<1>(param.param) == Backend::File ? "File" : "Database");
-    });
+    FindRow::nameOf);
 
 TEST_F(ScanFile, KeepsTheIndexOrderAndTheFileOrderAmongEqualKeys) {
     const ScanCase c{"", "StoreID;State;County", "", {"Note"}, false};
