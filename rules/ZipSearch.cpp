@@ -6,6 +6,16 @@
 #include "store/RowRef.h"
 #include "store/Table.h"
 
+namespace {
+
+// The place of a row of the ZIP code table; the county name is LookUpZipCode's.
+ZipPlace placeOf(const store::Table& zips, const store::Record& found) {
+    const store::RowRef row(&zips, &found);
+    return {row.text(u"ZIP"), row.text(u"CITY"), row.text(u"CountyKey"), row.text(u"ST"), {}};
+}
+
+} // namespace
+
 std::optional<ZipPlace> FindZipCode(TuData& data, const QString& typed) {
     const store::Table& zips = data.ZipCodes;
     if (typed.isEmpty() || !zips.active())
@@ -16,9 +26,7 @@ std::optional<ZipPlace> FindZipCode(TuData& data, const QString& typed) {
     const std::optional<store::Record> found = zips.findRow(QStringLiteral("ZIP"), typed, match);
     if (!found)
         return std::nullopt;
-    const store::RowRef row(&zips, &*found);
-    ZipPlace place{row.text(u"ZIP"), row.text(u"CITY"), row.text(u"CountyKey"), row.text(u"ST"),
-                   QString()}; // the county name is LookUpZipCode's
+    const ZipPlace place = placeOf(zips, *found);
     SelectState(data.cStates, place.state);
     return place;
 }
@@ -27,12 +35,10 @@ std::optional<ZipPlace> LookUpZipCode(TuData& data, const QString& zip) {
     const store::Table& zips = data.ZipCodes;
     if (zip.isEmpty() || !zips.active())
         return std::nullopt;
-    const auto column = [&](const char* field) {
-        return zips.lookup(QStringLiteral("ZIP"), zip, QString::fromLatin1(field));
-    };
-    ZipPlace place{column("ZIP"), column("CITY"), column("CountyKey"), column("ST"), {}};
-    if (place.zip.isEmpty())
+    const std::optional<store::Record> found = zips.findRow(QStringLiteral("ZIP"), zip);
+    if (!found)
         return std::nullopt;
+    ZipPlace place = placeOf(zips, *found);
     if (!data.cCounties.active())
         data.cCounties.open();
     place.countyName = data.cCounties.lookup(QStringLiteral("COUNTYKEY"), place.countyKey,
