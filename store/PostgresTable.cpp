@@ -400,15 +400,21 @@ void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<
     tx.commit();
 }
 
-std::optional<Record> PostgresTable::findFirst(const std::vector<FieldDef>& fields, int field,
-                                               QByteArrayView text) {
+std::optional<Record> PostgresTable::findFirst(const std::vector<FieldDef>& fields,
+                                               const std::vector<tablefile::FieldMatch>& matches) {
     pg::Connection& c = connection();
     pg::Transaction tx(c, pg::Transaction::Kind::Read);
     requireFields(c, fields);
     const Names names(c, m_table, fields);
-    const QByteArray where =
-        "WHERE " + names.columns[size_t(field)] + " = $1 ORDER BY __row LIMIT 1";
-    const pg::Result result = c.exec(names.select(where.constData()), {text.toByteArray()});
+    QByteArray where;
+    std::vector<QByteArray> texts;
+    for (const tablefile::FieldMatch& match : matches) {
+        texts.push_back(match.text.toByteArray());
+        where += (texts.size() == 1 ? "WHERE " : " AND ") + names.columns[size_t(match.field)] +
+                 " = $" + QByteArray::number(qsizetype(texts.size()));
+    }
+    where += " ORDER BY __row LIMIT 1";
+    const pg::Result result = c.exec(names.select(where.constData()), texts);
     std::optional<Record> found;
     if (result.rows() > 0)
         found = recordAt(result, 0, 1, int(fields.size()));

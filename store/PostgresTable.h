@@ -30,8 +30,8 @@ public:
     quint64 generation() override;
     void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
               const std::function<void(const Record&)>& visit) override;
-    std::optional<Record> findFirst(const std::vector<FieldDef>& fields, int field,
-                                    QByteArrayView text) override;
+    std::optional<Record> findFirst(const std::vector<FieldDef>& fields,
+                                    const std::vector<tablefile::FieldMatch>& matches) override;
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                         const std::vector<std::unique_ptr<Record>>& rows,
                                         const tablefile::Changes& changes) override;

@@ -28,7 +28,11 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
         throw Error(QStringLiteral("Cannot open \"%1\": %2").arg(path, reason));
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    setBusyTimeout(defaultBusyTimeout);
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 Database::~Database() {

@@ -18,6 +18,9 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    static constexpr int defaultBusyTimeout = 5000; // ms a connection waits for a lock
+    void setBusyTimeout(int milliseconds);
+
     void exec(const char* sql);
     qint64 lastInsertRowId() const;
     [[noreturn]] void fail(const QString& doing) const;

@@ -167,6 +167,10 @@ public:
     // the cursor does not move. Empty when there is none.
     QString lookup(const QString& keyField, const QString& keyValue,
                    const QString& resultField) const;
+    // True when a row of the view holds exactly these values in these fields (named as
+    // locate() names them). A table that has not read its rows and shows them all asks its
+    // storage instead of reading them.
+    bool holdsRow(const QString& fields, const QStringList& values) const;
     // A copy of the first row of the view whose field matches value as locate() would match
     // it (read it through RowRef(this table, &row)); the cursor does not move. A table that
     // has not read its rows asks its file for an exact match instead of reading them all,
@@ -218,6 +222,10 @@ private:
     void deferFrom(const QString& path);
     void ensureRows() const;
     bool canScanFile() const;
+    // The fields named as locate() names them and the search keys of their values; false when
+    // a value is one its field cannot hold. Throws for an unknown or a display field.
+    bool searchKeys(const QString& fields, const QStringList& values, std::vector<int>& indexes,
+                    std::vector<QByteArray>& keys) const;
     void scanShown(const std::vector<int>& fields, bool runsOnly,
                    const std::function<void(const RowRef&)>& visit) const;
     bool scanFile(const std::vector<int>& fields, bool runsOnly,

@@ -28,9 +28,13 @@ public:
               const std::function<void(const Record&)>& visit) override {
         tablefile::scan(m_path, fields, wanted, visit);
     }
-    std::optional<Record> findFirst(const std::vector<FieldDef>& fields, int field,
-                                    QByteArrayView text) override {
-        return tablefile::findFirst(m_path, fields, field, text);
+    void scanInParts(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+                     int parts, const std::function<void(int, const Record&)>& visit) override {
+        tablefile::scanInParts(m_path, fields, wanted, parts, visit);
+    }
+    std::optional<Record> findFirst(const std::vector<FieldDef>& fields,
+                                    const std::vector<tablefile::FieldMatch>& matches) override {
+        return tablefile::findFirst(m_path, fields, matches);
     }
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                         const std::vector<std::unique_ptr<Record>>& rows,
@@ -55,6 +59,12 @@ private:
 };
 
 } // namespace
+
+void TableBackend::scanInParts(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+                               int /*parts*/,
+                               const std::function<void(int, const Record&)>& visit) {
+    scan(fields, wanted, [&](const Record& row) { visit(0, row); });
+}
 
 bool isDatabaseUri(const QString& text) {
     return text.startsWith(QLatin1String("postgresql://")) ||

@@ -36,10 +36,14 @@ public:
     // tablefile::scan()).
     virtual void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
                       const std::function<void(const Record&)>& visit) = 0;
-    // The first row in row id order whose field holds exactly text (see
+    // As scan(), in at most `parts` parts read at the same time (see tablefile::scanInParts());
+    // by default in one part.
+    virtual void scanInParts(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+                             int parts, const std::function<void(int, const Record&)>& visit);
+    // The first row in row id order whose fields hold exactly the texts of matches (see
     // tablefile::findFirst()).
-    virtual std::optional<Record> findFirst(const std::vector<FieldDef>& fields, int field,
-                                            QByteArrayView text) = 0;
+    virtual std::optional<Record> findFirst(const std::vector<FieldDef>& fields,
+                                            const std::vector<tablefile::FieldMatch>& matches) = 0;
     virtual tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                                 const std::vector<std::unique_ptr<Record>>& rows,
                                                 const tablefile::Changes& changes) = 0;

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -369,21 +370,128 @@ void scan(const QString& path, const std::vector<FieldDef>& fields, const std::v
     readWithFields(path, fields, [&](sql::Database& db) { scanRows(db, fields, wanted, visit); });
 }
 
-std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields, int field,
-                                QByteArrayView text) {
+namespace {
+
+// Rows per part below which a table is read in one go: a thread and a connection cost more
+// than they save.
+constexpr qint64 minRowsPerPart = 20000;
+
+// A second connection to a file, reading it as it was when the first began to read: while the
+// first holds its read lock no writer can commit, so a connection that takes its own read lock
+// now sees the same rows. One that would have to wait for the lock (a writer is about to
+// commit) is not made: waiting there could hold the writer up until its busy timeout.
+struct SnapshotReader {
+    SnapshotReader(const QString& path, quint64 generation)
+        : db(path, sql::Database::Mode::Read), transaction(db, false) {
+        db.setBusyTimeout(0);
+        if (readGeneration(db) != generation)
+            throw Error(QStringLiteral("\"%1\" changed while it was read").arg(path));
+        db.setBusyTimeout(sql::Database::defaultBusyTimeout);
+    }
+    sql::Database db;
+    sql::Transaction transaction;
+};
+
+// Up to count more readers of the file at generation; fewer when one cannot be made.
+std::vector<std::unique_ptr<SnapshotReader>> moreReaders(const QString& path, quint64 generation,
+                                                         int count) {
+    std::vector<std::unique_ptr<SnapshotReader>> readers;
+    try {
+        while (int(readers.size()) < count)
+            readers.push_back(std::make_unique<SnapshotReader>(path, generation));
+    } catch (const Error&) {
+    }
+    return readers;
+}
+
+// Reads the rows of row ids from first to before last into visit, until stop is set.
+void scanRowRange(sql::Database& db, const std::vector<FieldDef>& fields,
+                  const columns::ColumnChoice& read, qint64 first, qint64 last,
+                  const std::atomic<bool>& stop, const std::function<void(const Record&)>& visit) {
+    sql::Statement st(db, "SELECT " + columns::nameList(read.fields) +
+                              " FROM records WHERE __row >= ?1 AND __row < ?2 ORDER BY __row");
+    st.bindInteger(1, first);
+    st.bindInteger(2, last);
+    Record row;
+    while (!stop.load(std::memory_order_relaxed) && st.step()) {
+        columns::readInto(st, read.columnOf, fields, row);
+        visit(row);
+    }
+}
+
+} // namespace
+
+void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
+                 const std::vector<bool>& wanted, int parts,
+                 const std::function<void(int, const Record&)>& visit) {
+    read(path, [&](sql::Database& db, const Loaded& header) {
+        if (!sameFields(header.fields, fields))
+            conflict::fields(path);
+        const auto inOneGo = [&] {
+            scanRows(db, fields, wanted, [&](const Record& row) { visit(0, row); });
+        };
+        const columns::ColumnChoice read = columns::chooseColumns(fields, wanted, 0);
+        if (parts < 2 || read.fields.empty() ||
+            pragmaValue(db, "user_version") == packedRowsVersion)
+            return inOneGo();
+        sql::Statement bounds(db, "SELECT min(__row), max(__row) FROM records");
+        bounds.step();
+        const qint64 low = bounds.columnInteger(0);
+        const qint64 span = bounds.columnInteger(1) - low + 1;
+        parts = int(std::min<qint64>(parts, span / minRowsPerPart));
+        const std::vector<std::unique_ptr<SnapshotReader>> readers =
+            parts < 2 ? std::vector<std::unique_ptr<SnapshotReader>>()
+                      : moreReaders(path, header.generation, parts - 1);
+        if (readers.empty())
+            return inOneGo();
+        parts = int(readers.size()) + 1;
+        std::atomic<bool> stop = false;
+        std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
+        const auto readPart = [&](int part, sql::Database& on) {
+            try {
+                scanRowRange(on, fields, read, low + span * part / parts,
+                             low + span * (part + 1) / parts, stop,
+                             [&](const Record& row) { visit(part, row); });
+            } catch (...) {
+                errors[size_t(part)] = std::current_exception();
+                stop = true;
+            }
+        };
+        {
+            std::vector<std::jthread> threads;
+            for (int part = 1; part < parts; ++part)
+                threads.emplace_back(readPart, part, std::ref(readers[size_t(part - 1)]->db));
+            readPart(0, db);
+        }
+        for (const std::exception_ptr& error : errors) {
+            if (error)
+                std::rethrow_exception(error);
+        }
+    });
+}
+
+std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields,
+                                const std::vector<FieldMatch>& matches) {
     std::optional<Record> found;
     readWithFields(path, fields, [&](sql::Database& db) {
         if (pragmaValue(db, "user_version") == packedRowsVersion) {
             scanRows(db, fields, {}, [&](const Record& row) {
-                if (!found && row.raw(field) == text)
+                if (!found && std::all_of(matches.begin(), matches.end(), [&](const FieldMatch& m) {
+                        return row.raw(m.field) == m.text;
+                    }))
                     found = row;
             });
             return;
         }
-        sql::Statement st(db, "SELECT " + columns::nameList(fields) + " FROM records WHERE " +
-                                  columns::quotedName(fields[size_t(field)]) +
-                                  " = ?1 ORDER BY __row LIMIT 1");
-        columns::bindValue(st, 1, fields[size_t(field)], text);
+        QByteArray where;
+        for (size_t i = 0; i < matches.size(); ++i)
+            where += (i == 0 ? " WHERE " : " AND ") +
+                     columns::quotedName(fields[size_t(matches[i].field)]) + " = ?" +
+                     QByteArray::number(i + 1);
+        sql::Statement st(db, "SELECT " + columns::nameList(fields) + " FROM records" + where +
+                                  " ORDER BY __row LIMIT 1");
+        for (size_t i = 0; i < matches.size(); ++i)
+            columns::bindValue(st, int(i) + 1, fields[size_t(matches[i].field)], matches[i].text);
         if (st.step())
             found = columns::read(st, 0, fields);
     });

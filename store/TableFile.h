@@ -33,10 +33,22 @@ Loaded loadHeader(const QString& path);
 // visit returns. Throws like load(), and ConflictError when the file holds other fields.
 void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
           const std::function<void(const Record&)>& visit);
-// The first row in row id order whose field holds exactly text, found by the file rather
-// than by reading every row. Throws like scan().
-std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields, int field,
-                                QByteArrayView text);
+// As scan(), the rows split into at most `parts` runs of row ids that are read at the same
+// time, each on a thread of its own, over the file as it was when the read began: visit(part,
+// row) is called on the part's thread, with the rows of a part in row id order and the rows of
+// each part after those of the parts before it. A small table is read in one part.
+void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
+                 const std::vector<bool>& wanted, int parts,
+                 const std::function<void(int, const Record&)>& visit);
+// A field and the text it is to hold exactly.
+struct FieldMatch {
+    int field;
+    QByteArrayView text;
+};
+// The first row in row id order whose fields hold exactly the texts of matches, found by the
+// file rather than by reading every row. Throws like scan().
+std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields,
+                                const std::vector<FieldMatch>& matches);
 // Rows appended to a table in one write transaction as they come, none of them kept: a
 // large import. Nothing is written unless commit() is called; destroyed before, it rolls back.
 // The table's storage is locked for writing from the start to the end.

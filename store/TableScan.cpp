@@ -7,11 +7,15 @@
 #include "store/TableFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/mman.h>
+#include <thread>
 #include <unordered_map>
 
 namespace store {
@@ -28,13 +32,11 @@ struct KeyHash {
 };
 
 // The rows a scan keeps until the scan is over and they can be given in order, each under
-// the id of its key (its index fields' bytes). A row is kept as the packed texts of the fields
-// read only, in blocks filled one after the other, so that keeping a million rows makes a few
-// dozen allocations and copies each row once.
+// the id of its key (its index fields' bytes). A row is kept as its packed texts, in blocks
+// filled one after the other, so that keeping a million rows makes a few dozen allocations and
+// copies each row once; it is visited where it lies.
 class OrderedRows {
 public:
-    explicit OrderedRows(const std::vector<int>& fieldsRead) : m_fieldsRead(fieldsRead) {}
-
     // False when the key cannot be told by its bytes (a text holding a zero byte).
     bool makeKey(const Record& row, const std::vector<int>& indexFields) {
         m_key.clear();
@@ -58,59 +60,68 @@ public:
         return {id, true};
     }
     void keep(quint32 keyId, const Record& row) {
-        m_texts.clear();
-        for (int field : m_fieldsRead)
-            m_texts.push_back(row.raw(field));
-        m_narrow.assign(m_texts);
-        const QByteArrayView packed = m_narrow.packed();
+        const QByteArrayView packed = row.packed();
         const size_t size = size_t(packed.size());
-        if (m_blocks.empty() || m_used + size > blockSize) {
-            m_blocks.emplace_back(
-                new char[std::max(blockSize, size)]); // left unset: filled as kept
+        if (m_blocks.empty() || m_used + size > m_blocks.back().size) {
+            m_blocks.emplace_back(std::max(blockSize, size));
             m_used = 0;
         }
-        char* at = m_blocks.back().get() + m_used;
+        char* at = m_blocks.back().bytes.get() + m_used;
         std::memcpy(at, packed.data(), size);
         m_used += size;
         m_rows.push_back({keyId, quint32(size), at});
     }
-    // Calls visit with every row kept, ordered by key and, among equal keys, as kept: a
-    // counting sort over the keys' ranks.
-    template <class Visit> void visitInOrder(int fieldCount, Visit visit) const {
-        std::vector<quint32> byKey(m_keys.size());
-        for (quint32 id = 0; id < byKey.size(); ++id)
-            byKey[id] = id;
-        std::sort(byKey.begin(), byKey.end(),
-                  [this](quint32 a, quint32 b) { return m_keys[a] < m_keys[b]; });
-        std::vector<size_t> start(m_keys.size() + 1, 0);
-        std::vector<quint32> rank(m_keys.size());
-        for (quint32 r = 0; r < byKey.size(); ++r)
-            rank[byKey[r]] = r;
-        for (const Kept& row : m_rows)
-            ++start[rank[row.key] + 1];
+
+    // Calls visit with every row kept in the parts, ordered by key and, among equal keys, by
+    // part and then as kept: a counting sort over the ranks of the keys of all parts.
+    template <class Visit>
+    static void visitInOrder(const std::vector<OrderedRows>& parts, Visit visit) {
+        struct KeyOfPart {
+            std::string_view key;
+            size_t part;
+            quint32 id;
+        };
+        std::vector<KeyOfPart> keys;
+        std::vector<std::vector<quint32>> rank(parts.size());
+        for (size_t part = 0; part < parts.size(); ++part) {
+            rank[part].resize(parts[part].m_keys.size());
+            for (quint32 id = 0; id < parts[part].m_keys.size(); ++id)
+                keys.push_back({parts[part].m_keys[id], part, id});
+        }
+        std::sort(keys.begin(), keys.end(),
+                  [](const KeyOfPart& a, const KeyOfPart& b) { return a.key < b.key; });
+        quint32 ranks = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i == 0 || keys[i].key != keys[i - 1].key)
+                ++ranks;
+            rank[keys[i].part][keys[i].id] = ranks - 1;
+        }
+        std::vector<size_t> start(size_t(ranks) + 1, 0);
+        size_t rowCount = 0;
+        for (size_t part = 0; part < parts.size(); ++part) {
+            for (const Kept& row : parts[part].m_rows)
+                ++start[rank[part][row.key] + 1];
+            rowCount += parts[part].m_rows.size();
+        }
         for (size_t r = 1; r < start.size(); ++r)
             start[r] += start[r - 1];
-        std::vector<const Kept*> ordered(m_rows.size());
-        for (const Kept& row : m_rows)
-            ordered[start[rank[row.key]]++] = &row;
-        std::vector<QByteArrayView> texts(static_cast<size_t>(fieldCount));
-        Record full;
+        std::vector<Kept> ordered(rowCount);
+        for (size_t part = 0; part < parts.size(); ++part) {
+            for (const Kept& row : parts[part].m_rows)
+                ordered[start[rank[part][row.key]]++] = row;
+        }
         // In key order the rows lie scattered over the blocks: asking early for those a few
         // steps ahead lets their memory arrive while the current one is worked on.
         constexpr size_t ahead = 8;
         constexpr size_t cacheLine = 64;
         for (size_t at = 0; at < ordered.size(); ++at) {
             if (at + ahead < ordered.size()) {
-                const Kept* next = ordered[at + ahead];
-                for (size_t line = 0; line < next->size; line += cacheLine)
-                    __builtin_prefetch(next->bytes + line);
+                const Kept& next = ordered[at + ahead];
+                for (size_t line = 0; line < next.size; line += cacheLine)
+                    __builtin_prefetch(next.bytes + line);
             }
-            const Kept* row = ordered[at];
-            const Record narrow = Record::borrowed(QByteArrayView(row->bytes, row->size));
-            for (size_t i = 0; i < m_fieldsRead.size(); ++i)
-                texts[size_t(m_fieldsRead[i])] = narrow.raw(int(i));
-            full.assign(texts);
-            visit(full);
+            const Kept& row = ordered[at];
+            visit(Record::borrowed(QByteArrayView(row.bytes, row.size)));
         }
     }
 
@@ -121,16 +132,37 @@ private:
         quint32 size;
         const char* bytes;
     };
-    const std::vector<int>& m_fieldsRead;
+    // Memory for rows, in large pages where the system gives them: visited out of the order they
+    // were kept in, rows on small pages would cost a page-table walk each.
+    struct Block {
+        explicit Block(size_t bytesWanted) : size(bytesWanted) {
+            constexpr size_t largePage = size_t(2) << 20;
+            bytes.reset(static_cast<char*>(
+                std::aligned_alloc(largePage, (size + largePage - 1) / largePage * largePage)));
+            if (!bytes)
+                throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+            ::madvise(bytes.get(), size, MADV_HUGEPAGE);
+#endif
+        }
+        struct Free {
+            void operator()(char* p) const { std::free(p); }
+        };
+        std::unique_ptr<char, Free> bytes; // left unset: filled as kept
+        size_t size;
+    };
     std::string m_key;
     std::unordered_map<std::string, quint32, KeyHash, std::equal_to<>> m_ids;
     std::vector<std::string_view> m_keys;
-    std::vector<QByteArrayView> m_texts;
-    Record m_narrow;
     std::vector<Kept> m_rows;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<Block> m_blocks;
     size_t m_used = 0;
 };
+
+// The parts a table's file is read in at the same time: one per processor, up to four.
+int scanParts() {
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
 
 } // namespace
 
@@ -210,12 +242,6 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
         for (int field : m_filter.fieldIndexes())
             wanted[size_t(field)] = true;
     }
-    std::vector<int> fieldsRead;
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        if (wanted[i])
-            fieldsRead.push_back(int(i));
-    }
-    const int fieldCount = int(defs.size());
 
     const auto visitRow = [&](const Record& row) { visit(RowRef(this, &row)); };
 
@@ -233,22 +259,26 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
             return std::find(m_indexFields.begin(), m_indexFields.end(), field) !=
                    m_indexFields.end();
         });
-    OrderedRows kept(fieldsRead);
-    bool orderable = true;
-    storage(m_data->baselinePath).scan(defs, wanted, [&](const Record& row) {
-        if (!orderable || !passes(&row))
-            return;
-        if (!kept.makeKey(row, orderFields)) {
-            orderable = false;
-            return;
-        }
-        const auto [id, isNew] = kept.keyId();
-        if (isNew || !firstOfKeyOnly)
-            kept.keep(id, row);
-    });
-    if (!orderable)
+    const int parts = scanParts();
+    std::vector<OrderedRows> kept(static_cast<size_t>(parts));
+    std::vector<char> orderable(static_cast<size_t>(parts),
+                                1); // a flag per part, each set by its thread
+    storage(m_data->baselinePath)
+        .scanInParts(defs, wanted, parts, [&](int part, const Record& row) {
+            OrderedRows& rows = kept[size_t(part)];
+            if (!orderable[size_t(part)] || !passes(&row))
+                return;
+            if (!rows.makeKey(row, orderFields)) {
+                orderable[size_t(part)] = 0;
+                return;
+            }
+            const auto [id, isNew] = rows.keyId();
+            if (isNew || !firstOfKeyOnly)
+                rows.keep(id, row);
+        });
+    if (std::find(orderable.begin(), orderable.end(), 0) != orderable.end())
         return false;
-    kept.visitInOrder(fieldCount, visitRow);
+    OrderedRows::visitInOrder(kept, visitRow);
     return true;
 }
 

@@ -92,12 +92,41 @@ bool Table::locate(const QString& field, const QString& value, LocateOptions opt
 
 bool Table::locate(const QString& fields, const QStringList& values, LocateOptions options) {
     checkBrowseMode();
+    std::vector<int> indexes;
+    std::vector<QByteArray> keys;
+    if (!searchKeys(fields, values, indexes, keys))
+        return false;
+    const int pos = findPosition(indexes, keys, options.partialKey);
+    if (pos < 0)
+        return false;
+    moveTo(pos);
+    notifyMoved();
+    return true;
+}
+
+bool Table::holdsRow(const QString& fields, const QStringList& values) const {
+    std::vector<int> indexes;
+    std::vector<QByteArray> keys;
+    if (!active() || !searchKeys(fields, values, indexes, keys))
+        return false;
+    // An empty text is kept as no value, which an SQL comparison does not find.
+    if (!m_filtered && canScanFile() &&
+        std::none_of(keys.begin(), keys.end(),
+                     [](const QByteArray& key) { return key.isEmpty(); })) {
+        std::vector<tablefile::FieldMatch> matches;
+        for (size_t i = 0; i < indexes.size(); ++i)
+            matches.push_back({indexes[i], keys[i]});
+        return storage(m_data->baselinePath).findFirst(m_data->fields, matches).has_value();
+    }
+    return findPosition(indexes, keys, false) >= 0;
+}
+
+bool Table::searchKeys(const QString& fields, const QStringList& values, std::vector<int>& indexes,
+                       std::vector<QByteArray>& keys) const {
     const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
     if (names.isEmpty() || names.size() != values.size())
         throw Error(QStringLiteral("%1: locate needs one value for each of the fields \"%2\"")
                         .arg(m_name, fields));
-    std::vector<int> indexes;
-    std::vector<QByteArray> keys;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const int index = requireField(names[i].trimmed());
         if (isDisplayField(index))
@@ -109,11 +138,6 @@ bool Table::locate(const QString& fields, const QStringList& values, LocateOptio
         indexes.push_back(index);
         keys.push_back(*key);
     }
-    const int pos = findPosition(indexes, keys, options.partialKey);
-    if (pos < 0)
-        return false;
-    moveTo(pos);
-    notifyMoved();
     return true;
 }
 
@@ -136,7 +160,7 @@ std::optional<Record> Table::findRow(const QString& field, const QString& value,
     // first whenever the view is in file order or in the order of this field alone.
     if (!options.partialKey && !key->isEmpty() && !m_filtered && canScanFile() &&
         (m_indexFields.empty() || m_indexFields == std::vector<int>{index}))
-        return storage(m_data->baselinePath).findFirst(m_data->fields, index, *key);
+        return storage(m_data->baselinePath).findFirst(m_data->fields, {{index, *key}});
     const int pos = findPosition({index}, {*key}, options.partialKey);
     if (pos < 0)
         return std::nullopt;

@@ -1,4 +1,7 @@
+#include "store/Error.h"
+#include "store/Record.h"
 #include "store/Table.h"
+#include "store/TableFile.h"
 #include "tests/store/BackendFixture.h"
 #include "tests/store/TableFixture.h"
 
@@ -191,6 +194,52 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Backend::File, Backend::Database)),
     FindRow::nameOf);
 
+struct HoldsCase {
+    const char* name;
+    const char* filter;
+    const char* fields;
+    QStringList values;
+    bool held;
+    bool fileAsked; // answered without reading the rows
+};
+
+using HoldsRow = OnEachBackend<HoldsCase>;
+
+// A table that has not read its rows and shows them all asks its storage whether it holds a
+// row; the answer is the read table's.
+TEST_P(HoldsRow, AnswersAsTheReadTableWithOrWithoutReadingTheRows) {
+    const HoldsCase& c = std::get<0>(GetParam());
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, ScanCase{c.name, "StoreID;State;County", c.filter, {}, false});
+    const QString fields = QString::fromLatin1(c.fields);
+    EXPECT_EQ(table.holdsRow(fields, c.values), c.held);
+    EXPECT_EQ(table.rowsRead(), !c.fileAsked);
+    table.readRows();
+    EXPECT_EQ(table.holdsRow(fields, c.values), c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HoldsRow,
+    ::testing::Combine(
+        ::testing::Values(
+            HoldsCase{"EveryFieldMatches",
+                      "",
+                      "StoreID;State;County",
+                      {"0S1001", "AL", "077"},
+                      true,
+                      true},
+            HoldsCase{"OneFieldDiffers",
+                      "",
+                      "StoreID;State;County",
+                      {"0S1002", "GA", "003"},
+                      false,
+                      true},
+            HoldsCase{
+                "HiddenByTheFilter", "State='GA'", "StoreID;State", {"0S1001", "AL"}, false, false},
+            HoldsCase{"AnEmptyValue", "", "StoreID;Note", {"0S1001", ""}, false, false}),
+        ::testing::Values(Backend::File, Backend::Database)),
+    HoldsRow::nameOf);
+
 TEST_F(ScanFile, KeepsTheIndexOrderAndTheFileOrderAmongEqualKeys) {
     const ScanCase c{"", "StoreID;State;County", "", {"Note"}, false};
     store::Table table(QStringLiteral("UFTRS"));
@@ -228,6 +277,90 @@ TEST_F(ScanFile, AKeyThatItsBytesCannotOrderIsReadIntoTheTable) {
     EXPECT_TRUE(table.rowsRead());
     EXPECT_EQ(scanned.first(), QStringLiteral("zero"));
     EXPECT_EQ(scanned.size(), 8);
+}
+
+// A file large enough to be read in several parts at once.
+class ScanInParts : public ScanFile {
+protected:
+    static constexpr int rowCount = 50000;
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("UFTRS.CDS"));
+        store::Table writer(QStringLiteral("UFTRS"));
+        defineSales(writer);
+        writer.setFileName(path);
+        writer.createDataSet();
+        const auto county = [](int i) {
+            return QByteArray::number(i * 7919 % 67).rightJustified(3, '0');
+        };
+        const auto state = [](int i) { return i % 3 ? "AL" : "GA"; };
+        addRow(
+            writer,
+            {{"StoreID", "0S1001"}, {"State", state(0)}, {"County", county(0)}, {"Qty", qty(0)}});
+        writer.close();
+        store::Table appender(QStringLiteral("UFTRS")); // reads no rows: appends to the file
+        defineSales(appender);
+        appender.setFileName(path);
+        appender.open();
+        store::StorageAppend append(appender);
+        for (int i = 1; i < rowCount; ++i) {
+            const QByteArray countyText = county(i);
+            const QByteArray qtyText = qty(i).toLatin1();
+            const QByteArrayView texts[] = {"0S1001", state(i), countyText, qtyText, ""};
+            append.append(store::Record(texts));
+        }
+        append.commit();
+    }
+    static QString qty(int i) { return QString::number(i).rightJustified(9, u'0'); }
+    const std::vector<bool> everyField = std::vector<bool>(5, true);
+    std::vector<store::FieldDef> fields() const {
+        store::Table table(QStringLiteral("UFTRS"));
+        defineSales(table);
+        table.setFileName(path);
+        table.open();
+        return table.fields();
+    }
+};
+
+TEST_F(ScanInParts, EachPartHoldsARunOfRowsAfterThoseOfThePartsBefore) {
+    std::vector<QStringList> seen(2);
+    store::tablefile::scanInParts(path, fields(), everyField, 2,
+                                  [&](int part, const store::Record& row) {
+                                      seen[size_t(part)] << QString::fromUtf8(row.raw(3));
+                                  });
+    ASSERT_FALSE(seen[0].isEmpty());
+    ASSERT_FALSE(seen[1].isEmpty());
+    QStringList expected;
+    for (int i = 0; i < rowCount; ++i)
+        expected << qty(i);
+    EXPECT_EQ(seen[0] + seen[1], expected);
+}
+
+TEST_F(ScanInParts, AFailureInOnePartEndsTheReadAndLeavesTheFileFree) {
+    struct Stop {};
+    EXPECT_THROW(store::tablefile::scanInParts(path, fields(), everyField, 2,
+                                               [&](int part, const store::Record&) {
+                                                   if (part == 1)
+                                                       throw Stop();
+                                               }),
+                 Stop);
+    store::Table table(QStringLiteral("UFTRS"));
+    defineSales(table);
+    table.setFileName(path);
+    table.open();
+    addRow(table, {{"StoreID", "0S1002"}, {"State", "AL"}});
+    EXPECT_NO_THROW(table.saveToFile()) << "a read lock was left behind";
+}
+
+TEST_F(ScanInParts, TheIndexOrderOfALargeFileIsTheReadTables) {
+    const ScanCase c{"", "State;County", "", {"Qty"}, false};
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, c);
+    const QStringList scanned = walk(table, c);
+    EXPECT_FALSE(table.rowsRead());
+    table.readRows();
+    EXPECT_EQ(scanned, walk(table, c));
+    EXPECT_EQ(scanned.size(), rowCount);
 }
 
 TEST(TableScanVersion1, WalksAFileOfPackedRows) {
