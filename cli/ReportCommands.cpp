@@ -21,7 +21,7 @@ namespace {
 // Selects a period as choosing its entry in the history list does; only texts the history
 // lists are taken.
 ReportSelection selectPeriod(TuData& data, const QString& historyText) {
-    if (!ReportHistory(data).contains(historyText) &&
+    if (!ReportHistoryHolds(data, historyText) &&
         !IsLicensedPeriod(data, historyText, QDate::currentDate()))
         throw RefusedInput(QStringLiteral("\"%1\" is not a report period of the history or a "
                                           "period due; \"tonvale-cli history\" and "

@@ -5,6 +5,8 @@
 #include "rules/StateRules.h"
 #include "store/Filter.h"
 
+#include <optional>
+
 namespace {
 
 // The fields of a sale that make its report key: state, period, the fertilizer year's last
@@ -37,6 +39,35 @@ bool readNumber(const QString& text, int& number) {
     bool ok = false;
     number = text.toInt(&ok);
     return ok;
+}
+
+// The store, state, period and fertilizer year a history text names, as the sales hold them.
+// Moves cStates to the state.
+struct NamedPeriod {
+    QString storeId;
+    QString state;
+    QString period;
+    QString fertYear;
+};
+
+std::optional<NamedPeriod> namedPeriod(TuData& data, const QString& historyText) {
+    const QString text = historyText.rightJustified(40, QLatin1Char(' '));
+    const QString storeId = text.left(6).trimmed();
+    if (storeId.isEmpty())
+        return std::nullopt;
+    const QString state = text.mid(10, 2);
+    if (!SelectState(data.cStates, state))
+        return std::nullopt;
+    int firstYear = 0;
+    int lastYear = 0;
+    if (!readNumber(text.mid(23, 2), firstYear) || !readNumber(text.mid(38, 2), lastYear))
+        return std::nullopt;
+    const int month = MonthOfAbbrev(QStringView(text).mid(14, 3));
+    if (month == 0)
+        return std::nullopt;
+    const ReportingRules rules = ReportingRulesOf(data.cStates.current());
+    const QString period = PeriodOfMonth(rules, month).rightJustified(2, QLatin1Char('0'));
+    return NamedPeriod{storeId, state, period, FertYearOfPeriod(rules, period.toInt(), firstYear)};
 }
 
 } // namespace
@@ -97,26 +128,29 @@ QStringList ReportHistory(TuData& data) {
     return history;
 }
 
+bool ReportHistoryHolds(TuData& data, const QString& historyText) {
+    if (const std::optional<NamedPeriod> named = namedPeriod(data, historyText)) {
+        store::Table& sales = data.UFTRS;
+        if (!sales.active())
+            sales.open();
+        // The key its sales would have, built as the history builds it from their texts.
+        const QString key =
+            named->state + named->period + named->fertYear.right(2) + named->storeId;
+        if (ReportLabel(data, key) == historyText &&
+            sales.holdsRow(QStringLiteral("StoreID;State;Period;FertYear"),
+                           {named->storeId, named->state, named->period, named->fertYear}))
+            return true;
+    }
+    return ReportHistory(data).contains(historyText);
+}
+
 ReportSelection SelectReport(TuData& data, const QString& historyText) {
     ReportSelection selection;
     selection.baseName = historyText;
-    const QString text = historyText.rightJustified(40, QLatin1Char(' '));
-    const QString storeId = text.left(6).trimmed();
-    if (storeId.isEmpty())
+    const std::optional<NamedPeriod> named = namedPeriod(data, historyText);
+    if (!named)
         return selection;
-    const QString state = text.mid(10, 2);
-    if (!SelectState(data.cStates, state))
-        return selection;
-    int firstYear = 0;
-    int lastYear = 0;
-    if (!readNumber(text.mid(23, 2), firstYear) || !readNumber(text.mid(38, 2), lastYear))
-        return selection;
-    const int month = MonthOfAbbrev(QStringView(text).mid(14, 3));
-    if (month == 0)
-        return selection;
-    const ReportingRules rules = ReportingRulesOf(data.cStates.current());
-    const QString period = PeriodOfMonth(rules, month).rightJustified(2, QLatin1Char('0'));
-    const QString fertYear = FertYearOfPeriod(rules, period.toInt(), firstYear);
+    const auto& [storeId, state, period, fertYear] = *named;
 
     data.firms.CurrentStoreID = storeId;
     using store::Filter;

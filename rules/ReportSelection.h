@@ -28,6 +28,11 @@ QString ReportKeyOfSale(const TuData& data);
 // shows again what it showed before; its cursor is on its first row. Empty without sales.
 QStringList ReportHistory(TuData& data);
 
+// True when historyText is one of ReportHistory(data). The sales of the period the text names
+// are looked for by its key fields, which does not read every sale; only a text whose period
+// holds no sale is looked for in the whole history.
+bool ReportHistoryHolds(TuData& data, const QString& historyText);
+
 // What SelectReport read from a history text.
 struct ReportSelection {
     bool selected = false; // false: the text was not a report period and nothing changed

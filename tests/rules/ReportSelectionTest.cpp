@@ -116,6 +116,21 @@ TEST_F(ReportSelectionTest, LabelsOfFileKeysShowTheShippersStore) {
                   QString::fromLatin1(unreadable));
 }
 
+// Found by the key fields of its period or, for sales kept under a shipper ID, in the whole
+// history.
+TEST_F(ReportSelectionTest, TheHistoryHoldsWhatItListsAndNothingElse) {
+    addStore("AL", "123456");
+    data->firms.FilterFirms(AllFirms);
+    addSale("0S1002", "GA", "1516", "14");
+    addSale("123456", "AL", "1516", "03"); // read from a report file named by the shipper
+    const QStringList history = ReportHistory(*data);
+    ASSERT_EQ(history.size(), 2);
+    for (const QString& text : history)
+        EXPECT_TRUE(ReportHistoryHolds(*data, text)) << qPrintable(text);
+    for (const char* text : {"0S1002 in GA  Jul 1, 2015 - Sep 30, 2015", "0S1002", ""})
+        EXPECT_FALSE(ReportHistoryHolds(*data, QString::fromLatin1(text))) << text;
+}
+
 TEST(SafeReportBaseName, KeepsOnlyAsciiLettersAndDigits) {
     const std::pair<const char*, const char*> cases[] = {
         {"AL0116123456", "AL0116123456"},
