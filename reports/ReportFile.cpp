@@ -5,10 +5,11 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <algorithm>
 
 void AppendReportFileLine(QByteArray& bytes, QStringView line) {
     const qsizetype at = bytes.size();
-    bytes.resize(at + line.size() + 2);
+    bytes.resize(at + line.size() + reportFileLineEndLength);
     char* out = bytes.data() + at;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
@@ -21,15 +22,14 @@ void AppendReportFileLine(QByteArray& bytes, QStringView line) {
                 ++i;
         }
     }
-    *out++ = '\r';
-    *out++ = '\n';
+    out = std::copy_n(reportFileLineEnd, reportFileLineEndLength, out);
     bytes.truncate(out - bytes.constData());
 }
 
 QByteArray ReportFileBytes(const QStringList& lines) {
     qsizetype size = 0;
     for (const QString& line : lines)
-        size += line.size() + 2;
+        size += line.size() + reportFileLineEndLength;
     QByteArray bytes;
     bytes.reserve(size);
     for (const QString& line : lines)

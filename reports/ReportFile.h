@@ -9,6 +9,10 @@
 // Report files (".txt", ".csv") are single-byte text: ISO-8859-1, a character outside it
 // written as "?", and a carriage return and line feed after every line, the last included.
 
+// What ends every line of a report file.
+inline constexpr char reportFileLineEnd[] = "\r\n";
+inline constexpr qsizetype reportFileLineEndLength = sizeof reportFileLineEnd - 1;
+
 // The bytes of a report file of these lines.
 QByteArray ReportFileBytes(const QStringList& lines);
 // Appends one line of a report file to its bytes.

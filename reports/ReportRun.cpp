@@ -54,7 +54,14 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
                 AppendCsvLine(line, row, at, false);
             AppendReportFileLine(bytes, line.view());
         },
-        fieldsReported(at, format, withOptional));
+        fieldsReported(at, format, withOptional),
+        [&](qsizetype rows) {
+            // Fixed-width lines have one length: the file's size is known before its lines.
+            if (format == RecordFileFormat::FixedWidth)
+                bytes.reserve(bytes.size() +
+                              rows * ((withOptional ? stdFullLength : stdRequiredLength) +
+                                      reportFileLineEndLength));
+        });
     output.reportLines = FileReportTable(data, sums, stateName);
     return output;
 }

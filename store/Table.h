@@ -153,8 +153,11 @@ public:
     // that has not read its file's rows and holds no row added here reads them from the file
     // as it goes and keeps none: then only the given fields (none given: every field) hold
     // their texts in the rows visited, the others read empty.
+    // counted, when given, is called once before the first row with the number of rows to
+    // come, where the walk knows it then (not while it reads the file in its own order).
     void forEachShownRow(const std::function<void(const RowRef&)>& visit,
-                         const std::vector<int>& fields = {}) const;
+                         const std::vector<int>& fields = {},
+                         const std::function<void(qsizetype)>& counted = {}) const;
     // As forEachShownRow, but visits one row for every run of rows next to each other in the
     // view that agree on the given fields; only those fields are to be read from it.
     void forEachShownRun(const std::vector<int>& fields,
@@ -227,9 +230,11 @@ private:
     bool searchKeys(const QString& fields, const QStringList& values, std::vector<int>& indexes,
                     std::vector<QByteArray>& keys) const;
     void scanShown(const std::vector<int>& fields, bool runsOnly,
-                   const std::function<void(const RowRef&)>& visit) const;
+                   const std::function<void(const RowRef&)>& visit,
+                   const std::function<void(qsizetype)>& counted = {}) const;
     bool scanFile(const std::vector<int>& fields, bool runsOnly,
-                  const std::function<void(const RowRef&)>& visit) const;
+                  const std::function<void(const RowRef&)>& visit,
+                  const std::function<void(qsizetype)>& counted) const;
     void readDeferredRows();
     void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
                    const QString& path, quint64 generation, bool rowsDeferred = false);

@@ -73,9 +73,11 @@ public:
     }
 
     // Calls visit with every row kept in the parts, ordered by key and, among equal keys, by
-    // part and then as kept: a counting sort over the ranks of the keys of all parts.
+    // part and then as kept: a counting sort over the ranks of the keys of all parts. counted,
+    // when given, learns the number of rows first.
     template <class Visit>
-    static void visitInOrder(const std::vector<OrderedRows>& parts, Visit visit) {
+    static void visitInOrder(const std::vector<OrderedRows>& parts,
+                             const std::function<void(qsizetype)>& counted, Visit visit) {
         struct KeyOfPart {
             std::string_view key;
             size_t part;
@@ -105,6 +107,8 @@ public:
         }
         for (size_t r = 1; r < start.size(); ++r)
             start[r] += start[r - 1];
+        if (counted)
+            counted(qsizetype(rowCount));
         std::vector<Kept> ordered(rowCount);
         for (size_t part = 0; part < parts.size(); ++part) {
             for (const Kept& row : parts[part].m_rows)
@@ -167,8 +171,9 @@ int scanParts() {
 } // namespace
 
 void Table::forEachShownRow(const std::function<void(const RowRef&)>& visit,
-                            const std::vector<int>& fields) const {
-    scanShown(fields, false, visit);
+                            const std::vector<int>& fields,
+                            const std::function<void(qsizetype)>& counted) const {
+    scanShown(fields, false, visit, counted);
 }
 
 void Table::forEachShownRun(const std::vector<int>& fields,
@@ -188,7 +193,8 @@ bool Table::canScanFile() const {
 }
 
 void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
-                      const std::function<void(const RowRef&)>& visit) const {
+                      const std::function<void(const RowRef&)>& visit,
+                      const std::function<void(qsizetype)>& counted) const {
     // A run's first row is kept as a copy, which shares its bytes: they stay while the walk
     // lasts.
     std::optional<Record> runStart;
@@ -200,9 +206,11 @@ void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
         }
         visit(row);
     };
-    if (canScanFile() && scanFile(fields, runsOnly, visitShown))
+    if (canScanFile() && scanFile(fields, runsOnly, visitShown, counted))
         return;
     ensureRows();
+    if (counted)
+        counted(qsizetype(m_view.size()));
     constexpr size_t ahead = 8;
     constexpr qsizetype cacheLine = 64;
     for (size_t i = 0; i < m_view.size(); ++i) {
@@ -224,7 +232,8 @@ void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
 // file's rows cannot be put in the view's order by their bytes; the caller then reads them into the
 // table.
 bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
-                     const std::function<void(const RowRef&)>& visit) const {
+                     const std::function<void(const RowRef&)>& visit,
+                     const std::function<void(qsizetype)>& counted) const {
     const std::vector<FieldDef>& defs = m_data->fields;
     std::vector<bool> wanted(defs.size(), fields.empty());
     for (int field : fields)
@@ -278,7 +287,7 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
         });
     if (std::find(orderable.begin(), orderable.end(), 0) != orderable.end())
         return false;
-    OrderedRows::visitInOrder(kept, visitRow);
+    OrderedRows::visitInOrder(kept, counted, visitRow);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace testing_tables;
 
@@ -66,7 +67,8 @@ protected:
         table.open();
     }
 
-    // The asked fields of every row visited, joined by "|".
+    // The asked fields of every row visited, joined by "|". A walk of rows that announces
+    // their number must announce as many as it visits.
     static QStringList walk(const store::Table& table, const ScanCase& c) {
         std::vector<int> fields;
         for (const QString& name : c.fields)
@@ -78,10 +80,19 @@ protected:
                 texts << row.text(field);
             seen << texts.join(u'|');
         };
-        if (c.runs)
+        if (c.runs) {
             table.forEachShownRun(fields, visit);
-        else
-            table.forEachShownRow(visit, fields);
+            return seen;
+        }
+        std::optional<qsizetype> announced;
+        table.forEachShownRow(visit, fields, [&](qsizetype rows) {
+            EXPECT_FALSE(announced) << "announced twice";
+            EXPECT_TRUE(seen.isEmpty()) << "announced after the first row";
+            announced = rows;
+        });
+        // The rows a table has read, and those it reads in the view's order, are counted first.
+        if (table.rowsRead() || !table.indexFieldNames().isEmpty())
+            EXPECT_EQ(announced, seen.size());
         return seen;
     }
 
