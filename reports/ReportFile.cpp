@@ -7,23 +7,54 @@
 #include <QFile>
 #include <algorithm>
 
-void AppendReportFileLine(QByteArray& bytes, QStringView line) {
-    const qsizetype at = bytes.size();
-    bytes.resize(at + line.size() + reportFileLineEndLength);
-    char* out = bytes.data() + at;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
+namespace {
+
+// Writes the text's characters as single bytes from out on; gives the end.
+char* writeLatin1(QStringView text, char* out) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c.unicode() < 256) {
             *out++ = char(c.unicode());
         } else {
             *out++ = '?';
             // One character outside the BMP is two UTF-16 units but one "?".
-            if (c.isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate())
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i;
         }
     }
+    return out;
+}
+
+} // namespace
+
+void AppendReportFileLine(QByteArray& bytes, QStringView line) {
+    const qsizetype at = bytes.size();
+    bytes.resize(at + line.size() + reportFileLineEndLength);
+    char* out = writeLatin1(line, bytes.data() + at);
     out = std::copy_n(reportFileLineEnd, reportFileLineEndLength, out);
     bytes.truncate(out - bytes.constData());
+}
+
+void ReportFileLine::append(QStringView text) {
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + text.size());
+    m_bytes.truncate(writeLatin1(text, m_bytes.data() + at) - m_bytes.constData());
+    m_units += text.size();
+}
+
+void ReportFileLine::appendUtf8(QByteArrayView utf8) {
+    for (char c : utf8) {
+        if (uchar(c) >= 0x80) {
+            append(QString::fromUtf8(utf8));
+            return;
+        }
+    }
+    m_bytes.append(utf8.data(), utf8.size());
+    m_units += utf8.size();
+}
+
+void ReportFileLine::end() {
+    m_bytes.append(reportFileLineEnd, reportFileLineEndLength);
 }
 
 QByteArray ReportFileBytes(const QStringList& lines) {

@@ -13,6 +13,28 @@
 inline constexpr char reportFileLineEnd[] = "\r\n";
 inline constexpr qsizetype reportFileLineEndLength = sizeof reportFileLineEnd - 1;
 
+// One line written straight onto the end of a report file's bytes, as AppendReportFileLine()
+// writes the line's text: made of the same calls as a TextLine, it counts its length in the
+// same UTF-16 units, and end() writes the line end.
+class ReportFileLine {
+public:
+    explicit ReportFileLine(QByteArray& bytes) : m_bytes(bytes) {}
+    void append(char16_t c) { append(QStringView(&c, 1)); }
+    void appendBlanks(qsizetype count) {
+        m_bytes.append(count, ' ');
+        m_units += count;
+    }
+    void append(QStringView text);
+    // Stored UTF-8 text; plain ASCII, which every number field holds, is copied directly.
+    void appendUtf8(QByteArrayView utf8);
+    qsizetype size() const { return m_units; }
+    void end();
+
+private:
+    QByteArray& m_bytes;
+    qsizetype m_units = 0;
+};
+
 // The bytes of a report file of these lines.
 QByteArray ReportFileBytes(const QStringList& lines);
 // Appends one line of a report file to its bytes.

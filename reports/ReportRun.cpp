@@ -47,11 +47,12 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
                                 row.text(at[SalesField::PERIOD]),
                                 row.text(at[SalesField::FERTYEAR])};
             AddSaleTons(sums, row, at);
+            if (format == RecordFileFormat::FixedWidth) {
+                AppendStdRecordLine(bytes, row, at, withOptional);
+                return;
+            }
             TextLine line;
-            if (format == RecordFileFormat::FixedWidth)
-                AppendStdRecordLine(line, row, at, withOptional);
-            else
-                AppendCsvLine(line, row, at, false);
+            AppendCsvLine(line, row, at, false);
             AppendReportFileLine(bytes, line.view());
         },
         fieldsReported(at, format, withOptional),

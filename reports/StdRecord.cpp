@@ -46,7 +46,8 @@ const std::vector<Column>& optionalColumns() {
     return columns;
 }
 
-void appendColumns(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+template <class Line>
+void appendColumns(Line& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
                    const std::vector<Column>& columns) {
     for (const Column& c : columns) {
         if (c.blankBefore)
@@ -161,11 +162,28 @@ std::vector<SalesField> StdRecordFields(bool withOptional) {
     return fields;
 }
 
-void AppendStdRecordLine(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+namespace {
+
+template <class Line>
+void appendStdRecordLine(Line& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
                          bool withOptional) {
     appendColumns(line, row, indexes, requiredColumns());
     if (withOptional)
         appendColumns(line, row, indexes, optionalColumns());
+}
+
+} // namespace
+
+void AppendStdRecordLine(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
+                         bool withOptional) {
+    appendStdRecordLine(line, row, indexes, withOptional);
+}
+
+void AppendStdRecordLine(QByteArray& bytes, const store::RowRef& row,
+                         const SalesFieldIndexes& indexes, bool withOptional) {
+    ReportFileLine line(bytes);
+    appendStdRecordLine(line, row, indexes, withOptional);
+    line.end();
 }
 
 QString StdRecordLine(const store::RowRef& row, const SalesFieldIndexes& indexes,

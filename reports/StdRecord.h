@@ -31,6 +31,9 @@ std::vector<SalesField> StdRecordFields(bool withOptional);
 // The same written onto the end of a line.
 void AppendStdRecordLine(TextLine& line, const store::RowRef& row, const SalesFieldIndexes& indexes,
                          bool withOptional);
+// The same written as a line of a report file onto the end of its bytes (AppendReportFileLine()).
+void AppendStdRecordLine(QByteArray& bytes, const store::RowRef& row,
+                         const SalesFieldIndexes& indexes, bool withOptional);
 
 // The record lines of every row of the current view of the sales table, in its order.
 QStringList StdRecordLines(const store::Table& sales, bool withOptional);

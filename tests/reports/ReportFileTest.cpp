@@ -1,5 +1,6 @@
 #include "reports/ReportFile.h"
 
+#include "rules/TextLine.h"
 #include "store/Error.h"
 #include "tests/QtPrinters.h"
 
@@ -17,6 +18,31 @@ TEST(ReportFileBytes, AreLatinOneWithACarriageReturnAndLineFeedAfterEveryLine) {
 
 TEST(ReportFileBytes, WriteAQuestionMarkForACharacterOutsideLatinOne) {
     EXPECT_EQ(ReportFileBytes({QStringLiteral("Müller € 🌾!")}), QByteArray("M\xFCller ? ?!\r\n"));
+}
+
+// A line written straight as bytes is the line its text makes, piece for piece, and counts
+// its length as the text does.
+TEST(ReportFileLine, WritesWhatTheSameTextLineWouldAndCountsAsItDoes) {
+    const QString cutPair = QStringLiteral("ab🌾").left(3); // a high surrogate alone at the end
+    TextLine text;
+    QByteArray bytes("before\r\n");
+    ReportFileLine line(bytes);
+    const auto both = [&](auto write) {
+        write(text);
+        write(line);
+        EXPECT_EQ(line.size(), text.size());
+    };
+    both([](auto& l) { l.appendUtf8("0S1001"); });
+    both([](auto& l) { l.append(u' '); });
+    both([](auto& l) { l.appendUtf8("M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x8C\xBE"); });
+    both([&](auto& l) { l.append(cutPair); });
+    both([](auto& l) { l.appendBlanks(3); });
+    both([](auto& l) { l.appendUtf8(""); });
+    line.end();
+    QByteArray expected("before\r\n");
+    AppendReportFileLine(expected, text.view());
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(bytes, QByteArray("before\r\n0S1001 M\xFCller ? ?ab?   \r\n"));
 }
 
 class ReportFileTest : public ::testing::Test {
