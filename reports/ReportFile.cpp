@@ -35,10 +35,29 @@ void AppendReportFileLine(QByteArray& bytes, QStringView line) {
     bytes.truncate(out - bytes.constData());
 }
 
+char* ReportFileLine::room(qsizetype count) {
+    if (m_used + count > capacity) {
+        m_bytes.append(m_buffer, m_used);
+        m_used = 0;
+        if (count > capacity) {
+            const qsizetype at = m_bytes.size();
+            m_bytes.resize(at + count);
+            return m_bytes.data() + at;
+        }
+    }
+    char* at = m_buffer + m_used;
+    m_used += count;
+    return at;
+}
+
 void ReportFileLine::append(QStringView text) {
-    const qsizetype at = m_bytes.size();
-    m_bytes.resize(at + text.size());
-    m_bytes.truncate(writeLatin1(text, m_bytes.data() + at) - m_bytes.constData());
+    char* at = room(text.size());
+    const qsizetype unused = text.size() - (writeLatin1(text, at) - at);
+    // What was taken for a character outside the BMP beyond its one "?" is given back.
+    if (at >= m_buffer && at < m_buffer + capacity)
+        m_used -= unused;
+    else
+        m_bytes.chop(unused);
     m_units += text.size();
 }
 
@@ -49,12 +68,14 @@ void ReportFileLine::appendUtf8(QByteArrayView utf8) {
             return;
         }
     }
-    m_bytes.append(utf8.data(), utf8.size());
+    std::copy_n(utf8.data(), utf8.size(), room(utf8.size()));
     m_units += utf8.size();
 }
 
 void ReportFileLine::end() {
-    m_bytes.append(reportFileLineEnd, reportFileLineEndLength);
+    std::copy_n(reportFileLineEnd, reportFileLineEndLength, room(reportFileLineEndLength));
+    m_bytes.append(m_buffer, m_used);
+    m_used = 0;
 }
 
 QByteArray ReportFileBytes(const QStringList& lines) {

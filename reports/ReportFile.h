@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 // Report files (".txt", ".csv") are single-byte text: ISO-8859-1, a character outside it
@@ -21,7 +22,7 @@ public:
     explicit ReportFileLine(QByteArray& bytes) : m_bytes(bytes) {}
     void append(char16_t c) { append(QStringView(&c, 1)); }
     void appendBlanks(qsizetype count) {
-        m_bytes.append(count, ' ');
+        std::fill_n(room(count), count, ' ');
         m_units += count;
     }
     void append(QStringView text);
@@ -31,8 +32,14 @@ public:
     void end();
 
 private:
+    // Room for count more bytes in the buffer, which goes onto the file's bytes when full.
+    char* room(qsizetype count);
+
+    static constexpr qsizetype capacity = 256;
     QByteArray& m_bytes;
     qsizetype m_units = 0;
+    char m_buffer[capacity];
+    qsizetype m_used = 0;
 };
 
 // The bytes of a report file of these lines.

@@ -38,11 +38,15 @@ TEST(ReportFileLine, WritesWhatTheSameTextLineWouldAndCountsAsItDoes) {
     both([&](auto& l) { l.append(cutPair); });
     both([](auto& l) { l.appendBlanks(3); });
     both([](auto& l) { l.appendUtf8(""); });
+    // Longer than a line is kept before it goes onto the bytes.
+    const QString longText = QString(300, QChar(0xE9)) + QStringLiteral("🌾");
+    both([&](auto& l) { l.append(longText); });
     line.end();
     QByteArray expected("before\r\n");
     AppendReportFileLine(expected, text.view());
     EXPECT_EQ(bytes, expected);
-    EXPECT_EQ(bytes, QByteArray("before\r\n0S1001 M\xFCller ? ?ab?   \r\n"));
+    EXPECT_EQ(bytes, QByteArray("before\r\n0S1001 M\xFCller ? ?ab?   ") + QByteArray(300, '\xE9') +
+                         QByteArray("?\r\n"));
 }
 
 class ReportFileTest : public ::testing::Test {
