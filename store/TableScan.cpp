@@ -116,7 +116,7 @@ public:
         }
         // In key order the rows lie scattered over the blocks: asking early for those a few
         // steps ahead lets their memory arrive while the current one is worked on.
-        constexpr size_t ahead = 8;
+        constexpr size_t ahead = 24;
         constexpr size_t cacheLine = 64;
         for (size_t at = 0; at < ordered.size(); ++at) {
             if (at + ahead < ordered.size()) {
