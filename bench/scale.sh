@@ -2,6 +2,8 @@
 # Times whole processes as a dealer meets them, at 10,000, 100,000 and 1,000,000 sales, each
 # beside a floor measured in the same run:
 #   report   tonvale-cli report --format std   vs awk summing the same lines by county, code, grade
+#                                               (and, for reference, sqlite3 reading the columns
+#                                               the report reads: the part of it SQLite takes)
 #   sale     tonvale-cli sale (one more sale)   vs a sqlite3 process committing one row
 #   stores   tonvale-cli stores                 vs tonvale-cli --help
 #   window   start to first paint (offscreen)   vs an empty Qt window
@@ -24,6 +26,11 @@ seed_folder seed
 template=$(cli seed sales | head -1 | cut -c1-46)
 
 sqlite3 "$work/floor.db" "CREATE TABLE t(id INTEGER PRIMARY KEY, line TEXT)"
+# The sales columns a fixed-width report reads: its line's, its sums' and the sales index's.
+report_columns_read="SELECT count(*), sum(length(StoreID) + length(GRADE) + length(SHIPPERID) +
+    length(STATE) + length(FERTYEAR) + length(PERIOD) + length(FERTCODE) + length(UNITS) +
+    length(N) + length(P) + length(K) + length(QUANTITY) + length(CONTAINER) + length(USE) +
+    length(PESTICIDE) + length(COUNTY) + length(TAXCODE)) FROM records"
 cat >"$work/load.awk" <<'AWK'
 { printf "%s,%s,%s,%s,%s,%s,%s,%s\n", substr($0, 1, 6), substr($0, 7, 2), substr($0, 15, 3), substr($0, 20, 11), substr($0, 31, 9), substr($0, 40, 1), substr($0, 43, 3), substr($0, 46, 1) }
 AWK
@@ -70,6 +77,7 @@ for n in "${sizes[@]}"; do
     ((n < 1000000)) || runs=1
     report_s=$(seconds cli "$folder" report "$period" --format std)
     report_floor=$(seconds awk -f "$work/sum.awk" "$file")
+    sqlite_read=$(seconds sqlite3 "$work/$folder/Marrowby/TonvaleMobile/UFTRS.CDS" "$report_columns_read")
     runs=$runs_saved
 
     sale_s=$(seconds cli "$folder" sale --date 2016-03-11 --zip 35630 --shipper 9126 --n 10 --p 10 --k 10 --tons 2)
@@ -82,6 +90,7 @@ for n in "${sizes[@]}"; do
     txt_mb=$(awk -v b="$(stat -c %s "$file")" 'BEGIN { printf "%.1f", b / 1048576 }')
 
     row "$n" report "$report_s" "$report_floor" s
+    printf '%-9s %-8s %9s\n' "$n" "sqlread" "${sqlite_read}s"
     row "$n" sale "$sale_s" "$sale_floor" s
     row "$n" stores "$stores_s" "$help_s" s
     row "$n" window "$window_s" "$empty_s" s
