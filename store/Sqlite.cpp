@@ -126,6 +126,10 @@ double Statement::columnNumber(int column) const {
     return sqlite3_column_double(m_stmt, column);
 }
 
+bool threadsAllowed() {
+    return sqlite3_threadsafe() != 0;
+}
+
 Transaction::Transaction(Database& db, bool immediate) : m_db(db) {
     m_db.exec(immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }

@@ -60,6 +60,9 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// True when SQLite was built to let connections work on several threads at once.
+bool threadsAllowed();
+
 // Rolls back in its destructor unless commit() was called.
 class Transaction {
 public:

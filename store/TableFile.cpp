@@ -431,7 +431,8 @@ void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
             scanRows(db, fields, wanted, [&](const Record& row) { visit(0, row); });
         };
         const columns::ColumnChoice read = columns::chooseColumns(fields, wanted, 0);
-        if (parts < 2 || read.fields.empty() ||
+        // An SQLite built without threads cannot have two connections at work at once.
+        if (parts < 2 || read.fields.empty() || !sql::threadsAllowed() ||
             pragmaValue(db, "user_version") == packedRowsVersion)
             return inOneGo();
         sql::Statement bounds(db, "SELECT min(__row), max(__row) FROM records");
