@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -329,6 +330,22 @@ template <class Body> Loaded read(const QString& path, Body readBody) {
     return loaded;
 }
 
+// Reads the chosen columns of the rows whose ids lie from first to last into visit, in row id
+// order; when stop is given, until it is set.
+void scanColumns(sql::Database& db, const std::vector<FieldDef>& fields,
+                 const columns::ColumnChoice& read, qint64 first, qint64 last,
+                 const std::atomic<bool>* stop, const std::function<void(const Record&)>& visit) {
+    sql::Statement st(db, "SELECT " + columns::nameList(read.fields) +
+                              " FROM records WHERE __row BETWEEN ?1 AND ?2 ORDER BY __row");
+    st.bindInteger(1, first);
+    st.bindInteger(2, last);
+    Record row;
+    while ((!stop || !stop->load(std::memory_order_relaxed)) && st.step()) {
+        columns::readInto(st, read.columnOf, fields, row);
+        visit(row);
+    }
+}
+
 void scanRows(sql::Database& db, const std::vector<FieldDef>& fields,
               const std::vector<bool>& wanted, const std::function<void(const Record&)>& visit) {
     const int fieldCount = int(fields.size());
@@ -344,22 +361,17 @@ void scanRows(sql::Database& db, const std::vector<FieldDef>& fields,
             visit(empty);
         return;
     }
-    sql::Statement st(db,
-                      "SELECT " + columns::nameList(read.fields) + " FROM records ORDER BY __row");
-    Record row;
-    while (st.step()) {
-        columns::readInto(st, read.columnOf, fields, row);
-        visit(row);
-    }
+    scanColumns(db, fields, read, std::numeric_limits<qint64>::min(),
+                std::numeric_limits<qint64>::max(), nullptr, visit);
 }
 
-// Calls readBody within the read transaction of a file that holds fields.
+// Calls readBody(db, header) within the read transaction of a file that holds fields.
 template <class Body>
 void readWithFields(const QString& path, const std::vector<FieldDef>& fields, Body readBody) {
     read(path, [&](sql::Database& db, const Loaded& header) {
         if (!sameFields(header.fields, fields))
             conflict::fields(path);
-        readBody(db);
+        readBody(db, header);
     });
 }
 
@@ -367,7 +379,8 @@ void readWithFields(const QString& path, const std::vector<FieldDef>& fields, Bo
 
 void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
           const std::function<void(const Record&)>& visit) {
-    readWithFields(path, fields, [&](sql::Database& db) { scanRows(db, fields, wanted, visit); });
+    readWithFields(path, fields,
+                   [&](sql::Database& db, const Loaded&) { scanRows(db, fields, wanted, visit); });
 }
 
 namespace {
@@ -404,29 +417,12 @@ std::vector<std::unique_ptr<SnapshotReader>> moreReaders(const QString& path, qu
     return readers;
 }
 
-// Reads the rows of row ids from first to before last into visit, until stop is set.
-void scanRowRange(sql::Database& db, const std::vector<FieldDef>& fields,
-                  const columns::ColumnChoice& read, qint64 first, qint64 last,
-                  const std::atomic<bool>& stop, const std::function<void(const Record&)>& visit) {
-    sql::Statement st(db, "SELECT " + columns::nameList(read.fields) +
-                              " FROM records WHERE __row >= ?1 AND __row < ?2 ORDER BY __row");
-    st.bindInteger(1, first);
-    st.bindInteger(2, last);
-    Record row;
-    while (!stop.load(std::memory_order_relaxed) && st.step()) {
-        columns::readInto(st, read.columnOf, fields, row);
-        visit(row);
-    }
-}
-
 } // namespace
 
 void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
                  const std::vector<bool>& wanted, int parts,
                  const std::function<void(int, const Record&)>& visit) {
-    read(path, [&](sql::Database& db, const Loaded& header) {
-        if (!sameFields(header.fields, fields))
-            conflict::fields(path);
+    readWithFields(path, fields, [&](sql::Database& db, const Loaded& header) {
         const auto inOneGo = [&] {
             scanRows(db, fields, wanted, [&](const Record& row) { visit(0, row); });
         };
@@ -450,9 +446,9 @@ void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
         std::vector<std::exception_ptr> errors(static_cast<size_t>(parts));
         const auto readPart = [&](int part, sql::Database& on) {
             try {
-                scanRowRange(on, fields, read, low + span * part / parts,
-                             low + span * (part + 1) / parts, stop,
-                             [&](const Record& row) { visit(part, row); });
+                scanColumns(on, fields, read, low + span * part / parts,
+                            low + span * (part + 1) / parts - 1, &stop,
+                            [&](const Record& row) { visit(part, row); });
             } catch (...) {
                 errors[size_t(part)] = std::current_exception();
                 stop = true;
@@ -474,7 +470,7 @@ void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
 std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields,
                                 const std::vector<FieldMatch>& matches) {
     std::optional<Record> found;
-    readWithFields(path, fields, [&](sql::Database& db) {
+    readWithFields(path, fields, [&](sql::Database& db, const Loaded&) {
         if (pragmaValue(db, "user_version") == packedRowsVersion) {
             scanRows(db, fields, {}, [&](const Record& row) {
                 if (!found && std::all_of(matches.begin(), matches.end(), [&](const FieldMatch& m) {
