@@ -26,6 +26,14 @@ bool agree(const Record& a, const Record& b, const std::vector<int>& fields) {
                        [&](int field) { return a.raw(field) == b.raw(field); });
 }
 
+// Asks for the memory of bytes to be brought near before they are used: rows walked in an order
+// other than the one they lie in would otherwise each wait for their memory.
+void prefetch(QByteArrayView bytes) {
+    constexpr qsizetype cacheLine = 64;
+    for (qsizetype at = 0; at < bytes.size(); at += cacheLine)
+        __builtin_prefetch(bytes.data() + at);
+}
+
 struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
@@ -114,18 +122,12 @@ public:
             for (const Kept& row : parts[part].m_rows)
                 ordered[start[rank[part][row.key]]++] = row;
         }
-        // In key order the rows lie scattered over the blocks: asking early for those a few
-        // steps ahead lets their memory arrive while the current one is worked on.
+        // In key order the rows lie scattered over the blocks.
         constexpr size_t ahead = 24;
-        constexpr size_t cacheLine = 64;
         for (size_t at = 0; at < ordered.size(); ++at) {
-            if (at + ahead < ordered.size()) {
-                const Kept& next = ordered[at + ahead];
-                for (size_t line = 0; line < next.size; line += cacheLine)
-                    __builtin_prefetch(next.bytes + line);
-            }
-            const Kept& row = ordered[at];
-            visit(Record::borrowed(QByteArrayView(row.bytes, row.size)));
+            if (at + ahead < ordered.size())
+                prefetch(ordered[at + ahead].bytes());
+            visit(Record::borrowed(ordered[at].bytes()));
         }
     }
 
@@ -134,7 +136,8 @@ private:
     struct Kept {
         quint32 key;
         quint32 size;
-        const char* bytes;
+        const char* at;
+        QByteArrayView bytes() const { return QByteArrayView(at, size); }
     };
     // Memory for rows, in large pages where the system gives them: visited out of the order they
     // were kept in, rows on small pages would cost a page-table walk each.
@@ -211,18 +214,13 @@ void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
     ensureRows();
     if (counted)
         counted(qsizetype(m_view.size()));
+    // The rows of a view lie scattered in memory, and so do their packed texts.
     constexpr size_t ahead = 8;
-    constexpr qsizetype cacheLine = 64;
     for (size_t i = 0; i < m_view.size(); ++i) {
-        // The rows of a view lie scattered in memory: asking early for those a few steps
-        // ahead lets their memory arrive while the current one is worked on.
         if (i + 2 * ahead < m_view.size())
             __builtin_prefetch(m_view[i + 2 * ahead]);
-        if (i + ahead < m_view.size()) {
-            const QByteArrayView packed = m_view[i + ahead]->packed();
-            for (qsizetype at = 0; at < packed.size(); at += cacheLine)
-                __builtin_prefetch(packed.data() + at);
-        }
+        if (i + ahead < m_view.size())
+            prefetch(m_view[i + ahead]->packed());
         visitShown(RowRef(this, m_view[i]));
     }
 }
@@ -270,8 +268,8 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
         });
     const int parts = scanParts();
     std::vector<OrderedRows> kept(static_cast<size_t>(parts));
-    std::vector<char> orderable(static_cast<size_t>(parts),
-                                1); // a flag per part, each set by its thread
+    // A flag per part, each set by its part's thread only.
+    std::vector<char> orderable(static_cast<size_t>(parts), 1);
     storage(m_data->baselinePath)
         .scanInParts(defs, wanted, parts, [&](int part, const Record& row) {
             OrderedRows& rows = kept[size_t(part)];

@@ -91,8 +91,9 @@ protected:
             announced = rows;
         });
         // The rows a table has read, and those it reads in the view's order, are counted first.
-        if (table.rowsRead() || !table.indexFieldNames().isEmpty())
+        if (table.rowsRead() || !table.indexFieldNames().isEmpty()) {
             EXPECT_EQ(announced, seen.size());
+        }
         return seen;
     }
 
