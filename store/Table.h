@@ -229,6 +229,9 @@ private:
     // a value is one its field cannot hold. Throws for an unknown or a display field.
     bool searchKeys(const QString& fields, const QStringList& values, std::vector<int>& indexes,
                     std::vector<QByteArray>& keys) const;
+    // True when the storage can be asked for exact matches of these keys in place of the view:
+    // the view shows every row of the file and none of the keys is empty.
+    bool storageMatches(const std::vector<QByteArray>& keys) const;
     void scanShown(const std::vector<int>& fields, bool runsOnly,
                    const std::function<void(const RowRef&)>& visit,
                    const std::function<void(qsizetype)>& counted = {}) const;

@@ -109,16 +109,20 @@ bool Table::holdsRow(const QString& fields, const QStringList& values) const {
     std::vector<QByteArray> keys;
     if (!active() || !searchKeys(fields, values, indexes, keys))
         return false;
-    // An empty text is kept as no value, which an SQL comparison does not find.
-    if (!m_filtered && canScanFile() &&
-        std::none_of(keys.begin(), keys.end(),
-                     [](const QByteArray& key) { return key.isEmpty(); })) {
+    if (storageMatches(keys)) {
         std::vector<tablefile::FieldMatch> matches;
         for (size_t i = 0; i < indexes.size(); ++i)
             matches.push_back({indexes[i], keys[i]});
         return storage(m_data->baselinePath).findFirst(m_data->fields, matches).has_value();
     }
     return findPosition(indexes, keys, false) >= 0;
+}
+
+bool Table::storageMatches(const std::vector<QByteArray>& keys) const {
+    // An empty text is kept as no value, which an SQL comparison does not find.
+    return !m_filtered && canScanFile() &&
+           std::none_of(keys.begin(), keys.end(),
+                        [](const QByteArray& key) { return key.isEmpty(); });
 }
 
 bool Table::searchKeys(const QString& fields, const QStringList& values, std::vector<int>& indexes,
@@ -158,7 +162,7 @@ std::optional<Record> Table::findRow(const QString& field, const QString& value,
         return std::nullopt;
     // Rows of equal keys keep their file order, so the view's first match is the file's
     // first whenever the view is in file order or in the order of this field alone.
-    if (!options.partialKey && !key->isEmpty() && !m_filtered && canScanFile() &&
+    if (!options.partialKey && storageMatches({*key}) &&
         (m_indexFields.empty() || m_indexFields == std::vector<int>{index}))
         return storage(m_data->baselinePath).findFirst(m_data->fields, {{index, *key}});
     const int pos = findPosition({index}, {*key}, options.partialKey);
