@@ -5,9 +5,21 @@
 #include "rules/StateRules.h"
 #include "store/Filter.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
+
+// Writes the report key of a sale's texts into key: state, period, the fertilizer year's last
+// two characters and the store.
+template <class Key, class Text>
+void writeReportKey(Key& key, Text state, Text period, Text fertYear, Text store) {
+    key.clear();
+    key += state;
+    key += period;
+    key += fertYear.last(std::min<qsizetype>(2, fertYear.size()));
+    key += store;
+}
 
 // The fields of a sale that make its report key: state, period, the fertilizer year's last
 // two digits and the store.
@@ -20,12 +32,7 @@ struct ReportKeyFields {
 
     // The key as the sale's stored bytes, written into key.
     void write(const store::RowRef& sale, QByteArray& key) const {
-        key.clear();
-        key += sale.raw(state);
-        key += sale.raw(period);
-        const QByteArrayView year = sale.raw(fertYear);
-        key += year.last(std::min<qsizetype>(2, year.size()));
-        key += sale.raw(store);
+        writeReportKey(key, sale.raw(state), sale.raw(period), sale.raw(fertYear), sale.raw(store));
     }
 };
 
@@ -134,8 +141,9 @@ bool ReportHistoryHolds(TuData& data, const QString& historyText) {
         if (!sales.active())
             sales.open();
         // The key its sales would have, built as the history builds it from their texts.
-        const QString key =
-            named->state + named->period + named->fertYear.right(2) + named->storeId;
+        QString key;
+        writeReportKey(key, QStringView(named->state), QStringView(named->period),
+                       QStringView(named->fertYear), QStringView(named->storeId));
         if (ReportLabel(data, key) == historyText &&
             sales.holdsRow(QStringLiteral("StoreID;State;Period;FertYear"),
                            {named->storeId, named->state, named->period, named->fertYear}))
