@@ -375,7 +375,7 @@ tablefile::Loaded PostgresTable::read(bool withRows) {
 }
 
 void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-                         const std::function<void(const Record&)>& visit) {
+                         int /*parts*/, const std::function<void(int, const Record&)>& visit) {
     pg::Connection& c = connection();
     pg::Transaction tx(c, pg::Transaction::Kind::Read);
     requireFields(c, fields);
@@ -394,7 +394,7 @@ void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<
                 texts[i] =
                     read.columnOf[i] < 0 ? QByteArrayView() : batch.value(r, read.columnOf[i]);
             row.assign(texts);
-            visit(row);
+            visit(0, row);
         }
     }
     tx.commit();

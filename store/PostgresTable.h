@@ -28,8 +28,9 @@ public:
     tablefile::Loaded load() override;
     tablefile::Loaded loadHeader() override;
     quint64 generation() override;
-    void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-              const std::function<void(const Record&)>& visit) override;
+    // Reads in one part, through a server-side cursor.
+    void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted, int parts,
+              const std::function<void(int, const Record&)>& visit) override;
     std::optional<Record> findFirst(const std::vector<FieldDef>& fields,
                                     const std::vector<tablefile::FieldMatch>& matches) override;
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,

@@ -24,13 +24,9 @@ public:
     tablefile::Loaded load() override { return tablefile::load(m_path); }
     tablefile::Loaded loadHeader() override { return tablefile::loadHeader(m_path); }
     quint64 generation() override { return tablefile::generation(m_path); }
-    void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-              const std::function<void(const Record&)>& visit) override {
-        tablefile::scan(m_path, fields, wanted, visit);
-    }
-    void scanInParts(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-                     int parts, const std::function<void(int, const Record&)>& visit) override {
-        tablefile::scanInParts(m_path, fields, wanted, parts, visit);
+    void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted, int parts,
+              const std::function<void(int, const Record&)>& visit) override {
+        tablefile::scan(m_path, fields, wanted, parts, visit);
     }
     std::optional<Record> findFirst(const std::vector<FieldDef>& fields,
                                     const std::vector<tablefile::FieldMatch>& matches) override {
@@ -59,12 +55,6 @@ private:
 };
 
 } // namespace
-
-void TableBackend::scanInParts(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-                               int /*parts*/,
-                               const std::function<void(int, const Record&)>& visit) {
-    scan(fields, wanted, [&](const Record& row) { visit(0, row); });
-}
 
 bool isDatabaseUri(const QString& text) {
     return text.startsWith(QLatin1String("postgresql://")) ||

@@ -32,14 +32,10 @@ public:
     virtual tablefile::Loaded loadHeader() = 0;
     // 0 when missing or blank.
     virtual quint64 generation() = 0;
-    // Reads the rows one at a time in row id order without keeping them (see
-    // tablefile::scan()).
+    // Reads the rows one at a time in row id order without keeping them, in at most `parts`
+    // parts read at the same time (see tablefile::scan()).
     virtual void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-                      const std::function<void(const Record&)>& visit) = 0;
-    // As scan(), in at most `parts` parts read at the same time (see tablefile::scanInParts());
-    // by default in one part.
-    virtual void scanInParts(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-                             int parts, const std::function<void(int, const Record&)>& visit);
+                      int parts, const std::function<void(int, const Record&)>& visit) = 0;
     // The first row in row id order whose fields hold exactly the texts of matches (see
     // tablefile::findFirst()).
     virtual std::optional<Record> findFirst(const std::vector<FieldDef>& fields,

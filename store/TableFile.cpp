@@ -377,12 +377,6 @@ void readWithFields(const QString& path, const std::vector<FieldDef>& fields, Bo
 
 } // namespace
 
-void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-          const std::function<void(const Record&)>& visit) {
-    readWithFields(path, fields,
-                   [&](sql::Database& db, const Loaded&) { scanRows(db, fields, wanted, visit); });
-}
-
 namespace {
 
 // Rows per part below which a table is read in one go: a thread and a connection cost more
@@ -419,9 +413,8 @@ std::vector<std::unique_ptr<SnapshotReader>> moreReaders(const QString& path, qu
 
 } // namespace
 
-void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
-                 const std::vector<bool>& wanted, int parts,
-                 const std::function<void(int, const Record&)>& visit) {
+void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
+          int parts, const std::function<void(int, const Record&)>& visit) {
     readWithFields(path, fields, [&](sql::Database& db, const Loaded& header) {
         const auto inOneGo = [&] {
             scanRows(db, fields, wanted, [&](const Record& row) { visit(0, row); });

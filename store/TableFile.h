@@ -31,15 +31,12 @@ Loaded loadHeader(const QString& path);
 // Reads the file's rows one at a time in row id order without keeping them. A row given to
 // visit holds the texts of the fields marked in wanted, the others read empty, and lives until
 // visit returns. Throws like load(), and ConflictError when the file holds other fields.
+// The rows are split into at most `parts` runs of row ids that are read at the same time, each
+// on a thread of its own, over the file as it was when the read began: visit(part, row) is
+// called on the part's thread, with the rows of a part in row id order and the rows of each
+// part after those of the parts before it. A small table is read in one part.
 void scan(const QString& path, const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
-          const std::function<void(const Record&)>& visit);
-// As scan(), the rows split into at most `parts` runs of row ids that are read at the same
-// time, each on a thread of its own, over the file as it was when the read began: visit(part,
-// row) is called on the part's thread, with the rows of a part in row id order and the rows of
-// each part after those of the parts before it. A small table is read in one part.
-void scanInParts(const QString& path, const std::vector<FieldDef>& fields,
-                 const std::vector<bool>& wanted, int parts,
-                 const std::function<void(int, const Record&)>& visit);
+          int parts, const std::function<void(int, const Record&)>& visit);
 // A field and the text it is to hold exactly.
 struct FieldMatch {
     int field;

@@ -253,7 +253,7 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
     const auto visitRow = [&](const Record& row) { visit(RowRef(this, &row)); };
 
     if (m_indexFields.empty()) {
-        storage(m_data->baselinePath).scan(defs, wanted, [&](const Record& row) {
+        storage(m_data->baselinePath).scan(defs, wanted, 1, [&](int, const Record& row) {
             if (passes(&row))
                 visitRow(row);
         });
@@ -270,19 +270,18 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
     std::vector<OrderedRows> kept(static_cast<size_t>(parts));
     // A flag per part, each set by its part's thread only.
     std::vector<char> orderable(static_cast<size_t>(parts), 1);
-    storage(m_data->baselinePath)
-        .scanInParts(defs, wanted, parts, [&](int part, const Record& row) {
-            OrderedRows& rows = kept[size_t(part)];
-            if (!orderable[size_t(part)] || !passes(&row))
-                return;
-            if (!rows.makeKey(row, orderFields)) {
-                orderable[size_t(part)] = 0;
-                return;
-            }
-            const auto [id, isNew] = rows.keyId();
-            if (isNew || !firstOfKeyOnly)
-                rows.keep(id, row);
-        });
+    storage(m_data->baselinePath).scan(defs, wanted, parts, [&](int part, const Record& row) {
+        OrderedRows& rows = kept[size_t(part)];
+        if (!orderable[size_t(part)] || !passes(&row))
+            return;
+        if (!rows.makeKey(row, orderFields)) {
+            orderable[size_t(part)] = 0;
+            return;
+        }
+        const auto [id, isNew] = rows.keyId();
+        if (isNew || !firstOfKeyOnly)
+            rows.keep(id, row);
+    });
     if (std::find(orderable.begin(), orderable.end(), 0) != orderable.end())
         return false;
     OrderedRows::visitInOrder(kept, counted, visitRow);

@@ -336,10 +336,9 @@ protected:
 
 TEST_F(ScanInParts, EachPartHoldsARunOfRowsAfterThoseOfThePartsBefore) {
     std::vector<QStringList> seen(2);
-    store::tablefile::scanInParts(path, fields(), everyField, 2,
-                                  [&](int part, const store::Record& row) {
-                                      seen[size_t(part)] << QString::fromUtf8(row.raw(3));
-                                  });
+    store::tablefile::scan(path, fields(), everyField, 2, [&](int part, const store::Record& row) {
+        seen[size_t(part)] << QString::fromUtf8(row.raw(3));
+    });
     ASSERT_FALSE(seen[0].isEmpty());
     ASSERT_FALSE(seen[1].isEmpty());
     QStringList expected;
@@ -350,11 +349,11 @@ TEST_F(ScanInParts, EachPartHoldsARunOfRowsAfterThoseOfThePartsBefore) {
 
 TEST_F(ScanInParts, AFailureInOnePartEndsTheReadAndLeavesTheFileFree) {
     struct Stop {};
-    EXPECT_THROW(store::tablefile::scanInParts(path, fields(), everyField, 2,
-                                               [&](int part, const store::Record&) {
-                                                   if (part == 1)
-                                                       throw Stop();
-                                               }),
+    EXPECT_THROW(store::tablefile::scan(path, fields(), everyField, 2,
+                                        [&](int part, const store::Record&) {
+                                            if (part == 1)
+                                                throw Stop();
+                                        }),
                  Stop);
     store::Table table(QStringLiteral("UFTRS"));
     defineSales(table);
