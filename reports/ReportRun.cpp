@@ -6,6 +6,7 @@
 #include "reports/ReportFile.h"
 #include "reports/StdRecord.h"
 #include "rules/ReportTable.h"
+#include "store/LargePages.h"
 
 namespace {
 
@@ -58,10 +59,14 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
         fieldsReported(at, format, withOptional),
         [&](qsizetype rows) {
             // Fixed-width lines have one length: the file's size is known before its lines.
-            if (format == RecordFileFormat::FixedWidth)
+            // They are tens of megabytes for a large ledger: written in large pages, they take
+            // far fewer page faults.
+            if (format == RecordFileFormat::FixedWidth) {
                 bytes.reserve(bytes.size() +
                               rows * ((withOptional ? stdFullLength : stdRequiredLength) +
                                       reportFileLineEndLength));
+                store::adviseLargePages(bytes.data(), size_t(bytes.capacity()));
+            }
         });
     output.reportLines = FileReportTable(data, sums, stateName);
     return output;

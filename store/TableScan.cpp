@@ -1,5 +1,6 @@
 // Walking a view without keeping its rows: a table that has not read its file reads the rows
 // it shows straight from the file, in its order, and lets them go.
+#include "store/LargePages.h"
 #include "store/Record.h"
 #include "store/Table.h"
 #include "store/TableBackend.h"
@@ -10,11 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <thread>
 #include <unordered_map>
 
@@ -117,7 +116,7 @@ public:
             start[r] += start[r - 1];
         if (counted)
             counted(qsizetype(rowCount));
-        std::vector<Kept> ordered(rowCount);
+        std::vector<Kept, LargePageAllocator<Kept>> ordered(rowCount);
         for (size_t part = 0; part < parts.size(); ++part) {
             for (const Kept& row : parts[part].m_rows)
                 ordered[start[rank[part][row.key]]++] = row;
@@ -142,16 +141,8 @@ private:
     // Memory for rows, in large pages where the system gives them: visited out of the order they
     // were kept in, rows on small pages would cost a page-table walk each.
     struct Block {
-        explicit Block(size_t bytesWanted) : size(bytesWanted) {
-            constexpr size_t largePage = size_t(2) << 20;
-            bytes.reset(static_cast<char*>(
-                std::aligned_alloc(largePage, (size + largePage - 1) / largePage * largePage)));
-            if (!bytes)
-                throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-            ::madvise(bytes.get(), size, MADV_HUGEPAGE);
-#endif
-        }
+        explicit Block(size_t bytesWanted)
+            : bytes(static_cast<char*>(allocateLargePages(bytesWanted))), size(bytesWanted) {}
         struct Free {
             void operator()(char* p) const { std::free(p); }
         };
@@ -161,7 +152,7 @@ private:
     std::string m_key;
     std::unordered_map<std::string, quint32, KeyHash, std::equal_to<>> m_ids;
     std::vector<std::string_view> m_keys;
-    std::vector<Kept> m_rows;
+    std::vector<Kept, LargePageAllocator<Kept>> m_rows;
     std::vector<Block> m_blocks;
     size_t m_used = 0;
 };
