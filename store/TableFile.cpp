@@ -424,7 +424,10 @@ void scan(const QString& path, const std::vector<FieldDef>& fields, const std::v
         if (parts < 2 || read.fields.empty() || !sql::threadsAllowed() ||
             pragmaValue(db, "user_version") == packedRowsVersion)
             return inOneGo();
-        sql::Statement bounds(db, "SELECT min(__row), max(__row) FROM records");
+        // Each of min() and max() alone is one step down the table's tree; asked for
+        // together, they would read every row.
+        sql::Statement bounds(db, "SELECT (SELECT min(__row) FROM records), "
+                                  "(SELECT max(__row) FROM records)");
         bounds.step();
         const qint64 low = bounds.columnInteger(0);
         const qint64 span = bounds.columnInteger(1) - low + 1;
