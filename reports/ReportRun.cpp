@@ -35,12 +35,13 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
     const SalesFieldIndexes at(sales);
 
     TonnageReportOutput output;
-    // One walk over the sales gives the sums, the file's bytes and the first sale's fields.
+    // One pass over the sales gives the sums and the first sale's fields on this thread and,
+    // alongside on another, the file's bytes.
     TonnageSums sums;
     QByteArray& bytes = output.fileBytes;
     if (format == RecordFileFormat::CommaSeparated)
         AppendReportFileLine(bytes, CsvHeaderLine(false));
-    sales.forEachShownRow(
+    sales.forEachShownRowTwice(
         [&](const store::RowRef& row) {
             if (output.saleCount++ == 0)
                 output.first = {row.text(at[SalesField::SHIPPERID]),
@@ -48,6 +49,8 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
                                 row.text(at[SalesField::PERIOD]),
                                 row.text(at[SalesField::FERTYEAR])};
             AddSaleTons(sums, row, at);
+        },
+        [&](const store::RowRef& row) {
             if (format == RecordFileFormat::FixedWidth) {
                 AppendStdRecordLine(bytes, row, at, withOptional);
                 return;

@@ -158,6 +158,14 @@ public:
     void forEachShownRow(const std::function<void(const RowRef&)>& visit,
                          const std::vector<int>& fields = {},
                          const std::function<void(qsizetype)>& counted = {}) const;
+    // As forEachShownRow, with a second walk over the same rows: visit and alongside are each
+    // called with every row, in order. Where the walk holds the rows, alongside is called on a
+    // thread of its own at the same time as visit, so the two must not write what the other
+    // reads. An exception from either stops both and reaches the caller.
+    void forEachShownRowTwice(const std::function<void(const RowRef&)>& visit,
+                              const std::function<void(const RowRef&)>& alongside,
+                              const std::vector<int>& fields = {},
+                              const std::function<void(qsizetype)>& counted = {}) const;
     // As forEachShownRow, but visits one row for every run of rows next to each other in the
     // view that agree on the given fields; only those fields are to be read from it.
     void forEachShownRun(const std::vector<int>& fields,
@@ -234,9 +242,11 @@ private:
     bool storageMatches(const std::vector<QByteArray>& keys) const;
     void scanShown(const std::vector<int>& fields, bool runsOnly,
                    const std::function<void(const RowRef&)>& visit,
+                   const std::function<void(const RowRef&)>* alongside,
                    const std::function<void(qsizetype)>& counted = {}) const;
     bool scanFile(const std::vector<int>& fields, bool runsOnly,
                   const std::function<void(const RowRef&)>& visit,
+                  const std::function<void(const RowRef&)>* alongside,
                   const std::function<void(qsizetype)>& counted) const;
     void readDeferredRows();
     void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,

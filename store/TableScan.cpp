@@ -8,8 +8,10 @@
 #include "store/TableFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,12 +81,17 @@ public:
         m_rows.push_back({keyId, quint32(size), at});
     }
 
-    // Calls visit with every row kept in the parts, ordered by key and, among equal keys, by
-    // part and then as kept: a counting sort over the ranks of the keys of all parts. counted,
-    // when given, learns the number of rows first.
-    template <class Visit>
-    static void visitInOrder(const std::vector<OrderedRows>& parts,
-                             const std::function<void(qsizetype)>& counted, Visit visit) {
+    struct Kept {
+        quint32 key;
+        quint32 size;
+        const char* at;
+        QByteArrayView bytes() const { return QByteArrayView(at, size); }
+    };
+    using KeptList = std::vector<Kept, LargePageAllocator<Kept>>;
+
+    // Every row kept in the parts, ordered by key and, among equal keys, by part and then as
+    // kept: a counting sort over the ranks of the keys of all parts.
+    static KeptList inOrder(const std::vector<OrderedRows>& parts) {
         struct KeyOfPart {
             std::string_view key;
             size_t part;
@@ -114,30 +121,16 @@ public:
         }
         for (size_t r = 1; r < start.size(); ++r)
             start[r] += start[r - 1];
-        if (counted)
-            counted(qsizetype(rowCount));
-        std::vector<Kept, LargePageAllocator<Kept>> ordered(rowCount);
+        KeptList ordered(rowCount);
         for (size_t part = 0; part < parts.size(); ++part) {
             for (const Kept& row : parts[part].m_rows)
                 ordered[start[rank[part][row.key]]++] = row;
         }
-        // In key order the rows lie scattered over the blocks.
-        constexpr size_t ahead = 24;
-        for (size_t at = 0; at < ordered.size(); ++at) {
-            if (at + ahead < ordered.size())
-                prefetch(ordered[at + ahead].bytes());
-            visit(Record::borrowed(ordered[at].bytes()));
-        }
+        return ordered;
     }
 
 private:
     static constexpr size_t blockSize = size_t(4) << 20;
-    struct Kept {
-        quint32 key;
-        quint32 size;
-        const char* at;
-        QByteArrayView bytes() const { return QByteArrayView(at, size); }
-    };
     // Memory for rows, in large pages where the system gives them: visited out of the order they
     // were kept in, rows on small pages would cost a page-table walk each.
     struct Block {
@@ -152,10 +145,48 @@ private:
     std::string m_key;
     std::unordered_map<std::string, quint32, KeyHash, std::equal_to<>> m_ids;
     std::vector<std::string_view> m_keys;
-    std::vector<Kept, LargePageAllocator<Kept>> m_rows;
+    KeptList m_rows;
     std::vector<Block> m_blocks;
     size_t m_used = 0;
 };
+
+using RowVisit = std::function<void(const RowRef&)>;
+
+// Calls visitAt(at, visit) for every at below count, in order, and when alongside is given
+// visitAt(at, *alongside) in the same way on a thread of its own at the same time. An exception
+// of either walk stops both and reaches the caller.
+template <class VisitAt>
+void walkRows(size_t count, const VisitAt& visitAt, const RowVisit& visit,
+              const RowVisit* alongside) {
+    std::atomic<bool> stop = false;
+    const auto walk = [&](const RowVisit& v) {
+        for (size_t at = 0; at < count && !stop.load(std::memory_order_relaxed); ++at)
+            visitAt(at, v);
+    };
+    if (!alongside) {
+        walk(visit);
+        return;
+    }
+    std::exception_ptr alongsideError;
+    {
+        const std::jthread other([&] {
+            try {
+                walk(*alongside);
+            } catch (...) {
+                alongsideError = std::current_exception();
+                stop = true;
+            }
+        });
+        try {
+            walk(visit);
+        } catch (...) {
+            stop = true;
+            throw;
+        }
+    }
+    if (alongsideError)
+        std::rethrow_exception(alongsideError);
+}
 
 // The parts a table's file is read in at the same time: one per processor, up to four.
 int scanParts() {
@@ -167,12 +198,19 @@ int scanParts() {
 void Table::forEachShownRow(const std::function<void(const RowRef&)>& visit,
                             const std::vector<int>& fields,
                             const std::function<void(qsizetype)>& counted) const {
-    scanShown(fields, false, visit, counted);
+    scanShown(fields, false, visit, nullptr, counted);
+}
+
+void Table::forEachShownRowTwice(const std::function<void(const RowRef&)>& visit,
+                                 const std::function<void(const RowRef&)>& alongside,
+                                 const std::vector<int>& fields,
+                                 const std::function<void(qsizetype)>& counted) const {
+    scanShown(fields, false, visit, &alongside, counted);
 }
 
 void Table::forEachShownRun(const std::vector<int>& fields,
                             const std::function<void(const RowRef&)>& visit) const {
-    scanShown(fields, true, visit);
+    scanShown(fields, true, visit, nullptr);
 }
 
 // The file's rows can stand for the view while the table holds none of its own: nothing
@@ -188,6 +226,7 @@ bool Table::canScanFile() const {
 
 void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
                       const std::function<void(const RowRef&)>& visit,
+                      const std::function<void(const RowRef&)>* alongside,
                       const std::function<void(qsizetype)>& counted) const {
     // A run's first row is kept as a copy, which shares its bytes: they stay while the walk
     // lasts.
@@ -200,20 +239,24 @@ void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
         }
         visit(row);
     };
-    if (canScanFile() && scanFile(fields, runsOnly, visitShown, counted))
+    if (canScanFile() && scanFile(fields, runsOnly, visitShown, alongside, counted))
         return;
     ensureRows();
     if (counted)
         counted(qsizetype(m_view.size()));
     // The rows of a view lie scattered in memory, and so do their packed texts.
     constexpr size_t ahead = 8;
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        if (i + 2 * ahead < m_view.size())
-            __builtin_prefetch(m_view[i + 2 * ahead]);
-        if (i + ahead < m_view.size())
-            prefetch(m_view[i + ahead]->packed());
-        visitShown(RowRef(this, m_view[i]));
-    }
+    const size_t count = m_view.size();
+    walkRows(
+        count,
+        [&](size_t at, const RowVisit& v) {
+            if (at + 2 * ahead < count)
+                __builtin_prefetch(m_view[at + 2 * ahead]);
+            if (at + ahead < count)
+                prefetch(m_view[at + ahead]->packed());
+            v(RowRef(this, m_view[at]));
+        },
+        visitShown, alongside);
 }
 
 // Visits every row of the view (the caller keeps one row of each run); runsOnly tells that
@@ -222,6 +265,7 @@ void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
 // table.
 bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
                      const std::function<void(const RowRef&)>& visit,
+                     const std::function<void(const RowRef&)>* alongside,
                      const std::function<void(qsizetype)>& counted) const {
     const std::vector<FieldDef>& defs = m_data->fields;
     std::vector<bool> wanted(defs.size(), fields.empty());
@@ -241,12 +285,14 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
             wanted[size_t(field)] = true;
     }
 
-    const auto visitRow = [&](const Record& row) { visit(RowRef(this, &row)); };
-
     if (m_indexFields.empty()) {
+        // Rows in the file's order are let go as read: both walks take each in turn.
         storage(m_data->baselinePath).scan(defs, wanted, 1, [&](int, const Record& row) {
-            if (passes(&row))
-                visitRow(row);
+            if (!passes(&row))
+                return;
+            visit(RowRef(this, &row));
+            if (alongside)
+                (*alongside)(RowRef(this, &row));
         });
         return true;
     }
@@ -275,7 +321,20 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
     });
     if (std::find(orderable.begin(), orderable.end(), 0) != orderable.end())
         return false;
-    OrderedRows::visitInOrder(kept, counted, visitRow);
+    const OrderedRows::KeptList ordered = OrderedRows::inOrder(kept);
+    if (counted)
+        counted(qsizetype(ordered.size()));
+    // In key order the rows lie scattered over the blocks.
+    constexpr size_t ahead = 24;
+    walkRows(
+        ordered.size(),
+        [&](size_t at, const RowVisit& v) {
+            if (at + ahead < ordered.size())
+                prefetch(ordered[at + ahead].bytes());
+            const Record row = Record::borrowed(ordered[at].bytes());
+            v(RowRef(this, &row));
+        },
+        visit, alongside);
     return true;
 }
 

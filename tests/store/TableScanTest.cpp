@@ -67,6 +67,13 @@ protected:
         table.open();
     }
 
+    static QString textsOf(const store::RowRef& row, const std::vector<int>& fields) {
+        QStringList texts;
+        for (int field : fields)
+            texts << row.text(field);
+        return texts.join(u'|');
+    }
+
     // The asked fields of every row visited, joined by "|". A walk of rows that announces
     // their number must announce as many as it visits.
     static QStringList walk(const store::Table& table, const ScanCase& c) {
@@ -74,12 +81,7 @@ protected:
         for (const QString& name : c.fields)
             fields.push_back(table.fieldIndex(name));
         QStringList seen;
-        const auto visit = [&](const store::RowRef& row) {
-            QStringList texts;
-            for (int field : fields)
-                texts << row.text(field);
-            seen << texts.join(u'|');
-        };
+        const auto visit = [&](const store::RowRef& row) { seen << textsOf(row, fields); };
         if (c.runs) {
             table.forEachShownRun(fields, visit);
             return seen;
@@ -94,6 +96,14 @@ protected:
         if (table.rowsRead() || !table.indexFieldNames().isEmpty()) {
             EXPECT_EQ(announced, seen.size());
         }
+        // Two walks at once each visit the same rows as one walk does.
+        QStringList first;
+        QStringList second;
+        table.forEachShownRowTwice(
+            [&](const store::RowRef& row) { first << textsOf(row, fields); },
+            [&](const store::RowRef& row) { second << textsOf(row, fields); }, fields);
+        EXPECT_EQ(first, seen);
+        EXPECT_EQ(second, seen);
         return seen;
     }
 
@@ -372,6 +382,26 @@ TEST_F(ScanInParts, TheIndexOrderOfALargeFileIsTheReadTables) {
     table.readRows();
     EXPECT_EQ(scanned, walk(table, c));
     EXPECT_EQ(scanned.size(), rowCount);
+}
+
+// Either of two walks at once that fails stops both, and its exception reaches the caller.
+TEST_F(ScanInParts, AFailureInEitherOfTwoWalksReachesTheCaller) {
+    struct Stop {};
+    const ScanCase c{"", "State;County", "", {"Qty"}, false};
+    store::Table table(QStringLiteral("UFTRS"));
+    open(table, c);
+    for (const bool alongsideFails : {false, true}) {
+        int visited = 0;
+        const auto failing = [&](const store::RowRef&) {
+            if (++visited == 100)
+                throw Stop();
+        };
+        const auto passing = [](const store::RowRef&) {};
+        EXPECT_THROW(alongsideFails ? table.forEachShownRowTwice(passing, failing)
+                                    : table.forEachShownRowTwice(failing, passing),
+                     Stop);
+        EXPECT_EQ(visited, 100);
+    }
 }
 
 TEST(TableScanVersion1, WalksAFileOfPackedRows) {
