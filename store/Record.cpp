@@ -2,6 +2,7 @@
 
 #include "store/Error.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace store {
@@ -31,6 +32,24 @@ Record Record::borrowed(QByteArrayView packed) {
     Record row;
     row.m_data = QByteArray::fromRawData(packed.data(), packed.size());
     return row;
+}
+
+qsizetype Record::packedSizeOfFirst(int count) const {
+    count = std::clamp(count, 0, fieldCount());
+    return qsizetype(sizeof(quint16)) * (count + 1) + (count > 0 ? word(count) : 0);
+}
+
+void Record::packFirst(int count, char* out) const {
+    count = std::clamp(count, 0, fieldCount());
+    const quint16 kept = quint16(count);
+    std::memcpy(out, &kept, sizeof kept);
+    if (count == 0)
+        return;
+    // The end offsets of the fields kept, then their texts, which come first.
+    std::memcpy(out + sizeof(quint16), m_data.constData() + sizeof(quint16),
+                sizeof(quint16) * size_t(count));
+    std::memcpy(out + sizeof(quint16) * size_t(count + 1),
+                m_data.constData() + sizeof(quint16) * size_t(fieldCount() + 1), word(count));
 }
 
 void Record::assign(std::span<const QByteArrayView> values) {

@@ -34,6 +34,11 @@ public:
     }
     void setRaw(int field, QByteArrayView value);
 
+    // The packed form of the row's first count fields alone (of all of them when it has fewer):
+    // its size, and the form written into out, which must have room for that size.
+    qsizetype packedSizeOfFirst(int count) const;
+    void packFirst(int count, char* out) const;
+
     // The packed form, as kept in table files, and back; nothing when the bytes are not a
     // well-formed row of fieldCount fields.
     QByteArrayView packed() const { return m_data; }

@@ -68,15 +68,15 @@ public:
         m_keys.push_back(added->first);
         return {id, true};
     }
-    void keep(quint32 keyId, const Record& row) {
-        const QByteArrayView packed = row.packed();
-        const size_t size = size_t(packed.size());
+    // Keeps the row's first fieldsKept fields: those after them read empty, as they would.
+    void keep(quint32 keyId, const Record& row, int fieldsKept) {
+        const size_t size = size_t(row.packedSizeOfFirst(fieldsKept));
         if (m_blocks.empty() || m_used + size > m_blocks.back().size) {
             m_blocks.emplace_back(std::max(blockSize, size));
             m_used = 0;
         }
         char* at = m_blocks.back().bytes.get() + m_used;
-        std::memcpy(at, packed.data(), size);
+        row.packFirst(fieldsKept, at);
         m_used += size;
         m_rows.push_back({keyId, quint32(size), at});
     }
@@ -303,6 +303,9 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
             return std::find(m_indexFields.begin(), m_indexFields.end(), field) !=
                    m_indexFields.end();
         });
+    // Rows are kept up to their last field read: the rest read empty without it.
+    const int fieldsKept =
+        int(std::find(wanted.rbegin(), wanted.rend(), true).base() - wanted.begin());
     const int parts = scanParts();
     std::vector<OrderedRows> kept(static_cast<size_t>(parts));
     // A flag per part, each set by its part's thread only.
@@ -317,7 +320,7 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
         }
         const auto [id, isNew] = rows.keyId();
         if (isNew || !firstOfKeyOnly)
-            rows.keep(id, row);
+            rows.keep(id, row, fieldsKept);
     });
     if (std::find(orderable.begin(), orderable.end(), 0) != orderable.end())
         return false;
