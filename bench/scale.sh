@@ -9,7 +9,8 @@
 #   window   start to first paint (offscreen)   vs an empty Qt window
 #   import   tonvale-cli import of the lines    vs awk + sqlite3 loading them in one transaction
 #   size     UFTRS.CDS                          vs the fixed-width file of the same sales
-# Each time is the best of three runs (one run for report and import at 1,000,000 sales).
+# Each time, the program's and its floor's alike, is the best of three runs: a single run can
+# land on a moment when the machine is slow (right after the imports, say).
 # Run after scripts/test.sh: bench/scale.sh [SIZES...]   (default 10000 100000 1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,10 +54,8 @@ for n in "${sizes[@]}"; do
     cli "$folder" setup --zip 35630 --shipper 9126 >/dev/null
 
     # import into a folder that has only its store
-    import_runs=$runs
-    ((n < 1000000)) || import_runs=1
     best_import=""
-    for ((r = 0; r < import_runs; r++)); do
+    for ((r = 0; r < runs; r++)); do
         rm -rf "$work/imp"
         cli imp setup --zip 35630 --shipper 9126 >/dev/null
         start=$(date +%s%N)
@@ -73,12 +72,9 @@ for n in "${sizes[@]}"; do
 
     cli "$folder" import "$file" >/dev/null
     period=$(cli "$folder" history | head -1)
-    runs_saved=$runs
-    ((n < 1000000)) || runs=1
     report_s=$(seconds cli "$folder" report "$period" --format std)
     report_floor=$(seconds awk -f "$work/sum.awk" "$file")
     sqlite_read=$(seconds sqlite3 "$work/$folder/Marrowby/TonvaleMobile/UFTRS.CDS" "$report_columns_read")
-    runs=$runs_saved
 
     sale_s=$(seconds cli "$folder" sale --date 2016-03-11 --zip 35630 --shipper 9126 --n 10 --p 10 --k 10 --tons 2)
     sale_floor=$(seconds sqlite3 "$work/floor.db" "INSERT INTO t(line) VALUES('$template')")
