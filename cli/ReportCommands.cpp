@@ -13,6 +13,7 @@
 #include "reports/StdRecord.h"
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
+#include "store/FileReplace.h"
 
 #include <QDate>
 
@@ -85,15 +86,17 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
         return;
     }
     const bool fixedWidth = format == u"std";
+    const ReportFileKind kind = fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv;
+    // The file is written as it is made, and named once its first sale is known.
+    store::files::FileReplacement file(ReportFilePath(data, selection.baseName, kind));
     const TonnageReportOutput report = MakePeriodReport(
         data, data.cStates.text(u"STATENAME"),
         fixedWidth ? RecordFileFormat::FixedWidth : RecordFileFormat::CommaSeparated,
-        args.isSet(QStringLiteral("optional")));
+        args.isSet(QStringLiteral("optional")), [&](QByteArrayView bytes) { file.write(bytes); });
     // A period without sales is named by the store's shipper ID, as the tablet names reports.
     const QString path = ReportFilePath(
-        data, report.saleCount == 0 ? selection.baseName : RecordFileBaseName(report.first),
-        fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv);
-    WriteReportFileBytes(path, report.fileBytes);
+        data, report.saleCount == 0 ? selection.baseName : RecordFileBaseName(report.first), kind);
+    file.commit(path);
     printLines(out, report.reportLines);
     out << path << '\n';
 }

@@ -14,4 +14,5 @@ inline const QString noFertilizerDistributed =
 // report is the title, an empty line, noFertilizerDistributed, an empty line and the two
 // total lines of zero tons.
 TonnageReportOutput MakePeriodReport(TuData& data, const QString& stateName,
-                                     RecordFileFormat format, bool withOptional);
+                                     RecordFileFormat format, bool withOptional,
+                                     const FileBytesWriter& writeFile = {});

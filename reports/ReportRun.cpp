@@ -26,10 +26,14 @@ std::vector<int> fieldsReported(const SalesFieldIndexes& at, RecordFileFormat fo
     return indexes;
 }
 
+// The size of the pieces in which a report file's bytes are written out as they are made.
+constexpr qsizetype filePiece = qsizetype(1) << 20;
+
 } // namespace
 
 TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
-                                      RecordFileFormat format, bool withOptional) {
+                                      RecordFileFormat format, bool withOptional,
+                                      const FileBytesWriter& writeFile) {
     MakeReportTableAnew(data);
     const store::Table& sales = data.UFTRS;
     const SalesFieldIndexes at(sales);
@@ -53,14 +57,22 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
         [&](const store::RowRef& row) {
             if (format == RecordFileFormat::FixedWidth) {
                 AppendStdRecordLine(bytes, row, at, withOptional);
-                return;
+            } else {
+                TextLine line;
+                AppendCsvLine(line, row, at, false);
+                AppendReportFileLine(bytes, line.view());
             }
-            TextLine line;
-            AppendCsvLine(line, row, at, false);
-            AppendReportFileLine(bytes, line.view());
+            if (writeFile && bytes.size() >= filePiece) {
+                writeFile(bytes);
+                bytes.resize(0); // keeps its room for the next piece
+            }
         },
         fieldsReported(at, format, withOptional),
         [&](qsizetype rows) {
+            if (writeFile) {
+                bytes.reserve(filePiece + reportFileMaxLineLength);
+                return;
+            }
             // Fixed-width lines have one length: the file's size is known before its lines.
             // They are tens of megabytes for a large ledger: written in large pages, they take
             // far fewer page faults.
@@ -71,6 +83,10 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
                 store::adviseLargePages(bytes.data(), size_t(bytes.capacity()));
             }
         });
+    if (writeFile) {
+        writeFile(bytes);
+        bytes.clear();
+    }
     output.reportLines = FileReportTable(data, sums, stateName);
     return output;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TuData;
 
@@ -24,6 +25,9 @@ struct ReportPeriodFields {
     QString fertYear;
 };
 
+// Takes the next piece of a report file's bytes.
+using FileBytesWriter = std::function<void(QByteArrayView)>;
+
 struct TonnageReportOutput {
     QStringList reportLines; // the printed report
     QByteArray fileBytes;    // the record file
@@ -39,8 +43,12 @@ struct TonnageReportOutput {
 // optional part when withOptional) and closes the report table, which writes "Report.CDS".
 // The sales table's cursor does not move. Throws store::Error when a sale's `QUANTITY`,
 // `CONTAINER` or `USE` is not a number; the report table then stays open and empty.
+// With writeFile, the file's bytes go to it in pieces as they are made, from any thread, and
+// fileBytes stays empty: a large ledger's file is then never held whole. What writeFile
+// throws reaches the caller.
 TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
-                                      RecordFileFormat format, bool withOptional);
+                                      RecordFileFormat format, bool withOptional,
+                                      const FileBytesWriter& writeFile = {});
 
 // The base name of a report file from the first sale's fields: state, period, the last two
 // digits of the fertilizer year and shipper ID ("AL0116123456").

@@ -30,6 +30,8 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+} // namespace
+
 // The temporary file, removed unless it was renamed into place.
 class TemporaryFile {
 public:
@@ -63,41 +65,48 @@ private:
     bool m_renamed = false;
 };
 
-} // namespace
-
 const WriteCalls& systemWriteCalls() {
     static const WriteCalls calls{::write, ::fsync, ::rename};
     return calls;
 }
 
-void replaceFile(const QString& path, QByteArrayView bytes, const WriteCalls& calls) {
-    TemporaryFile temp(path);
-    if (temp.fd() < 0)
-        cannotWrite(path, errno);
+FileReplacement::FileReplacement(const QString& path, const WriteCalls& calls)
+    : m_path(path), m_calls(calls), m_temp(std::make_unique<TemporaryFile>(path)) {
+    if (m_temp->fd() < 0)
+        cannotWrite(m_path, errno);
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::write(QByteArrayView bytes) {
+    const char* next = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = m_calls.write(m_temp->fd(), next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            cannotWrite(m_path, written < 0 ? errno : EIO);
+        next += written;
+        left -= written;
+    }
+}
+
+void FileReplacement::commit(const QString& path) {
+    m_path = path;
     struct stat old {};
     const QByteArray target = QFile::encodeName(path);
     const mode_t mode =
         ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-    if (::fchmod(temp.fd(), mode) != 0)
+    if (::fchmod(m_temp->fd(), mode) != 0)
         cannotWrite(path, errno);
-    const char* next = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = calls.write(temp.fd(), next, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            cannotWrite(path, written < 0 ? errno : EIO);
-        next += written;
-        left -= written;
-    }
-    if (calls.fsync(temp.fd()) != 0)
+    if (m_calls.fsync(m_temp->fd()) != 0)
         cannotWrite(path, errno);
-    if (temp.close() != 0)
+    if (m_temp->close() != 0)
         cannotWrite(path, errno);
-    if (calls.rename(temp.name(), target.constData()) != 0)
+    if (m_calls.rename(m_temp->name(), target.constData()) != 0)
         cannotWrite(path, errno);
-    temp.renamed();
+    m_temp->renamed();
     // The rename itself reaches the disk with the folder.
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY);
@@ -105,6 +114,12 @@ void replaceFile(const QString& path, QByteArrayView bytes, const WriteCalls& ca
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+void replaceFile(const QString& path, QByteArrayView bytes, const WriteCalls& calls) {
+    FileReplacement file(path, calls);
+    file.write(bytes);
+    file.commit(path);
 }
 
 } // namespace store::files

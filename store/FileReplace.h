@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <memory>
 #include <sys/types.h>
 
 namespace store::files {
@@ -14,6 +15,30 @@ struct WriteCalls {
     int (*rename)(const char* from, const char* to);
 };
 const WriteCalls& systemWriteCalls();
+
+class TemporaryFile;
+
+// A file written in pieces that replaces the file at a path once it is complete and on the
+// disk: the pieces go into a new file in the folder of the path it is made for, every byte
+// checked as written; commit() syncs it and renames it over the file at a path in that folder
+// (the one it was made for, or another chosen once the pieces are written). When a step fails,
+// store::Error names the file and the system's reason and the file at the path is unchanged;
+// dropped without a commit that returned, it leaves nothing behind.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString& path, const WriteCalls& calls = systemWriteCalls());
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    void write(QByteArrayView bytes);
+    void commit(const QString& path);
+
+private:
+    QString m_path;
+    const WriteCalls& m_calls;
+    std::unique_ptr<TemporaryFile> m_temp;
+};
 
 // Writes the bytes as the file at path: into a new file in the same folder, every byte
 // checked as written, synced to the disk, then renamed over the old file. When any step

@@ -2,6 +2,7 @@
 
 #include "data/SalesRecord.h"
 #include "reports/CsvReader.h"
+#include "reports/ReportFile.h"
 #include "reports/StdRecord.h"
 #include "store/Error.h"
 #include "tests/rules/RulesFixture.h"
@@ -91,6 +92,35 @@ TEST_F(ReportRunTest, AQuantityThatIsNotANumberStopsTheReport) {
         FAIL() << "no failure";
     } catch (const store::Error& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'1a5' is not a valid floating point value"));
+    }
+}
+
+// Written out as it is made, a file larger than the pieces it goes out in has the bytes the
+// report would have held, and the report holds none of them.
+TEST_F(ReportRunTest, AFileWrittenAsItIsMadeHasTheBytesOfOneHeldWhole) {
+    QStringList lines;
+    for (int copy = 0; copy < 10000; ++copy)
+        lines += testDataLines("AL0116123456.txt");
+    ReportLineList ledger(lines);
+    ReadStdRecords(*data, ledger, QStringLiteral("0S1001"));
+    for (const auto& [format, withOptional] :
+         {std::pair{RecordFileFormat::FixedWidth, false},
+          std::pair{RecordFileFormat::FixedWidth, true},
+          std::pair{RecordFileFormat::CommaSeparated, false}}) {
+        const TonnageReportOutput whole =
+            MakeTonnageReport(*data, QStringLiteral("Alabama"), format, withOptional);
+        QByteArray written;
+        int pieces = 0;
+        const TonnageReportOutput streamed = MakeTonnageReport(
+            *data, QStringLiteral("Alabama"), format, withOptional, [&](QByteArrayView piece) {
+                written += piece;
+                ++pieces;
+            });
+        EXPECT_EQ(written, whole.fileBytes);
+        EXPECT_GT(pieces, 1);
+        EXPECT_TRUE(streamed.fileBytes.isEmpty());
+        EXPECT_EQ(streamed.reportLines, whole.reportLines);
+        EXPECT_EQ(streamed.saleCount, 50000);
     }
 }
 

@@ -73,11 +73,11 @@ const store::files::WriteCalls& real = store::files::systemWriteCalls();
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FileReplaceFailure,
-    ::testing::Values(FailureCase{"DiskFull", {fullDisk, real.fsync, real.rename}, "space"},
-                      FailureCase{"DiskFillsUp", {fillsUp, real.fsync, real.rename}, "space"},
-                      FailureCase{"SyncFails", {real.write, failedSync, real.rename}, "Input/output"},
-                      FailureCase{
-                          "RenameRefused", {real.write, real.fsync, failedRename}, "Read-only"}),
+    ::testing::Values(
+        FailureCase{"DiskFull", {fullDisk, real.fsync, real.rename}, "space"},
+        FailureCase{"DiskFillsUp", {fillsUp, real.fsync, real.rename}, "space"},
+        FailureCase{"SyncFails", {real.write, failedSync, real.rename}, "Input/output"},
+        FailureCase{"RenameRefused", {real.write, real.fsync, failedRename}, "Read-only"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FileReplace, WritesTheBytesAndKeepsTheReplacedFilesPermissions) {
@@ -94,6 +94,28 @@ TEST(FileReplace, WritesTheBytesAndKeepsTheReplacedFilesPermissions) {
     EXPECT_EQ(QFile::permissions(path) & (owner | others), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_THROW(store::files::replaceFile(dir.filePath(QStringLiteral("no/such/folder.txt")), "x"),
                  store::Error);
+}
+
+// Pieces written before the file's name is known take its place only at the commit; dropped
+// before it, they leave nothing behind.
+TEST(FileReplace, PiecesTakeTheNameGivenAtTheCommitAndNothingWhenDropped) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString named = dir.filePath(QStringLiteral("AL0116009126.txt"));
+    {
+        store::files::FileReplacement file(dir.filePath(QStringLiteral("AL0116.txt")));
+        file.write("first ");
+        file.write("second");
+        file.commit(named);
+    }
+    EXPECT_EQ(fileBytes(named), QByteArray("first second"));
+    {
+        store::files::FileReplacement file(named);
+        file.write("dropped");
+    }
+    EXPECT_EQ(fileBytes(named), QByteArray("first second"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("AL0116009126.txt")});
 }
 
 } // namespace
