@@ -35,19 +35,15 @@ void AppendReportFileLine(QByteArray& bytes, QStringView line) {
     bytes.truncate(out - bytes.constData());
 }
 
-char* ReportFileLine::room(qsizetype count) {
-    if (m_used + count > capacity) {
-        m_bytes.append(m_buffer, m_used);
-        m_used = 0;
-        if (count > capacity) {
-            const qsizetype at = m_bytes.size();
-            m_bytes.resize(at + count);
-            return m_bytes.data() + at;
-        }
+char* ReportFileLine::roomAfterFlush(qsizetype count) {
+    m_bytes.append(m_buffer, m_used);
+    m_used = 0;
+    if (count > capacity) {
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + count);
+        return m_bytes.data() + at;
     }
-    char* at = m_buffer + m_used;
-    m_used += count;
-    return at;
+    return room(count);
 }
 
 void ReportFileLine::append(QStringView text) {

@@ -20,7 +20,14 @@ inline constexpr qsizetype reportFileLineEndLength = sizeof reportFileLineEnd - 
 class ReportFileLine {
 public:
     explicit ReportFileLine(QByteArray& bytes) : m_bytes(bytes) {}
-    void append(char16_t c) { append(QStringView(&c, 1)); }
+    void append(char16_t c) {
+        if (c < 0x100) {
+            *room(1) = char(c);
+            ++m_units;
+            return;
+        }
+        append(QStringView(&c, 1));
+    }
     void appendBlanks(qsizetype count) {
         std::fill_n(room(count), count, ' ');
         m_units += count;
@@ -33,7 +40,14 @@ public:
 
 private:
     // Room for count more bytes in the buffer, which goes onto the file's bytes when full.
-    char* room(qsizetype count);
+    char* room(qsizetype count) {
+        if (m_used + count > capacity)
+            return roomAfterFlush(count);
+        char* at = m_buffer + m_used;
+        m_used += count;
+        return at;
+    }
+    char* roomAfterFlush(qsizetype count);
 
     static constexpr qsizetype capacity = 256;
     QByteArray& m_bytes;

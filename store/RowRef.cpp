@@ -18,10 +18,6 @@ QString RowRef::text(int field) const {
     return value::toText(m_table->fieldDef(field), m_record->raw(field));
 }
 
-QByteArrayView RowRef::raw(int field) const {
-    return m_record ? m_record->raw(field) : QByteArrayView();
-}
-
 int RowRef::toInt(QStringView field) const {
     const int index = m_table->requireField(field);
     if (m_table->isDisplayField(index))

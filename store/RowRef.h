@@ -1,12 +1,13 @@
 #pragma once
 
+#include "store/Record.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
 namespace store {
 
-class Record;
 class Table;
 
 // Read access to one row of a table by field name (without regard to case) or position,
@@ -26,7 +27,10 @@ public:
     double toDouble(QStringView field) const;
     bool toBool(QStringView field) const;
     QVariant variant(QStringView field) const;
-    QByteArrayView raw(int field) const; // stored fields only
+    // Stored fields only.
+    QByteArrayView raw(int field) const {
+        return m_record ? m_record->raw(field) : QByteArrayView();
+    }
 
 private:
     const Table* m_table = nullptr;
