@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 
 namespace store {
 namespace {
@@ -35,16 +35,63 @@ void prefetch(QByteArrayView bytes) {
         __builtin_prefetch(bytes.data() + at);
 }
 
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+// The ids of the keys met, in the order they were first met, found by their bytes: open
+// addressing over slots that each hold a key's hash and id, so that finding one of a few
+// thousand keys for every row touches a cache line or two.
+class KeyIds {
+public:
+    // The id of the key, and whether it is new.
+    std::pair<quint32, bool> idOf(std::string_view key) {
+        if (2 * (size() + 1) > m_slots.size())
+            grow();
+        const quint32 hash = quint32(std::hash<std::string_view>{}(key));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (slot.id == noId) {
+                slot = {hash, quint32(size())};
+                m_bytes.append(key);
+                m_ends.push_back(m_bytes.size());
+                return {slot.id, true};
+            }
+            if (slot.hash == hash && keyOf(slot.id) == key)
+                return {slot.id, false};
+        }
+    }
+    size_t size() const { return m_ends.size() - 1; }
+    std::string_view keyOf(quint32 id) const {
+        return std::string_view(m_bytes).substr(m_ends[id], m_ends[id + 1] - m_ends[id]);
+    }
+
+private:
+    static constexpr quint32 noId = std::numeric_limits<quint32>::max();
+    struct Slot {
+        quint32 hash;
+        quint32 id = noId;
+    };
+    void grow() {
+        std::vector<Slot> wider(std::max<size_t>(1024, 2 * m_slots.size()));
+        const size_t mask = wider.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.id == noId)
+                continue;
+            size_t at = slot.hash & mask;
+            while (wider[at].id != noId)
+                at = (at + 1) & mask;
+            wider[at] = slot;
+        }
+        m_slots = std::move(wider);
+    }
+    std::vector<Slot> m_slots;
+    std::string m_bytes;                   // every key, one after the other
+    std::vector<size_t> m_ends{size_t(0)}; // where each key's bytes end, after a 0 for the first
 };
 
 // The rows a scan keeps until the scan is over and they can be given in order, each under
 // the id of its key (its index fields' bytes). A row is kept as its packed texts, in blocks
 // filled one after the other, so that keeping a million rows makes a few dozen allocations and
 // copies each row once; it is visited where it lies.
-class OrderedRows {
+class alignas(64) OrderedRows {
 public:
     // False when the key cannot be told by its bytes (a text holding a zero byte).
     bool makeKey(const Record& row, const std::vector<int>& indexFields) {
@@ -59,15 +106,7 @@ public:
         return true;
     }
     // The id of the key made last, and whether it is new.
-    std::pair<quint32, bool> keyId() {
-        const auto known = m_ids.find(std::string_view(m_key));
-        if (known != m_ids.end())
-            return {known->second, false};
-        const quint32 id = quint32(m_keys.size());
-        const auto added = m_ids.emplace(m_key, id).first;
-        m_keys.push_back(added->first);
-        return {id, true};
-    }
+    std::pair<quint32, bool> keyId() { return m_ids.idOf(m_key); }
     // Keeps the row's first fieldsKept fields: those after them read empty, as they would.
     void keep(quint32 keyId, const Record& row, int fieldsKept) {
         const size_t size = size_t(row.packedSizeOfFirst(fieldsKept));
@@ -100,9 +139,10 @@ public:
         std::vector<KeyOfPart> keys;
         std::vector<std::vector<quint32>> rank(parts.size());
         for (size_t part = 0; part < parts.size(); ++part) {
-            rank[part].resize(parts[part].m_keys.size());
-            for (quint32 id = 0; id < parts[part].m_keys.size(); ++id)
-                keys.push_back({parts[part].m_keys[id], part, id});
+            const KeyIds& ids = parts[part].m_ids;
+            rank[part].resize(ids.size());
+            for (quint32 id = 0; id < ids.size(); ++id)
+                keys.push_back({ids.keyOf(id), part, id});
         }
         std::sort(keys.begin(), keys.end(),
                   [](const KeyOfPart& a, const KeyOfPart& b) { return a.key < b.key; });
@@ -143,8 +183,7 @@ private:
         size_t size;
     };
     std::string m_key;
-    std::unordered_map<std::string, quint32, KeyHash, std::equal_to<>> m_ids;
-    std::vector<std::string_view> m_keys;
+    KeyIds m_ids;
     KeptList m_rows;
     std::vector<Block> m_blocks;
     size_t m_used = 0;

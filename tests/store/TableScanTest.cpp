@@ -373,15 +373,18 @@ TEST_F(ScanInParts, AFailureInOnePartEndsTheReadAndLeavesTheFileFree) {
     EXPECT_NO_THROW(table.saveToFile()) << "a read lock was left behind";
 }
 
+// Over a few keys shared by many rows, and over a key of its own for every row.
 TEST_F(ScanInParts, TheIndexOrderOfALargeFileIsTheReadTables) {
-    const ScanCase c{"", "State;County", "", {"Qty"}, false};
-    store::Table table(QStringLiteral("UFTRS"));
-    open(table, c);
-    const QStringList scanned = walk(table, c);
-    EXPECT_FALSE(table.rowsRead());
-    table.readRows();
-    EXPECT_EQ(scanned, walk(table, c));
-    EXPECT_EQ(scanned.size(), rowCount);
+    for (const char* index : {"State;County", "County;Qty"}) {
+        const ScanCase c{"", index, "", {"Qty"}, false};
+        store::Table table(QStringLiteral("UFTRS"));
+        open(table, c);
+        const QStringList scanned = walk(table, c);
+        EXPECT_FALSE(table.rowsRead());
+        table.readRows();
+        EXPECT_EQ(scanned, walk(table, c)) << index;
+        EXPECT_EQ(scanned.size(), rowCount);
+    }
 }
 
 // Either of two walks at once that fails stops both, and its exception reaches the caller.
