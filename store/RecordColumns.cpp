@@ -31,6 +31,16 @@ std::optional<qint64> integerForm(const FieldDef& field, QByteArrayView text) {
 
 // Writes the text of an INTEGER column into out and returns its length.
 int integerText(const FieldDef& field, qint64 value, char* out) {
+    // The common case, digits that fit their fixed width, written straight in place.
+    if (fixedWidth(field) && value >= 0 && field.size <= maxIntegerDigits) {
+        qint64 left = value;
+        for (int at = field.size - 1; at >= 0; --at) {
+            out[at] = char('0' + left % 10);
+            left /= 10;
+        }
+        if (left == 0)
+            return field.size;
+    }
     std::array<char, 24> digits{};
     const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     const int length = int(end - digits.data());
