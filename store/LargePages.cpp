@@ -1,6 +1,8 @@
 #include "store/LargePages.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <sys/mman.h>
 
 namespace store {

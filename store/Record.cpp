@@ -34,6 +34,14 @@ Record Record::borrowed(QByteArrayView packed) {
     return row;
 }
 
+Record Record::borrowedFrom(QByteArrayView bytes) {
+    if (bytes.size() < qsizetype(sizeof(quint16)))
+        return {};
+    const Record whole = borrowed(bytes);
+    const int count = whole.fieldCount();
+    return borrowed(bytes.first(qsizetype(sizeof(quint16)) * (count + 1) + whole.word(count)));
+}
+
 qsizetype Record::packedSizeOfFirst(int count) const {
     count = std::clamp(count, 0, fieldCount());
     return qsizetype(sizeof(quint16)) * (count + 1) + (count > 0 ? word(count) : 0);

@@ -19,6 +19,10 @@ public:
     // A row over packed bytes that it does not own: they must outlive it and stay unchanged.
     static Record borrowed(QByteArrayView packed);
 
+    // The row whose packed form begins bytes, borrowing them as borrowed() does; its packed()
+    // is that form alone, whatever follows it.
+    static Record borrowedFrom(QByteArrayView bytes);
+
     // Packs these texts in place of the row's, reusing its memory where it can.
     void assign(std::span<const QByteArrayView> values);
 

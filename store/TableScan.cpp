@@ -14,6 +14,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,9 +89,11 @@ private:
 };
 
 // The rows a scan keeps until the scan is over and they can be given in order, each under
-// the id of its key (its index fields' bytes). A row is kept as its packed texts, in blocks
-// filled one after the other, so that keeping a million rows makes a few dozen allocations and
-// copies each row once; it is visited where it lies.
+// the id of its key (its index fields' bytes). A row is kept as its packed texts, behind the
+// rows of its key read before it, in runs carved from large blocks: keeping a million rows
+// makes a few dozen allocations and copies each row once, and the rows are then visited where
+// they lie, in order, each key's rows one after the other in memory. A part starts a cache
+// line of its own, as the threads of the parts write to theirs for every row.
 class alignas(64) OrderedRows {
 public:
     // False when the key cannot be told by its bytes (a text holding a zero byte).
@@ -110,69 +113,99 @@ public:
     // Keeps the row's first fieldsKept fields: those after them read empty, as they would.
     void keep(quint32 keyId, const Record& row, int fieldsKept) {
         const size_t size = size_t(row.packedSizeOfFirst(fieldsKept));
-        if (m_blocks.empty() || m_used + size > m_blocks.back().size) {
-            m_blocks.emplace_back(std::max(blockSize, size));
-            m_used = 0;
+        if (keyId == m_chains.size())
+            m_chains.emplace_back();
+        Chain& chain = m_chains[keyId];
+        if (!chain.last || chain.last->used + size > chain.last->capacity) {
+            // A key's first run holds its first row alone, and each run after it twice as much
+            // as the one before, up to a few pages: a key of one row takes no more room than
+            // the row, and a key of many rows lies in a few long runs.
+            const size_t capacity =
+                chain.last ? std::max(size, std::min(2 * size_t(chain.last->capacity), maxRun))
+                           : size;
+            Run* run = newRun(capacity);
+            (chain.last ? chain.last->next : chain.first) = run;
+            chain.last = run;
         }
-        char* at = m_blocks.back().bytes.get() + m_used;
-        row.packFirst(fieldsKept, at);
-        m_used += size;
-        m_rows.push_back({keyId, quint32(size), at});
+        row.packFirst(fieldsKept, chain.last->bytes() + chain.last->used);
+        chain.last->used += quint32(size);
+        ++m_rowCount;
     }
 
-    struct Kept {
-        quint32 key;
-        quint32 size;
-        const char* at;
-        QByteArrayView bytes() const { return QByteArrayView(at, size); }
-    };
-    using KeptList = std::vector<Kept, LargePageAllocator<Kept>>;
+    // Calls visit with every row kept in the parts, ordered by key and, among equal keys, by
+    // part and then as kept, until stop is set. firstRuns gives the runs to start from.
+    template <class Visit>
+    static void visitInOrder(const std::vector<const void*>& firstRuns,
+                             const std::atomic<bool>& stop, const Visit& visit) {
+        for (const void* first : firstRuns) {
+            for (const Run* run = static_cast<const Run*>(first); run; run = run->next) {
+                if (run->next)
+                    __builtin_prefetch(run->next);
+                const char* bytes = run->bytes();
+                for (quint32 at = 0; at < run->used;) {
+                    if (stop.load(std::memory_order_relaxed))
+                        return;
+                    const Record row =
+                        Record::borrowedFrom(QByteArrayView(bytes + at, run->used - at));
+                    at += quint32(row.packed().size());
+                    visit(row);
+                }
+            }
+        }
+    }
 
-    // Every row kept in the parts, ordered by key and, among equal keys, by part and then as
-    // kept: a counting sort over the ranks of the keys of all parts.
-    static KeptList inOrder(const std::vector<OrderedRows>& parts) {
+    // The first runs of every key of the parts, in the order visitInOrder takes them, and
+    // the number of rows they hold.
+    static std::vector<const void*> firstRunsInOrder(const std::vector<OrderedRows>& parts,
+                                                     size_t& rowCount) {
         struct KeyOfPart {
             std::string_view key;
-            size_t part;
-            quint32 id;
+            const Run* first;
         };
         std::vector<KeyOfPart> keys;
-        std::vector<std::vector<quint32>> rank(parts.size());
-        for (size_t part = 0; part < parts.size(); ++part) {
-            const KeyIds& ids = parts[part].m_ids;
-            rank[part].resize(ids.size());
-            for (quint32 id = 0; id < ids.size(); ++id)
-                keys.push_back({ids.keyOf(id), part, id});
+        rowCount = 0;
+        for (const OrderedRows& part : parts) {
+            for (quint32 id = 0; id < part.m_ids.size(); ++id)
+                keys.push_back({part.m_ids.keyOf(id), part.m_chains[id].first});
+            rowCount += part.m_rowCount;
         }
-        std::sort(keys.begin(), keys.end(),
-                  [](const KeyOfPart& a, const KeyOfPart& b) { return a.key < b.key; });
-        quint32 ranks = 0;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (i == 0 || keys[i].key != keys[i - 1].key)
-                ++ranks;
-            rank[keys[i].part][keys[i].id] = ranks - 1;
-        }
-        std::vector<size_t> start(size_t(ranks) + 1, 0);
-        size_t rowCount = 0;
-        for (size_t part = 0; part < parts.size(); ++part) {
-            for (const Kept& row : parts[part].m_rows)
-                ++start[rank[part][row.key] + 1];
-            rowCount += parts[part].m_rows.size();
-        }
-        for (size_t r = 1; r < start.size(); ++r)
-            start[r] += start[r - 1];
-        KeptList ordered(rowCount);
-        for (size_t part = 0; part < parts.size(); ++part) {
-            for (const Kept& row : parts[part].m_rows)
-                ordered[start[rank[part][row.key]]++] = row;
-        }
-        return ordered;
+        // Stable: equal keys stay in the order of their parts.
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const KeyOfPart& a, const KeyOfPart& b) { return a.key < b.key; });
+        std::vector<const void*> runs;
+        runs.reserve(keys.size());
+        for (const KeyOfPart& key : keys)
+            runs.push_back(key.first);
+        return runs;
     }
 
 private:
     static constexpr size_t blockSize = size_t(4) << 20;
-    // Memory for rows, in large pages where the system gives them: visited out of the order they
-    // were kept in, rows on small pages would cost a page-table walk each.
+    static constexpr size_t maxRun = 4096 - 16;
+    // A run of rows of one key, kept one after the other behind this header.
+    struct Run {
+        Run* next;
+        quint32 used;
+        quint32 capacity;
+        char* bytes() { return reinterpret_cast<char*>(this + 1); }
+        const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+    };
+    struct Chain {
+        Run* first = nullptr;
+        Run* last = nullptr;
+    };
+    Run* newRun(size_t capacity) {
+        const size_t size =
+            (sizeof(Run) + capacity + alignof(Run) - 1) / alignof(Run) * alignof(Run);
+        if (m_blocks.empty() || m_used + size > m_blocks.back().size) {
+            m_blocks.emplace_back(std::max(blockSize, size));
+            m_used = 0;
+        }
+        Run* run = new (m_blocks.back().bytes.get() + m_used) Run{nullptr, 0, quint32(capacity)};
+        m_used += size;
+        return run;
+    }
+    // Memory for rows, in large pages where the system gives them.
     struct Block {
         explicit Block(size_t bytesWanted)
             : bytes(static_cast<char*>(allocateLargePages(bytesWanted))), size(bytesWanted) {}
@@ -184,40 +217,36 @@ private:
     };
     std::string m_key;
     KeyIds m_ids;
-    KeptList m_rows;
+    std::vector<Chain> m_chains; // by key id
+    size_t m_rowCount = 0;
     std::vector<Block> m_blocks;
     size_t m_used = 0;
 };
 
 using RowVisit = std::function<void(const RowRef&)>;
 
-// Calls visitAt(at, visit) for every at below count, in order, and when alongside is given
-// visitAt(at, *alongside) in the same way on a thread of its own at the same time. An exception
-// of either walk stops both and reaches the caller.
-template <class VisitAt>
-void walkRows(size_t count, const VisitAt& visitAt, const RowVisit& visit,
-              const RowVisit* alongside) {
+// Calls walk(visit, stop), which visits rows in order until stop is set, and when alongside
+// is given walk(*alongside, stop) on a thread of its own at the same time. An exception of
+// either walk stops both and reaches the caller.
+template <class Walk>
+void walkRows(const Walk& walk, const RowVisit& visit, const RowVisit* alongside) {
     std::atomic<bool> stop = false;
-    const auto walk = [&](const RowVisit& v) {
-        for (size_t at = 0; at < count && !stop.load(std::memory_order_relaxed); ++at)
-            visitAt(at, v);
-    };
     if (!alongside) {
-        walk(visit);
+        walk(visit, stop);
         return;
     }
     std::exception_ptr alongsideError;
     {
         const std::jthread other([&] {
             try {
-                walk(*alongside);
+                walk(*alongside, stop);
             } catch (...) {
                 alongsideError = std::current_exception();
                 stop = true;
             }
         });
         try {
-            walk(visit);
+            walk(visit, stop);
         } catch (...) {
             stop = true;
             throw;
@@ -287,13 +316,14 @@ void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
     constexpr size_t ahead = 8;
     const size_t count = m_view.size();
     walkRows(
-        count,
-        [&](size_t at, const RowVisit& v) {
-            if (at + 2 * ahead < count)
-                __builtin_prefetch(m_view[at + 2 * ahead]);
-            if (at + ahead < count)
-                prefetch(m_view[at + ahead]->packed());
-            v(RowRef(this, m_view[at]));
+        [&](const RowVisit& v, const std::atomic<bool>& stop) {
+            for (size_t at = 0; at < count && !stop.load(std::memory_order_relaxed); ++at) {
+                if (at + 2 * ahead < count)
+                    __builtin_prefetch(m_view[at + 2 * ahead]);
+                if (at + ahead < count)
+                    prefetch(m_view[at + ahead]->packed());
+                v(RowRef(this, m_view[at]));
+            }
         },
         visitShown, alongside);
 }
@@ -363,18 +393,14 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
     });
     if (std::find(orderable.begin(), orderable.end(), 0) != orderable.end())
         return false;
-    const OrderedRows::KeptList ordered = OrderedRows::inOrder(kept);
+    size_t rowCount = 0;
+    const std::vector<const void*> firstRuns = OrderedRows::firstRunsInOrder(kept, rowCount);
     if (counted)
-        counted(qsizetype(ordered.size()));
-    // In key order the rows lie scattered over the blocks.
-    constexpr size_t ahead = 24;
+        counted(qsizetype(rowCount));
     walkRows(
-        ordered.size(),
-        [&](size_t at, const RowVisit& v) {
-            if (at + ahead < ordered.size())
-                prefetch(ordered[at + ahead].bytes());
-            const Record row = Record::borrowed(ordered[at].bytes());
-            v(RowRef(this, &row));
+        [&](const RowVisit& v, const std::atomic<bool>& stop) {
+            OrderedRows::visitInOrder(firstRuns, stop,
+                                      [&](const Record& row) { v(RowRef(this, &row)); });
         },
         visit, alongside);
     return true;
