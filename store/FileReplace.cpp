@@ -90,6 +90,12 @@ void FileReplacement::write(QByteArrayView bytes) {
         next += written;
         left -= written;
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The piece starts on its way to the disk now, so that the sync at the commit has little
+    // left to wait for. Only a hint: the sync still checks every byte.
+    ::sync_file_range(m_temp->fd(), m_size, bytes.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+    m_size += bytes.size();
 }
 
 void FileReplacement::commit(const QString& path) {

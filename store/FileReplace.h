@@ -38,6 +38,7 @@ private:
     QString m_path;
     const WriteCalls& m_calls;
     std::unique_ptr<TemporaryFile> m_temp;
+    qint64 m_size = 0; // bytes written so far
 };
 
 // Writes the bytes as the file at path: into a new file in the same folder, every byte
