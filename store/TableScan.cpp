@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -96,6 +95,14 @@ private:
 // line of its own, as the threads of the parts write to theirs for every row.
 class alignas(64) OrderedRows {
 public:
+    // A run of rows of one key, kept one after the other behind this header.
+    struct Run {
+        Run* next;
+        quint32 used;
+        quint32 capacity;
+        char* bytes() { return reinterpret_cast<char*>(this + 1); }
+        const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+    };
     // False when the key cannot be told by its bytes (a text holding a zero byte).
     bool makeKey(const Record& row, const std::vector<int>& indexFields) {
         m_key.clear();
@@ -118,8 +125,8 @@ public:
         Chain& chain = m_chains[keyId];
         if (!chain.last || chain.last->used + size > chain.last->capacity) {
             // A key's first run holds its first row alone, and each run after it twice as much
-            // as the one before, up to a few pages: a key of one row takes no more room than
-            // the row, and a key of many rows lies in a few long runs.
+            // as the one before, up to a page: a key of one row takes no more room than the
+            // row, and a key of many rows lies in runs of a page.
             const size_t capacity =
                 chain.last ? std::max(size, std::min(2 * size_t(chain.last->capacity), maxRun))
                            : size;
@@ -135,10 +142,10 @@ public:
     // Calls visit with every row kept in the parts, ordered by key and, among equal keys, by
     // part and then as kept, until stop is set. firstRuns gives the runs to start from.
     template <class Visit>
-    static void visitInOrder(const std::vector<const void*>& firstRuns,
+    static void visitInOrder(const std::vector<const Run*>& firstRuns,
                              const std::atomic<bool>& stop, const Visit& visit) {
-        for (const void* first : firstRuns) {
-            for (const Run* run = static_cast<const Run*>(first); run; run = run->next) {
+        for (const Run* first : firstRuns) {
+            for (const Run* run = first; run; run = run->next) {
                 if (run->next)
                     __builtin_prefetch(run->next);
                 const char* bytes = run->bytes();
@@ -156,8 +163,8 @@ public:
 
     // The first runs of every key of the parts, in the order visitInOrder takes them, and
     // the number of rows they hold.
-    static std::vector<const void*> firstRunsInOrder(const std::vector<OrderedRows>& parts,
-                                                     size_t& rowCount) {
+    static std::vector<const Run*> firstRunsInOrder(const std::vector<OrderedRows>& parts,
+                                                    size_t& rowCount) {
         struct KeyOfPart {
             std::string_view key;
             const Run* first;
@@ -172,7 +179,7 @@ public:
         // Stable: equal keys stay in the order of their parts.
         std::stable_sort(keys.begin(), keys.end(),
                          [](const KeyOfPart& a, const KeyOfPart& b) { return a.key < b.key; });
-        std::vector<const void*> runs;
+        std::vector<const Run*> runs;
         runs.reserve(keys.size());
         for (const KeyOfPart& key : keys)
             runs.push_back(key.first);
@@ -181,15 +188,7 @@ public:
 
 private:
     static constexpr size_t blockSize = size_t(4) << 20;
-    static constexpr size_t maxRun = 4096 - 16;
-    // A run of rows of one key, kept one after the other behind this header.
-    struct Run {
-        Run* next;
-        quint32 used;
-        quint32 capacity;
-        char* bytes() { return reinterpret_cast<char*>(this + 1); }
-        const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
-    };
+    static constexpr size_t maxRun = 4096 - sizeof(Run);
     struct Chain {
         Run* first = nullptr;
         Run* last = nullptr;
@@ -394,7 +393,8 @@ bool Table::scanFile(const std::vector<int>& fields, bool runsOnly,
     if (std::find(orderable.begin(), orderable.end(), 0) != orderable.end())
         return false;
     size_t rowCount = 0;
-    const std::vector<const void*> firstRuns = OrderedRows::firstRunsInOrder(kept, rowCount);
+    const std::vector<const OrderedRows::Run*> firstRuns =
+        OrderedRows::firstRunsInOrder(kept, rowCount);
     if (counted)
         counted(qsizetype(rowCount));
     walkRows(
