@@ -38,8 +38,7 @@ Record Record::borrowedFrom(QByteArrayView bytes) {
     if (bytes.size() < qsizetype(sizeof(quint16)))
         return {};
     const Record whole = borrowed(bytes);
-    const int count = whole.fieldCount();
-    return borrowed(bytes.first(qsizetype(sizeof(quint16)) * (count + 1) + whole.word(count)));
+    return borrowed(bytes.first(whole.packedSizeOfFirst(whole.fieldCount())));
 }
 
 qsizetype Record::packedSizeOfFirst(int count) const {
