@@ -1,4 +1,5 @@
 #include "agxml/AgXMLValues.h"
+#include "agxml/SchemaCheck.h"
 #include "agxml/TAgXML.h"
 #include "agxml/XmlElements.h"
 #include "agxml/XmlFile.h"
@@ -126,7 +127,9 @@ void TAgXML::Details() {
                                       {u"ns1:Mo"_s, &Mo}})
         setChildText(nutrients, name, *value);
 
-    appendElement(detail, u"ns1:ProductName"_s, FertName);
+    // The name is optional, and an empty one is refused: a sale without a grade has none.
+    if (!FertName.trimmed().isEmpty())
+        appendElement(detail, u"ns1:ProductName"_s, FertName);
     appendElement(detail, u"ns1:Container"_s, Container);
     QDomElement type = appendElement(detail, u"ns1:FertilizerType"_s);
     appendMeasurement(appendElement(type, u"ns1:FarmUse"_s), Farm, u"STN"_s);
@@ -187,6 +190,12 @@ void TAgXML::SaveXML(const QString& XMLName) const {
     } else {
         text = indentedXmlText(m_document);
     }
+
+    // A file the state's intake would refuse is not written.
+    const std::vector<SchemaProblem> problems = SchemaProblemsOf(text, {}, 1);
+    if (!problems.empty())
+        throw store::Error(
+            u"The AgXML file \"%1\" is not written: %2"_s.arg(path, problems.front().text()));
 
     store::files::replaceFile(path, text);
 }

@@ -68,7 +68,9 @@ public:
     void DoPartners();
     void Details();
     // Writes <user folder><XMLName>.xml, replacing an existing file. A document without a
-    // fee gets a "Tonnage Tax" of 0 USD in the file, since a report must carry one fee.
+    // fee gets a "Tonnage Tax" of 0 USD in the file, since a report must carry one fee. The
+    // document is checked against the program's schema first (SchemaCheck.h): one that fails
+    // is not written, and the error names the element and the rule.
     void SaveXML(const QString& XMLName) const;
     QString fileNameOf(const QString& XMLName) const;
 

@@ -115,8 +115,8 @@ private:
 
 } // namespace
 
-XmlReport readXmlReport(const QString& path, QStringView listName) {
-    QFile file(path);
+void openXmlFile(QFile& file) {
+    const QString path = file.fileName();
     if (!file.exists())
         throw store::Error(QStringLiteral("The AgXML file \"%1\" does not exist.").arg(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -127,6 +127,11 @@ XmlReport readXmlReport(const QString& path, QStringView listName) {
                                           "%2 MB, more than any tonnage report.")
                                .arg(path)
                                .arg(xmlFileMaxBytes / (1024 * 1024)));
+}
+
+XmlReport readXmlReport(const QString& path, QStringView listName) {
+    QFile file(path);
+    openXmlFile(file);
     XmlReport report;
     report.text = utf8Text(path, file.readAll());
     const QByteArray& text = report.text;

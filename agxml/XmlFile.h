@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QFile>
 #include <QString>
 #include <vector>
 
@@ -15,6 +16,10 @@ QByteArray indentedXmlText(const QDomDocument& document);
 // from occupying the program.
 inline constexpr qint64 xmlFileMaxBytes = 256LL * 1024 * 1024;
 inline constexpr int xmlMaxDepth = 64;
+
+// Opens the file for reading. Throws store::Error naming the file when it is missing,
+// unreadable or larger than xmlFileMaxBytes.
+void openXmlFile(QFile& file);
 
 // An XML file read without namespace processing, so that every element keeps its qualified
 // name, with the elements of one list apart: the document holds each of them as an empty

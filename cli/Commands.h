@@ -23,6 +23,8 @@ void DueCommand(Session& session, const QStringList& arguments, QTextStream& out
 void CheckCommand(Session& session, const QStringList& arguments, QTextStream& out);
 // Works on the folders and the database rather than on a session's tables: it copies them.
 void MigrateCommand(const DataFolders& folders, const QStringList& arguments, QTextStream& out);
+// Works on the file it is given alone.
+void ValidateCommand(const QStringList& arguments, QTextStream& out);
 
 // The text of --help.
 QString UsageText();

@@ -76,6 +76,10 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
                            arguments, out);
             return 0;
         }
+        if (name == u"validate") {
+            ValidateCommand(arguments, out);
+            return 0;
+        }
         const Command* command = commandNamed(name);
         if (!command)
             throw UsageError(QStringLiteral("There is no command \"%1\".").arg(name));

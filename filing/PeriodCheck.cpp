@@ -1,5 +1,6 @@
 #include "filing/PeriodCheck.h"
 
+#include "agxml/SchemaCheck.h"
 #include "data/TuData.h"
 #include "filing/DuePeriods.h"
 #include "filing/WrittenReports.h"
@@ -8,6 +9,7 @@
 #include "rules/ShipperId.h"
 #include "rules/StateRules.h"
 #include "rules/Taxes.h"
+#include "store/Error.h"
 
 #include <QFileInfo>
 
@@ -69,6 +71,26 @@ QStringList materialProblems(TuData& data, const store::RowRef& sale) {
     return problems;
 }
 
+// What the schema finds in each AgXML file written of the period, which the state's intake
+// would refuse.
+QStringList AgXMLFileProblems(TuData& data, const ReportSelection& selection) {
+    QStringList problems;
+    for (const QString& name : ReportBaseNamesOf(data, selection)) {
+        const QString path = ReportFilePath(data, name, ReportFileKind::AgXml);
+        if (!QFileInfo::exists(path))
+            continue;
+        const QString file = QFileInfo(path).fileName();
+        try {
+            for (const SchemaProblem& problem : SchemaProblemsOfFile(path, {}, 10))
+                problems.append(
+                    QStringLiteral("The AgXML file %1 is not valid: %2").arg(file, problem.text()));
+        } catch (const store::Error& e) {
+            problems.append(e.message());
+        }
+    }
+    return problems;
+}
+
 } // namespace
 
 QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QDate& today) {
@@ -124,6 +146,8 @@ QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QD
         problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
                                        "check its rates on the State page.")
                             .arg(stateName));
+
+    problems += AgXMLFileProblems(data, selection);
 
     const WrittenReport written = NewestReportOf(data, selection);
     if (!written.path.isEmpty() && !written.holdsShownSales)

@@ -14,6 +14,7 @@ struct ReportSelection;
 // licence of the store in the state, a licence number or a sale's shipper ID that is not six
 // digits, a county that is not one of the state's, a material code not in the material list
 // or a nutrient outside the material's range, a quantity of 0, sales of a period that begins
-// after today, fees all zero in a state whose default rates are not zero, and a period whose
+// after today, fees all zero in a state whose default rates are not zero, an AgXML file of the
+// period that the schema refuses (each error with its line and element), and a period whose
 // newest report file no longer holds its sales. Leaves the sales table's view as it is.
 QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QDate& today);

@@ -7,7 +7,7 @@ packages=(
     g++ cmake ninja-build
     qt6-base-dev libsqlite3-dev libpq-dev postgresql
     libgtest-dev libbenchmark-dev
-    libxml2-utils fonts-dejavu-core poppler-utils
+    libxml2-dev libxml2-utils fonts-dejavu-core poppler-utils
     desktop-file-utils appstream
 )
 packages+=("$@")

@@ -67,6 +67,15 @@ TEST_F(WrittenReport, NonAsciiTextIsWrittenAsUtf8) {
     EXPECT_TRUE(savedText(kName).contains("Pflanzend\xc3\xbcnger \xc2\xbd"));
 }
 
+// A sale without a grade (one imported from a short fixed-width record) has no product name.
+TEST_F(WrittenReport, ABlankProductNameIsLeftOut) {
+    DetailValues detail = kMixedDetail;
+    detail.FertName = QStringLiteral("  ");
+    const QDomElement saved = savedDetail(detail);
+    EXPECT_EQ(textAt(saved, {"ns1:ProductName"}), QStringLiteral("<absent>"));
+    EXPECT_EQ(textAt(saved, {"ns1:Container"}), detail.Container);
+}
+
 struct CodeCase {
     const char* fertCode;
     const char* identifier;
@@ -120,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Values, LimeInReport,
                                            LimeCase{"lime", false}, LimeCase{"2", true},
                                            LimeCase{"12", true}));
 
-TEST_F(WrittenReport, FarmAndNonFarmUseAreWrittenWhateverTheyHold) {
+TEST_F(WrittenReport, FarmAndNonFarmUseAreBothWrittenAndAnEmptyOneIsRefused) {
     DetailValues detail = kMixedDetail;
     detail.Farm = QStringLiteral("0");
-    detail.NonFarm = QString();
+    detail.NonFarm = QStringLiteral("2.500");
     const QDomElement type = elementAt(savedDetail(detail), {"ns1:FertilizerType"});
     for (const char* use : {"ns1:FarmUse", "ns1:NonFarmUse"}) {
         EXPECT_EQ(childNames(elementAt(type, {use, "ns1:Measurement"})),
@@ -135,7 +144,13 @@ TEST_F(WrittenReport, FarmAndNonFarmUseAreWrittenWhateverTheyHold) {
     EXPECT_EQ(textAt(type, {"ns1:FarmUse", "ns1:Measurement", "ns1:MeasurementValue"}),
               QStringLiteral("0"));
     EXPECT_EQ(textAt(type, {"ns1:NonFarmUse", "ns1:Measurement", "ns1:MeasurementValue"}),
-              QString());
+              QStringLiteral("2.500"));
+
+    // A quantity is a number: the state's intake refuses an empty one.
+    detail.NonFarm = QString();
+    const QString message = errorOf([&] { savedDetail(detail); });
+    EXPECT_TRUE(message.contains(QStringLiteral("element MeasurementValue")))
+        << message.toStdString();
 }
 
 struct RequiredName {

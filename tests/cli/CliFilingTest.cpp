@@ -158,7 +158,6 @@ TEST_F(CliFiling, AZeroTonnageReportIsWrittenInEveryFormat) {
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:ThruYearMonth>2015-09<")));
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:MonetaryValue>0<")));
     EXPECT_FALSE(text.contains(QStringLiteral("<ns1:FertilizerTonnageReportDetail>")));
-    ASSERT_TRUE(AgXMLSchemaAvailable()) << AgXMLSchemaPath().toStdString();
     EXPECT_EQ(AgXMLSchemaErrors(xmlFile), QString());
 
     // Imported back, the zero-tonnage documents add no sale.
@@ -192,6 +191,55 @@ TEST_F(CliFiling, ACheckedPeriodWithoutProblemsIsReady) {
         EXPECT_EQ(run.status, 0) << period.toStdString() << run.err.toStdString();
         EXPECT_EQ(run.out, QStringList()) << period.toStdString();
     }
+}
+
+// A period's AgXML file is checked against the schema, whoever wrote it last; and any AgXML
+// file can be checked on its own.
+TEST_F(CliFiling, TheCheckAndValidateFindWhatTheSchemaRefusesWithItsLine) {
+    Run run = report(kAlJuly, QStringLiteral("xml"));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString file = run.out.last();
+    run = cli(args({"validate", file}));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("AL0116123456.xml is a valid AgXML tonnage "
+                                                  "report.")});
+
+    // Another program's copy of the file, without its reporting year.
+    QFile xml(file);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QByteArray text = xml.readAll();
+    xml.close();
+    const QByteArray year("<ns1:ReportingYear>2015</ns1:ReportingYear>");
+    const int at = text.indexOf(year);
+    ASSERT_GE(at, 0);
+    const int line = int(text.left(at).count('\n')) + 1;
+    text.remove(at, year.size());
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    xml.write(text);
+    xml.close();
+
+    run = cli(args({"validate", file}));
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.out.size(), 1) << run.out.join(u'\n').toStdString();
+    EXPECT_TRUE(run.out[0].startsWith(
+        QStringLiteral("AL0116123456.xml: line %1, element ReportingPeriod: ").arg(line + 1)))
+        << run.out[0].toStdString();
+    EXPECT_TRUE(run.out[0].contains(QStringLiteral("Expected is ( ReportingYear )")))
+        << run.out[0].toStdString();
+    EXPECT_EQ(run.err.trimmed(),
+              QStringLiteral("AL0116123456.xml is not a valid AgXML tonnage report: 1 problem."));
+
+    run = cli(args({"check", kAlJuly, "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("The AgXML file AL0116123456.xml is not valid: line %1, element "
+                       "ReportingPeriod: This element is not expected. Expected is "
+                       "( ReportingYear ).")
+            .arg(line + 1)))
+        << run.out.join(u'\n').toStdString();
+
+    EXPECT_EQ(cli(args({"validate", userPath() + QStringLiteral("none.xml")})).status, 1);
+    EXPECT_EQ(cli(args({"validate"})).status, 2);
 }
 
 // Each fault in the fourth Georgia quarter: the sales that show it, told by their tons.

@@ -137,8 +137,6 @@ TEST_F(CliReports, XmlReportIsValidAndNamedLikeItsDocument) {
     const QString text = QString::fromUtf8(xml.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:DocumentIdentifier>AL0216123456<")));
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FromYearMonth>2015-08<")));
-    if (!AgXMLSchemaAvailable())
-        GTEST_SKIP() << "no schema at " << AgXMLSchemaPath().toStdString();
     EXPECT_EQ(AgXMLSchemaErrors(file).toStdString(), "");
 }
 

@@ -193,8 +193,17 @@ TEST_F(AgXMLExchange, ImportedDetailsBecomeSales) {
 }
 
 TEST_F(AgXMLExchange, AFailingDetailAppendsNothing) {
+    // The writer refuses such a document, so another program's file is made from its own.
     const QString file = writeReport(data->UsrPath, QStringLiteral("AL0316123456"),
-                                     {{"0", "10", "2.5", "0"}, {"0", "x.5", "1", "0"}});
+                                     {{"0", "10", "2.5", "0"}, {"0", "7.5", "1", "0"}});
+    QFile xml(file);
+    ASSERT_TRUE(xml.open(QIODevice::ReadWrite));
+    QByteArray text = xml.readAll();
+    text.replace("<ns1:N>7.5</ns1:N>", "<ns1:N>x.5</ns1:N>");
+    ASSERT_TRUE(xml.resize(0));
+    ASSERT_TRUE(xml.seek(0));
+    xml.write(text);
+    xml.close();
     try {
         ImportReportFile(*data, file, ReportFileKind::AgXml, {});
         FAIL() << "the import must fail";

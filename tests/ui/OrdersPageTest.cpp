@@ -381,8 +381,6 @@ void OrdersPageTest::xmlReportIsValidAgainstTheSchema() {
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     const QString file = f.userFile(QStringLiteral("GA1416004711.xml"));
     QVERIFY(QFileInfo::exists(file));
-    if (!AgXMLSchemaAvailable())
-        QSKIP(qPrintable(QStringLiteral("no schema at ") + AgXMLSchemaPath()));
     const QString errors = AgXMLSchemaErrors(file);
     QVERIFY2(errors.isEmpty(), qPrintable(errors));
 }

@@ -1,0 +1,171 @@
+#include "agxml/SchemaCheck.h"
+
+#include "agxml/XmlFile.h"
+#include "store/Error.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <libxml/parser.h>
+#include <libxml/xmlreader.h>
+#include <libxml/xmlschemas.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <auto Free> struct Freeing {
+    template <typename T> void operator()(T* pointer) const { Free(pointer); }
+};
+
+using SchemaParser = std::unique_ptr<xmlSchemaParserCtxt, Freeing<xmlSchemaFreeParserCtxt>>;
+using Schema = std::unique_ptr<xmlSchema, Freeing<xmlSchemaFree>>;
+using Validator = std::unique_ptr<xmlSchemaValidCtxt, Freeing<xmlSchemaFreeValidCtxt>>;
+using Reader = std::unique_ptr<xmlTextReader, Freeing<xmlFreeTextReader>>;
+
+// The element names of libxml2's messages carry their namespace: "{urn:...}ReportingYear".
+QString withoutNamespaces(QString message) {
+    static const QRegularExpression qualified(u"\\{[^}]*\\}"_s);
+    return message.replace(qualified, QString()).trimmed();
+}
+
+// libxml2 begins a message about an element with "Element 'Name': ", which the problem
+// names on its own.
+const QRegularExpression& elementPrefix() {
+    static const QRegularExpression prefix(u"^Element '([^']+)'(, attribute '[^']+')?: "_s);
+    return prefix;
+}
+
+struct Problems {
+    std::vector<SchemaProblem> found;
+    std::size_t most = 0;
+
+    void add(int line, QString element, QString message) {
+        if (found.size() < most)
+            found.push_back({line, std::move(element), std::move(message)});
+    }
+    bool full() const { return found.size() >= most; }
+};
+
+void collect(void* into, xmlErrorPtr error) {
+    if (!error || error->level == XML_ERR_WARNING)
+        return;
+    QString message = withoutNamespaces(QString::fromUtf8(error->message));
+    QString element;
+    const QRegularExpressionMatch named = elementPrefix().match(message);
+    if (named.hasMatch()) {
+        element = named.captured(1);
+        message = named.captured(2).isEmpty()
+                      ? message.mid(named.capturedLength())
+                      : named.captured(2).mid(2) + u": "_s + message.mid(named.capturedLength());
+    }
+    if (element.isEmpty() && error->node &&
+        static_cast<xmlNodePtr>(error->node)->type == XML_ELEMENT_NODE)
+        element = QString::fromUtf8(
+            reinterpret_cast<const char*>(static_cast<xmlNodePtr>(error->node)->name));
+    static_cast<Problems*>(into)->add(error->line, element, message);
+}
+
+// Sends the parser errors of this thread to collect() while it lives.
+class ThreadErrorHandler {
+public:
+    explicit ThreadErrorHandler(Problems* problems) {
+        xmlSetStructuredErrorFunc(problems, collect);
+    }
+    ~ThreadErrorHandler() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
+    ThreadErrorHandler(const ThreadErrorHandler&) = delete;
+    ThreadErrorHandler& operator=(const ThreadErrorHandler&) = delete;
+};
+
+Schema parsedSchema(const QByteArray& text) {
+    SchemaParser parser(xmlSchemaNewMemParserCtxt(text.constData(), int(text.size())));
+    if (!parser)
+        throw store::Error(u"The AgXML schema cannot be read."_s);
+    Problems problems{{}, 1};
+    xmlSchemaSetParserStructuredErrors(parser.get(), collect, &problems);
+    Schema schema(xmlSchemaParse(parser.get()));
+    if (!schema)
+        throw store::Error(u"The AgXML schema is not a valid XSD: %1"_s.arg(
+            problems.found.empty() ? QString() : problems.found.front().text()));
+    return schema;
+}
+
+// Reads the document through the reader that open() makes to its end, validating as it goes.
+template <typename Open>
+std::vector<SchemaProblem> validate(Open open, const QByteArray& schemaText,
+                                    std::size_t maxProblems) {
+    xmlInitParser();
+    const Schema schema = parsedSchema(schemaText.isEmpty() ? TonnageReportSchema() : schemaText);
+    const Validator validator(xmlSchemaNewValidCtxt(schema.get()));
+    // Freed first: the reader unplugs itself from the validator.
+    const Reader reader(open());
+    if (!reader)
+        throw store::Error(u"The AgXML document cannot be read."_s);
+    Problems problems{{}, std::max<std::size_t>(maxProblems, 1)};
+    if (!validator || xmlTextReaderSchemaValidateCtxt(reader.get(), validator.get(), 0) != 0)
+        throw store::Error(u"The AgXML schema cannot be used."_s);
+    xmlSchemaSetValidStructuredErrors(validator.get(), collect, &problems);
+    // The parser's own errors go to the thread's handler (the reader's handler crashes
+    // libxml2 2.9 while a schema is plugged in).
+    const ThreadErrorHandler parserErrors(&problems);
+
+    int status = 0;
+    while (!problems.full() && (status = xmlTextReaderRead(reader.get())) == 1) {
+        // A document type may declare entities; a report has none.
+        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_DOCUMENT_TYPE) {
+            problems.add(xmlTextReaderGetParserLineNumber(reader.get()), QString(),
+                         u"The document declares a document type, which a tonnage report "
+                         "does not."_s);
+            break;
+        }
+    }
+    if (status < 0 && problems.found.empty())
+        problems.add(xmlTextReaderGetParserLineNumber(reader.get()), QString(),
+                     u"The document is not well-formed XML."_s);
+    if (status == 0 && problems.found.empty() && xmlTextReaderIsValid(reader.get()) != 1)
+        problems.add(0, QString(), u"The document is not a valid tonnage report."_s);
+    return std::move(problems.found);
+}
+
+constexpr int kReaderOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+
+int readFile(void* file, char* buffer, int length) {
+    return int(static_cast<QFile*>(file)->read(buffer, length));
+}
+
+} // namespace
+
+QString SchemaProblem::text() const {
+    QStringList where;
+    if (line > 0)
+        where.append(u"line %1"_s.arg(line));
+    if (!element.isEmpty())
+        where.append(u"element %1"_s.arg(element));
+    return where.isEmpty() ? message : where.join(u", "_s) + u": "_s + message;
+}
+
+QByteArray TonnageReportSchema() {
+    QFile file(u":/agxml/FertilizerTonnageReport.xsd"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        throw store::Error(u"The AgXML schema is missing from the program."_s);
+    return file.readAll();
+}
+
+std::vector<SchemaProblem> SchemaProblemsOf(const QByteArray& document, const QByteArray& schema,
+                                            std::size_t maxProblems) {
+    return validate(
+        [&] {
+            return xmlReaderForMemory(document.constData(), int(document.size()), nullptr, nullptr,
+                                      kReaderOptions);
+        },
+        schema, maxProblems);
+}
+
+std::vector<SchemaProblem> SchemaProblemsOfFile(const QString& path, const QByteArray& schema,
+                                                std::size_t maxProblems) {
+    QFile file(path);
+    openXmlFile(file);
+    return validate(
+        [&] { return xmlReaderForIO(readFile, nullptr, &file, nullptr, nullptr, kReaderOptions); },
+        schema, maxProblems);
+}
