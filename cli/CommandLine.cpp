@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 bool IsCommandSwitch(const QString& name) {
-    return name == u"pesticide" || name == u"optional";
+    return name == u"pesticide" || name == u"optional" || name == u"record";
 }
 
 CommandArguments::CommandArguments(const QStringList& arguments, const QSet<QString>& valueOptions,

@@ -4,6 +4,7 @@
 #include "data/TuData.h"
 #include "filing/DuePeriods.h"
 #include "filing/WrittenReports.h"
+#include "ledger/FirmLookup.h"
 #include "rules/NumberText.h"
 #include "rules/ReportSelection.h"
 #include "rules/ShipperId.h"

@@ -3,6 +3,7 @@
 #include "agxml/TAgXML.h"
 #include "data/SalesLayout.h"
 #include "data/TuData.h"
+#include "ledger/FirmLookup.h"
 #include "reports/CsvFormat.h"
 #include "reports/ReportFile.h"
 #include "reports/StdRecord.h"
@@ -98,16 +99,4 @@ WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection) {
     if (!newest.path.isEmpty())
         newest.holdsShownSales = holdsShownSales(data, newest.path, newestKind);
     return newest;
-}
-
-std::optional<QString> StoreLicenceIn(const TuData& data, const QString& storeId,
-                                      const QString& state) {
-    const store::Table& firms = data.Firm;
-    for (int i = 0; i < firms.recordCount(); ++i) {
-        const store::RowRef row = firms.rowAt(i);
-        if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"StoreID") == storeId &&
-            row.text(u"FirmID") == state)
-            return row.text(u"FirmShipperID");
-    }
-    return std::nullopt;
 }

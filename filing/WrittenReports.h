@@ -23,8 +23,3 @@ WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection);
 
 // The base names a period's report files may have ("AL0116123456"), as above.
 QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection);
-
-// The licence number the store holds in the state, from the firm table's rows in view;
-// nothing when it holds no licence there.
-std::optional<QString> StoreLicenceIn(const TuData& data, const QString& storeId,
-                                      const QString& state);

@@ -98,6 +98,16 @@ QString PeriodOfDate(const ReportingRules& rules, const QDate& date) {
     return PeriodOfMonth(rules, date.month());
 }
 
+QString SaleDateProblem(const QDate& date) {
+    if (!date.isValid())
+        return QStringLiteral("Date: there is no date");
+    if (date.year() < firstSaleYear || date.year() > lastSaleYear)
+        return QStringLiteral("Date: %1 is outside the years %2 to %3")
+            .arg(date.toString(Qt::ISODate), QString::number(firstSaleYear),
+                 QString::number(lastSaleYear));
+    return {};
+}
+
 QString PeriodRangeText(const ReportingRules& rules, int period, QStringView fertYear) {
     const std::optional<MonthSpan> span = spanOfPeriod(period);
     if (!span)

@@ -22,6 +22,13 @@ struct ReportingRules {
     int begMonth = 6;       // month index of the month before the first: 6 starts in July
 };
 
+// The years a sale may be dated in: a fertilizer year names its years by their last two
+// digits, so they must lie in one century. The problem of a date outside them, or of no date
+// ("Date: 2115-07-10 is outside the years 1900 to 2099"); empty for a good one.
+inline constexpr int firstSaleYear = 1900;
+inline constexpr int lastSaleYear = 2099;
+QString SaleDateProblem(const QDate& date);
+
 // The fertilizer year text of a date.
 QString FertYearOfDate(const QDate& date, int begMonth = 6);
 

@@ -97,8 +97,13 @@ QString ReportLabel(TuData& data, const QString& key) {
     // "16" is the state's fertilizer year that ends in 2016: "1516", or "1616" when the
     // state's year starts in January.
     const ReportingRules rules = ReportingRulesOf(data.cStates.current());
+    return HistoryText(party, state, rules, period, FertYearEndingIn(rules, year));
+}
+
+QString HistoryText(const QString& party, const QString& state, const ReportingRules& rules,
+                    int period, QStringView fertYear) {
     return party + QStringLiteral(" in ") + state + QStringLiteral("  ") +
-           PeriodRangeText(rules, period, FertYearEndingIn(rules, year));
+           PeriodRangeText(rules, period, fertYear);
 }
 
 QString ReportKeyOfSale(const TuData& data) {

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+struct ReportingRules;
 
 class TuData;
 
@@ -14,6 +17,10 @@ class TuData;
 
 // The texts of the history list when there is no sale.
 inline const QString noHistorySelected = QStringLiteral("No History Selected");
+
+// The history text of a period: "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015".
+QString HistoryText(const QString& party, const QString& state, const ReportingRules& rules,
+                    int period, QStringView fertYear);
 
 // The history text of a report key, or the key itself when it cannot be read (unknown state,
 // period or year not a number). A party that is the FirmShipperID of a firm the firm table

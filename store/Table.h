@@ -188,6 +188,11 @@ public:
     // where the view's order allows.
     std::optional<Record> findRow(const QString& field, const QString& value,
                                   LocateOptions options = {}) const;
+    // Copies of the table's rows that hold exactly these values in these fields (named as
+    // locate() names them), in table order, whatever the view shows: its filter and master
+    // link are passed over, and neither the view nor the cursor moves. Read them through
+    // RowRef(this table, &row). Empty for a closed table.
+    std::vector<Record> rowsHolding(const QString& fields, const QStringList& values) const;
     void setFilter(const QString& expression); // throws for a malformed expression
     QString filter() const { return m_filterText; }
     void setFiltered(bool on);

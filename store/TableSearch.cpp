@@ -171,6 +171,23 @@ std::optional<Record> Table::findRow(const QString& field, const QString& value,
     return *m_view[size_t(pos)];
 }
 
+std::vector<Record> Table::rowsHolding(const QString& fields, const QStringList& values) const {
+    std::vector<int> indexes;
+    std::vector<QByteArray> keys;
+    std::vector<Record> found;
+    if (!active() || !searchKeys(fields, values, indexes, keys))
+        return found;
+    ensureRows();
+    for (const std::unique_ptr<Record>& row : m_data->rows) {
+        bool all = true;
+        for (size_t i = 0; i < indexes.size() && all; ++i)
+            all = matchesKey(row->raw(indexes[i]), keys[i], false);
+        if (all)
+            found.push_back(*row);
+    }
+    return found;
+}
+
 int Table::findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,
                         bool partial) const {
     ensureRows();

@@ -12,13 +12,7 @@ QString plural(int count, const QString& one, const QString& many) {
 
 } // namespace
 
-QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& county,
-                        const QString& state) {
-    QString place = county.trimmed();
-    if (!place.isEmpty() && !place.endsWith(QLatin1String("County"), Qt::CaseInsensitive))
-        place += QStringLiteral(" County");
-    if (!state.isEmpty())
-        place = place.isEmpty() ? state : place + QStringLiteral(", ") + state;
+QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& place) {
     return QStringLiteral("Saved %1 tons of %2 sold in %3.").arg(tons.trimmed(), grade, place);
 }
 

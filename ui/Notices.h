@@ -6,8 +6,7 @@
 // before something is deleted or lost. Each text is written here once.
 
 // "Saved 2.5 tons of 10-10-10 sold in Lauderdale County, AL."
-QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& county,
-                        const QString& state);
+QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& place);
 // "Report written to /home/dealer/.../AL0116123456.txt" (the path in the platform's form).
 QString ReportWrittenNotice(const QString& path);
 // "3 sales deleted"

@@ -3,6 +3,7 @@
 #include "data/FirmRoutines.h"
 #include "data/SalesLayout.h"
 #include "data/TuData.h"
+#include "ledger/Ledger.h"
 #include "rules/NumberText.h"
 #include "rules/SaleEntry.h"
 #include "rules/Taxes.h"
@@ -226,56 +227,53 @@ void ProductPage::ReturnToProductClick() {
 
 void ProductPage::SubmitClick() {
     const StartPage* start = form().start();
-    SaleEntry entry;
-    entry.storeID = data().firms.CurrentStoreID;
-    entry.reference = start->reference();
-    entry.shipperID = start->shipperId();
-    entry.countyKey = start->countyKey();
-    entry.fertYear = start->fertYear();
-    entry.period = start->reportingPeriod();
-    entry.code = lblTheCode->text();
-    entry.n = N->text();
-    entry.p = P->text();
-    entry.k = K->text();
-    entry.quantity = Quantity->text();
-    entry.container = BagBlkLiq->currentIndex();
-    entry.use = Use->currentIndex();
-    entry.pesticide = Pesticide->isChecked();
-    entry.taxable = Taxable->isChecked();
-    entry.secMicro = SecMicro->isChecked();
+    SaleInput input;
+    input.storeId = data().firms.CurrentStoreID;
+    input.date = start->shipDate();
+    input.zip = start->settledZipCode();
+    input.reference = start->reference();
+    if (!start->shipperId().isEmpty())
+        input.shipperId = start->shipperId();
+    input.code = lblTheCode->text();
+    input.n = N->text();
+    input.p = P->text();
+    input.k = K->text();
+    input.tons = Quantity->text();
+    input.container = BagBlkLiq->currentIndex();
+    input.use = Use->currentIndex();
+    input.pesticide = Pesticide->isChecked();
+    input.taxable = Taxable->isChecked();
+    input.secondary = SecMicro->isChecked();
     using F = SalesField;
     for (auto [value, field] :
-         {std::pair{&entry.ca, F::CA}, std::pair{&entry.mg, F::MG}, std::pair{&entry.s, F::S},
-          std::pair{&entry.cl, F::CL}, std::pair{&entry.b, F::B}, std::pair{&entry.cu, F::CU},
-          std::pair{&entry.fe, F::FE}, std::pair{&entry.mn, F::MN}, std::pair{&entry.zn, F::ZN},
-          std::pair{&entry.mo, F::MO}})
+         {std::pair{&input.ca, F::CA}, std::pair{&input.mg, F::MG}, std::pair{&input.s, F::S},
+          std::pair{&input.cl, F::CL}, std::pair{&input.b, F::B}, std::pair{&input.cu, F::CU},
+          std::pair{&input.fe, F::FE}, std::pair{&input.mn, F::MN}, std::pair{&input.zn, F::ZN},
+          std::pair{&input.mo, F::MO}})
         *value = MinorsLayout->text(field);
+    if (!input.taxable) {
+        if (state().TaxPayer.isEmpty())
+            messages().inform(QStringLiteral("You must choose a TaxPayer on the Extra Tab"));
+        input.taxPayer = state().TaxPayer;
+    }
 
     store::Table& sales = data().UFTRS;
     try {
-        if (!entry.taxable) {
-            if (state().TaxPayer.isEmpty())
-                messages().inform(QStringLiteral("You must choose a TaxPayer on the Extra Tab"));
-            else
-                entry.taxPayer = LookUpTaxPayer(data().Firm, state().TaxPayer);
-        }
-        // The sale's place is the ZIP code shown; a whole ZIP code the table lacks has none.
-        const QString zip = start->zipCode();
-        if (zip.size() == zipCodeLength && !LookUpZipCode(data(), zip))
-            throw store::Error(ZipCodeNotFound(zip));
-        // Built whole before anything is appended: a text that cannot be converted stores
-        // nothing.
-        const SalesRecord record = BuildSalesRecord(entry);
         if (!sales.active())
             sales.open();
+        std::optional<RecordedSale> sale;
         {
             const store::ControlsDisabled quiet(sales);
-            AppendSalesRecord(sales, record);
-            sales.saveToFile();
+            SaleOutcome outcome = Ledger(data()).recordSale(input);
+            if (!outcome.sale) {
+                messages().error(outcome.errors.join(u'\n'));
+                return;
+            }
+            sale = std::move(outcome.sale);
             emit saleAppended();
             ResetEntry();
         }
-        emit told(SaleSavedNotice(entry.quantity, record.GRADE, start->countyName(), record.STATE));
+        emit told(SaleSavedNotice(input.tons, sale->record.GRADE, sale->placeText()));
     } catch (const store::Error& e) {
         if (sales.active() && sales.editing())
             sales.cancel();

@@ -2,6 +2,8 @@
 
 #include "ui/Page.h"
 
+#include <QDate>
+
 class QComboBox;
 class QDateEdit;
 class QPushButton;
@@ -38,6 +40,10 @@ public:
     QString shipperId() const;
     QString reference() const;
     QString zipCode() const;
+    // The whole ZIP code the search settled on for the text typed, whose place is shown; the
+    // text itself when no ZIP code begins with it.
+    QString settledZipCode() const;
+    QDate shipDate() const;
     QString fertYear() const; // of the shipping date, "1516"
     QString reportingPeriod() const;
     QString stateName() const; // of the ZIP code, "Alabama"

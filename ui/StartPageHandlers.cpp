@@ -59,6 +59,16 @@ QString StartPage::zipCode() const {
     return ZipCode->text();
 }
 
+QString StartPage::settledZipCode() const {
+    const QString typed = ZipCode->text();
+    const QString settled = ZipCodeLabel->text();
+    return !typed.isEmpty() && settled.startsWith(typed) ? settled : typed;
+}
+
+QDate StartPage::shipDate() const {
+    return Date->date();
+}
+
 QString StartPage::fertYear() const {
     return FertYear->text();
 }

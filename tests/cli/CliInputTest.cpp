@@ -107,11 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoDate", sale({QStringLiteral("--date"), QStringLiteral("2015-02-30")}), 1,
                     "--date: \"2015-02-30\""},
         RefusedCase{"UnknownZip", sale({QStringLiteral("--zip"), QStringLiteral("99999")}), 1,
-                    "--zip: no ZIP code begins with \"99999\""},
+                    "ZIP code 99999 was not found"},
+        RefusedCase{"ZipPrefix", sale({QStringLiteral("--zip"), QStringLiteral("3")}), 1,
+                    "ZIP code 3 is not a five-digit code"},
+        RefusedCase{"ZipOfThreeDigits", sale({QStringLiteral("--zip"), QStringLiteral("356")}), 1,
+                    "ZIP code 356 is not a five-digit code"},
+        RefusedCase{"DateInTheNextCentury",
+                    sale({QStringLiteral("--date"), QStringLiteral("2115-07-10")}), 1,
+                    "Date: 2115-07-10 is outside the years 1900 to 2099"},
         RefusedCase{"NoTons", sale({QStringLiteral("--tons"), QStringLiteral("0")}), 1,
                     "Tons: \"0\" is not above 0"},
         RefusedCase{"UnknownTaxPayer",
-                    sale({QStringLiteral("--taxpayer"), QStringLiteral("W9999")}), 1, "--taxpayer"},
+                    sale({QStringLiteral("--taxpayer"), QStringLiteral("W9999")}), 1,
+                    "Tax payer: the store 0S1001 has no wholesale customer \"W9999\""},
         RefusedCase{
             "UnknownStore",
             {QStringLiteral("history"), QStringLiteral("--store"), QStringLiteral("0S9999")},
@@ -148,6 +156,32 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "AL0116123456.csv: Line 3"}),
     [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+// A sale says in words what was recorded; the shipper ID defaults to the store's licence in
+// the state of sale.
+TEST_F(CliFixture, ASaleSaysWhatWasRecorded) {
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
+                   QStringLiteral("--shipper"), QStringLiteral("123456")})
+                  .status,
+              0);
+    ASSERT_EQ(
+        cli({QStringLiteral("licence"), QStringLiteral("GA"), QStringLiteral("654321")}).status, 0);
+    Run run = cli(sale({QStringLiteral("--shipper"), QStringLiteral("<drop>")}));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList{QStringLiteral(
+                           "Recorded 2.5 tons of 10-10-10 in Lauderdale County, AL, period Jul "
+                           "2015 (0S1001 in AL  Jul 1, 2015 - Jul 31, 2015)")});
+    run = cli(sale({QStringLiteral("--shipper"), QStringLiteral("<drop>"), QStringLiteral("--zip"),
+                    QStringLiteral("30301"), QStringLiteral("--tons"), QStringLiteral("1")}));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringList{QStringLiteral(
+                           "Recorded 1 ton of 10-10-10 in Fulton County, GA, period Jul-Sep 2015 "
+                           "(0S1001 in GA  Jul 1, 2015 - Sep 30, 2015)")});
+    const QStringList sales = cli({QStringLiteral("sales")}).out;
+    ASSERT_EQ(sales.size(), 2);
+    EXPECT_TRUE(sales[0].startsWith(QStringLiteral("123456AL"))) << sales[0].toStdString();
+    EXPECT_TRUE(sales[1].startsWith(QStringLiteral("654321GA"))) << sales[1].toStdString();
+}
 
 TEST_F(CliFixture, AnOptionsValueIsNeverHelpOrAnOption) {
     ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
@@ -253,7 +287,7 @@ TEST_F(CliFixture, SaleWithATaxPayerCarriesTheFirm) {
              QStringLiteral("--p"),        QStringLiteral("0"),      QStringLiteral("--k"),
              QStringLiteral("0"),          QStringLiteral("--tons"), QStringLiteral("7"),
              QStringLiteral("--taxpayer"), QStringLiteral("W1001"),  QStringLiteral("--pesticide"),
-             QStringLiteral("--code"),     QStringLiteral("12")});
+             QStringLiteral("--code"),     QStringLiteral("12"),     QStringLiteral("--record")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     ASSERT_EQ(run.out.size(), 1);
     const QString line = run.out.first();

@@ -37,7 +37,8 @@ protected:
              "--n", "0", "--p", "46", "--k", "0", "--tons", "0.5", "--use", "nonfarm"},
         };
         for (const QStringList& sale : sales) {
-            const Run run = cli(QStringList{QStringLiteral("sale")} + sale);
+            const Run run = cli(QStringList{QStringLiteral("sale")} + sale +
+                                QStringList{QStringLiteral("--record")});
             ASSERT_EQ(run.status, 0) << run.err.toStdString();
             ASSERT_EQ(run.out.size(), 1);
             EXPECT_EQ(run.out.first().size(), 175);

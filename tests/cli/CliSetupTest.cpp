@@ -91,7 +91,7 @@ TEST_F(CliSetup, StateRulesAndRatesAreKeptForTheNextRunAndTheRecords) {
 
     // A sale now falls in Alabama's quarters: period 14 for November.
     run = cli(args({"sale", "--date", "2015-11-10", "--zip", "35630", "--shipper", "123456", "--n",
-                    "10", "--p", "10", "--k", "10", "--tons", "2"}));
+                    "10", "--p", "10", "--k", "10", "--tons", "2", "--record"}));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.value(0).mid(6, 8), QStringLiteral("AL151614"));
 }

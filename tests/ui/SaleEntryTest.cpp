@@ -1,6 +1,7 @@
 // The sale entry in both layouts: ZIP search, Save of the kinds of sale, the messages of the
 // entry and the favourite grades.
 #include "data/FirmRoutines.h"
+#include "data/SalesRecord.h"
 #include "tests/support/FaultyDisk.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/CataloguePanel.h"
@@ -14,6 +15,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -28,6 +31,8 @@ private slots:
     void zipSearchFollowsEveryKeystroke();
     void customMixIsStoredFieldByField_data() { addLayoutRows(); }
     void customMixIsStoredFieldByField();
+    void theWindowAndTheCommandLineStoreTheSameRecord_data() { addLayoutRows(); }
+    void theWindowAndTheCommandLineStoreTheSameRecord();
     void wholesaleTaxPayerIsStoredWithTheSale_data() { addLayoutRows(); }
     void wholesaleTaxPayerIsStoredWithTheSale();
     void saleWithoutTaxPayerIsStoredWithMessage();
@@ -171,7 +176,7 @@ void SaleEntryTest::customMixIsStoredFieldByField() {
                     {u"CU", "0000"},
                     {u"MO", "0005"},
                     {u"FIRMNAME", ""},
-                    {u"ZIP", ""}};
+                    {u"ZIP", "35630"}};
     for (const auto& e : expected)
         QCOMPARE(stored(*f.data, e.field), QString::fromLatin1(e.value));
 
@@ -197,6 +202,51 @@ void SaleEntryTest::customMixIsStoredFieldByField() {
     QVERIFY(child<Switch>(product, "Taxable")->isChecked());
     QVERIFY(!child<Switch>(product, "SecMicro")->isChecked());
     QVERIFY(!child<QPushButton>(product, "Submit")->isEnabled());
+}
+
+// One routine records a sale for every front: the same input gives the same stored row.
+void SaleEntryTest::theWindowAndTheCommandLineStoreTheSameRecord() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    ProductPage* product = f.window->product();
+    typeZip(start, QStringLiteral("3563")); // the search settles on 35630
+    child<QLineEdit>(start, "Reference")->setText(QStringLiteral("INV-8"));
+    child<QLineEdit>(product, "N")->setText(QStringLiteral("12.5"));
+    child<QLineEdit>(product, "P")->setText(QStringLiteral("6"));
+    child<QLineEdit>(product, "K")->setText(QStringLiteral("0"));
+    child<QComboBox>(product, "BagBlkLiq")->setCurrentIndex(0);
+    leaveQuantity(product, QStringLiteral("3.25"));
+    child<QPushButton>(product, "Submit")->click();
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
+    QCOMPARE(f.data->UFTRS.recordCount(), 1);
+
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TONVALE_USER_DOCUMENTS"), f.userParent());
+    env.insert(QStringLiteral("TONVALE_SHARED_DOCUMENTS"), f.sharedParent());
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli"),
+              {QStringLiteral("sale"), QStringLiteral("--date"),
+               QDate::currentDate().toString(Qt::ISODate), QStringLiteral("--zip"),
+               QStringLiteral("35630"), QStringLiteral("--ref"), QStringLiteral("INV-8"),
+               QStringLiteral("--n"), QStringLiteral("12.5"), QStringLiteral("--p"),
+               QStringLiteral("6"), QStringLiteral("--k"), QStringLiteral("0"),
+               QStringLiteral("--tons"), QStringLiteral("3.25"), QStringLiteral("--container"),
+               QStringLiteral("bag")});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    QVERIFY(f.data->UFTRS.refresh());
+    QCOMPARE(f.data->UFTRS.recordCount(), 2);
+    const SalesFieldIndexes fields(f.data->UFTRS);
+    for (const SalesFieldLayout& layout : SalesLayout()) {
+        const int field = fields[layout.field];
+        QCOMPARE(f.data->UFTRS.rowAt(1).text(field), f.data->UFTRS.rowAt(0).text(field));
+    }
+    QCOMPARE(f.data->UFTRS.rowAt(0).text(u"ZIP"), QStringLiteral("35630"));
 }
 
 void SaleEntryTest::wholesaleTaxPayerIsStoredWithTheSale() {

@@ -48,6 +48,9 @@ public:
     }
 
     QString userFile(const QString& name) const { return data->UsrPath + name; }
+    // The parents of the user and shared folders, for another program on the same data.
+    QString userParent() const { return m_user.path(); }
+    QString sharedParent() const { return m_shared.path(); }
 
     // The dealer's first store, at Florence, Alabama (35630), shipper ID 123456; for tests
     // that save sales, which need a store. Call before openWindow.

@@ -1,0 +1,146 @@
+#include "ledger/Ledger.h"
+
+#include "data/FirmRoutines.h"
+#include "data/FirstTimeSetup.h"
+#include "store/RowRef.h"
+#include "tests/data/DataFixture.h"
+
+namespace {
+
+// Store 0S1001 at Florence, Alabama, shipper ID 123456, with its Alabama licence 123456 and
+// a Georgia licence 654321, and a sale entered as a dealer would.
+class RecordSale : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        data = start();
+        SetUpFirstStore(*data, QStringLiteral("35630"), QStringLiteral("123456"),
+                        QStringLiteral("AL077"));
+        data->firms.SelectState(QStringLiteral("GA"));
+        data->firms.AddLicenseFirm(QStringLiteral("654321"));
+        data->Firm.saveToFile();
+        input.storeId = data->firms.CurrentStoreID;
+        input.date = QDate(2015, 7, 10);
+        input.zip = QStringLiteral("35630");
+        input.n = QStringLiteral("10");
+        input.p = QStringLiteral("10");
+        input.k = QStringLiteral("10");
+        input.tons = QStringLiteral("12.5");
+    }
+
+    // The sales as another program reads them from the file.
+    int storedSales() const {
+        TuData other(folders());
+        if (!other.UFTRS.active())
+            other.UFTRS.open();
+        return other.UFTRS.recordCount();
+    }
+
+    std::unique_ptr<TuData> data;
+    SaleInput input;
+};
+
+TEST_F(RecordSale, ComposesTheSaleFromTheZipCodeDateAndStateRule) {
+    const SaleOutcome outcome = Ledger(*data).recordSale(input);
+    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    const SalesRecord& r = outcome.sale->record;
+    EXPECT_EQ(r.ZIP, QStringLiteral("35630"));
+    EXPECT_EQ(r.STATE, QStringLiteral("AL"));
+    EXPECT_EQ(r.COUNTY, QStringLiteral("077"));
+    EXPECT_EQ(r.FERTYEAR, QStringLiteral("1516"));
+    EXPECT_EQ(r.PERIOD, QStringLiteral("01"));
+    EXPECT_EQ(r.SHIPPERID, QStringLiteral("123456"));
+    EXPECT_EQ(r.QUANTITY, QStringLiteral("000012500"));
+    EXPECT_EQ(outcome.sale->summary(),
+              QStringLiteral("Recorded 12.5 tons of 10-10-10 in Lauderdale County, AL, period "
+                             "Jul 2015 (0S1001 in AL  Jul 1, 2015 - Jul 31, 2015)"));
+    EXPECT_EQ(storedSales(), 1) << "the sale reaches the file when it is recorded";
+}
+
+TEST_F(RecordSale, TheShipperIdIsTheLicenceInTheStateOfSaleUnlessOneIsGiven) {
+    input.zip = QStringLiteral("30301"); // Atlanta, Georgia: quarterly
+    input.date = QDate(2015, 11, 3);
+    SaleOutcome outcome = Ledger(*data).recordSale(input);
+    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("654321"));
+    EXPECT_EQ(outcome.sale->record.PERIOD, QStringLiteral("14"));
+    EXPECT_EQ(outcome.sale->periodName, QStringLiteral("Oct-Dec 2015"));
+
+    input.shipperId = QStringLiteral("4711");
+    outcome = Ledger(*data).recordSale(input);
+    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("004711"));
+
+    // Without a licence in the state, the store's own.
+    input.shipperId.reset();
+    input.zip = QStringLiteral("32301"); // Tallahassee, Florida
+    outcome = Ledger(*data).recordSale(input);
+    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("123456"));
+}
+
+// The firm view the window left does not decide what is found.
+TEST_F(RecordSale, FirmsAreFoundWhateverTheFirmTableShows) {
+    data->firms.FilterFirms(RetailFirm);
+    input.zip = QStringLiteral("30301");
+    const SaleOutcome outcome = Ledger(*data).recordSale(input);
+    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("654321"));
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void(SaleInput&)> change;
+    const char* reason;
+};
+
+class RecordSaleRefuses : public RecordSale, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RecordSaleRefuses, StoringNothingAndSayingWhy) {
+    GetParam().change(input);
+    const SaleOutcome outcome = Ledger(*data).recordSale(input);
+    EXPECT_FALSE(outcome.sale);
+    EXPECT_TRUE(outcome.errors.join(u'\n').contains(QString::fromUtf8(GetParam().reason)))
+        << outcome.errors.join(u'\n').toStdString();
+    EXPECT_EQ(data->UFTRS.recordCount(), 0);
+    EXPECT_EQ(storedSales(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RecordSaleRefuses,
+    ::testing::Values(
+        Refusal{"ZipPrefix", [](SaleInput& i) { i.zip = QStringLiteral("3"); },
+                "ZIP code 3 is not a five-digit code"},
+        Refusal{"ZipOfThreeDigits", [](SaleInput& i) { i.zip = QStringLiteral("356"); },
+                "ZIP code 356 is not a five-digit code"},
+        Refusal{"ZipWithALetter", [](SaleInput& i) { i.zip = QStringLiteral("3563o"); },
+                "ZIP code 3563o is not a five-digit code"},
+        Refusal{"ZipUnknown", [](SaleInput& i) { i.zip = QStringLiteral("99999"); },
+                "ZIP code 99999 was not found"},
+        Refusal{"DateInTheNextCentury", [](SaleInput& i) { i.date = QDate(2115, 7, 10); },
+                "Date: 2115-07-10 is outside the years 1900 to 2099"},
+        Refusal{"DateBefore1900", [](SaleInput& i) { i.date = QDate(1899, 12, 31); },
+                "Date: 1899-12-31 is outside the years 1900 to 2099"},
+        Refusal{"NoStore", [](SaleInput& i) { i.storeId.clear(); }, "There is no store yet"},
+        Refusal{"UnknownTaxPayer",
+                [](SaleInput& i) {
+                    i.taxable = false;
+                    i.taxPayer = QStringLiteral("W9999");
+                },
+                "Tax payer: the store 0S1001 has no wholesale customer \"W9999\""},
+        Refusal{"TonsZero", [](SaleInput& i) { i.tons = QStringLiteral("0"); },
+                "Tons: \"0\" is not above 0"},
+        Refusal{"ShipperNotDigits", [](SaleInput& i) { i.shipperId = QStringLiteral("12-345"); },
+                "Shipper ID: \"12-345\" is not 1 to 6 digits"}),
+    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
+
+// Every reason found is given at once, each naming its field.
+TEST_F(RecordSale, EveryReasonIsGivenAtOnce) {
+    input.zip = QStringLiteral("3");
+    input.date = QDate(2115, 1, 1);
+    input.storeId.clear();
+    const SaleOutcome outcome = Ledger(*data).recordSale(input);
+    EXPECT_EQ(outcome.errors.size(), 3) << outcome.errors.join(u'\n').toStdString();
+}
+
+} // namespace
