@@ -146,6 +146,13 @@ void TuData::CreateReport() {
     createUserTable(Report, tables::reportFile, tables::reportFields());
 }
 
+void TuData::saveDealerChanges() {
+    for (store::Table* table : dealerTables()) {
+        if (table->active() && !table->editing() && table->hasChanges())
+            table->saveToFile();
+    }
+}
+
 std::array<store::Table*, 3> TuData::dealerTables() {
     return {&UFTRS, &Grades, &Firm};
 }

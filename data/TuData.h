@@ -47,6 +47,10 @@ public:
 
     // The dealer's own tables: sales, favourite grades, firms.
     std::array<store::Table*, 3> dealerTables();
+    // Writes each of them that holds a change not yet written and is not being edited, each in
+    // one transaction, so that the change reaches the ledger when it is made. A write that
+    // fails takes that table's changes back and throws store::Error.
+    void saveDealerChanges();
     // Closes them, writing those that changed; when a write fails, throws store::Error with
     // every one of them open again as before.
     void closeDealerTables();

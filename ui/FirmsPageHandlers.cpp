@@ -192,6 +192,7 @@ void FirmsPage::BindNavigator1Click(Navigator::Action action) {
         default:
             break;
         }
+        data().saveDealerChanges();
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -286,6 +287,7 @@ void FirmsPage::postPlaceFromZipCode() {
         firm.field(u"FirmState").setText(place->state);
         firm.field(u"FirmCounty").setText(place->countyKey.mid(2, 3));
         firm.post();
+        d.saveDealerChanges();
         FirmCountyName->setText(place->countyName);
     } catch (const store::Error& e) {
         messages().error(e.message());
@@ -303,6 +305,7 @@ void FirmsPage::cbFirmUseExit() {
         firm.edit();
         firm.field(u"FirmUse").setInt(use);
         firm.post();
+        data().saveDealerChanges();
     } catch (const store::Error& e) {
         messages().error(e.message());
     }

@@ -227,6 +227,7 @@ void OrdersPage::UFTRSDELClick() {
         return;
     try {
         sales.remove();
+        data().saveDealerChanges();
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -251,6 +252,7 @@ void OrdersPage::ClearHistoryClick() {
                 sales.setRecNo(from);
                 sales.remove();
             }
+            data().saveDealerChanges(); // all of them in one write, or none
             cbReportOptions->clear();
             emit told(SalesDeletedNotice(count));
         } else if (periodShown) {

@@ -251,7 +251,12 @@ void ProductPage::sbDeleteItemClick() {
         return;
     if (!grades.locate(QStringLiteral("ITEM"), itemOfListText(cbFavorites->currentText())))
         return;
-    grades.remove();
+    try {
+        grades.remove();
+        data().saveDealerChanges();
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
     cbFavorites->clear();
     for (int row = 0; row < grades.recordCount(); ++row) {
         const QString item = grades.rowAt(row).text(u"ITEM");

@@ -453,6 +453,16 @@ void FirmsPageTest::zipCodeFillsThePlaceOfTheFirm() {
     QCOMPARE(child<QLineEdit>(page, "FirmCountyName")->text(), QStringLiteral("Fulton"));
     press(child<Navigator>(page, "BindNavigator1"), A::Post);
 
+    // Another program sees the change at once, while the window stays open.
+    {
+        TuData other(DataFolders{f.data->AppPath, f.data->UsrPath});
+        const std::vector<store::Record> rows =
+            other.Firm.rowsHolding(QStringLiteral("FirmID"), {QStringLiteral("R1001")});
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(store::RowRef(&other.Firm, &rows.front()).text(u"FirmCity"),
+                 QStringLiteral("Atlanta"));
+    }
+
     f.data->firms.FilterFirms(RetailFirm); // reread the view
     QVERIFY(f.data->Firm.locate(QStringLiteral("FirmID"), QStringLiteral("R1001")));
     const store::RowRef firm = f.data->Firm.current();

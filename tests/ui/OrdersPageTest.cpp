@@ -562,6 +562,14 @@ void OrdersPageTest::cardShowsTheCurrentRecordUnderTheRuler() {
     QCOMPARE(f.data->UFTRS.recNo(), 1);
 }
 
+// The sales another program reads from the folder while the window stays open.
+static int storedSales(const WindowFixture& f) {
+    TuData other(DataFolders{f.data->AppPath, f.data->UsrPath});
+    if (!other.UFTRS.active())
+        other.UFTRS.open();
+    return other.UFTRS.recordCount();
+}
+
 void OrdersPageTest::deleteAsksFirst_data() {
     QTest::addColumn<bool>("pad");
     QTest::addColumn<bool>("answer");
@@ -592,6 +600,7 @@ void OrdersPageTest::deleteAsksFirst() {
         lastKept = lastKept || row.text(u"SHIPPERID") + row.text(u"PERIOD") == last;
     }
     QCOMPARE(lastKept, !answer);
+    QCOMPARE(storedSales(f), remaining); // the deletion reaches the file when it is made
 }
 
 void OrdersPageTest::clearHistoryDeletesFromTheCurrentSaleOfThePeriod_data() {
@@ -630,6 +639,7 @@ void OrdersPageTest::clearHistoryDeletesFromTheCurrentSaleOfThePeriod() {
     clearHistoryButton(orders)->click();
     QVERIFY(!f.data->UFTRS.filtered());
     QCOMPARE(f.data->UFTRS.recordCount(), remaining);
+    QCOMPARE(storedSales(f), remaining);
     QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), remaining);
     QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->count(), historyItems);
     QVERIFY(f.messages.shown.isEmpty());
