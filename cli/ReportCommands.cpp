@@ -11,6 +11,7 @@
 #include "reports/ReportImport.h"
 #include "reports/ReportRun.h"
 #include "reports/StdRecord.h"
+#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
 #include "store/FileReplace.h"
@@ -20,14 +21,17 @@
 namespace {
 
 // Selects a period as choosing its entry in the history list does; only texts the history
-// lists are taken.
-ReportSelection selectPeriod(TuData& data, const QString& historyText) {
+// lists are taken, or "ST YYYY-MM" for the current store's period of that state and month.
+ReportSelection selectPeriod(TuData& data, const QString& text) {
+    QString historyText = text;
+    if (const std::optional<Period> named = ParseStateMonth(data, text, data.firms.CurrentStoreID))
+        historyText = named->historyText;
     if (!ReportHistoryHolds(data, historyText) &&
         !IsLicensedPeriod(data, historyText, QDate::currentDate()))
         throw RefusedInput(QStringLiteral("\"%1\" is not a report period of the history or a "
                                           "period due; \"tonvale-cli history\" and "
                                           "\"tonvale-cli due\" list them.")
-                               .arg(historyText));
+                               .arg(text));
     const ReportSelection selection = SelectReport(data, historyText);
     // A period of sales whose state or period cannot be read is listed by its bare key; it
     // selects nothing, and a report would take every sale instead.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/Periods.h"
+#include "rules/Period.h"
 
 #include <QDate>
 #include <QString>
@@ -39,8 +39,8 @@ struct DuePeriod {
 };
 
 // The periods due by today, by state and then in time order, with their sales and filing
-// state. Selects each period in turn; afterwards the sales and firm tables show what they
-// showed before. Empty when no store is current. Throws store::Error when a sale cannot be
+// state. Each period's sales are read through a view of their own: no table's view, filter or
+// cursor moves. Empty when no store is current. Throws store::Error when a sale cannot be
 // read.
 std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today);
 
@@ -51,16 +51,7 @@ QString DueLine(const DuePeriod& period);
 // Whether the history text names a period of the current store in a state where it holds a
 // licence, in that state's frequency, that has ended before today: every period "due" lists,
 // in this reporting year or any earlier one.
-bool IsLicensedPeriod(TuData& data, const QString& historyText, const QDate& today);
-
-// The first and last day of a period of a fertilizer year ("01" ... "19", "1516") under a
-// state's rules; nothing for a code that names no months of its frequency.
-struct PeriodDays {
-    QDate first;
-    QDate last;
-};
-std::optional<PeriodDays> PeriodDaysOf(const ReportingRules& rules, const QString& period,
-                                       const QString& fertYear);
+bool IsLicensedPeriod(const TuData& data, const QString& historyText, const QDate& today);
 
 // The states where the current store holds a licence, in order of their IDs.
-QStringList LicensedStates(TuData& data);
+QStringList LicensedStates(const TuData& data);

@@ -6,6 +6,7 @@
 #include "filing/WrittenReports.h"
 #include "ledger/FirmLookup.h"
 #include "rules/NumberText.h"
+#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "rules/ShipperId.h"
 #include "rules/StateRules.h"
@@ -76,7 +77,7 @@ QStringList materialProblems(TuData& data, const store::RowRef& sale) {
 // would refuse.
 QStringList AgXMLFileProblems(TuData& data, const ReportSelection& selection) {
     QStringList problems;
-    for (const QString& name : ReportBaseNamesOf(data, selection)) {
+    for (const QString& name : ReportBaseNamesOf(data, selection, data.UFTRS)) {
         const QString path = ReportFilePath(data, name, ReportFileKind::AgXml);
         if (!QFileInfo::exists(path))
             continue;
@@ -150,7 +151,7 @@ QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QD
 
     problems += AgXMLFileProblems(data, selection);
 
-    const WrittenReport written = NewestReportOf(data, selection);
+    const WrittenReport written = NewestReportOf(data, selection, data.UFTRS);
     if (!written.path.isEmpty() && !written.holdsShownSales)
         problems.append(QStringLiteral("The period was written to %1 and has changed since.")
                             .arg(QFileInfo(written.path).fileName()));

@@ -17,8 +17,7 @@
 namespace {
 
 // Each detail against the sale in the same place, in the stored form the import gives it.
-bool sameDetails(TuData& data, const QString& path) {
-    const store::Table& sales = data.UFTRS;
+bool sameDetails(TuData& data, const store::Table& sales, const QString& path) {
     TAgXML report(data.UsrPath);
     report.LoadXML(path);
     int i = 0;
@@ -47,15 +46,15 @@ bool sameDetails(TuData& data, const QString& path) {
     return i == sales.recordCount();
 }
 
-bool holdsShownSales(TuData& data, const QString& path, ReportFileKind kind) {
+bool holdsSales(TuData& data, const store::Table& sales, const QString& path, ReportFileKind kind) {
     try {
         if (kind == ReportFileKind::AgXml)
-            return sameDetails(data, path);
+            return sameDetails(data, sales, path);
         const QStringList lines = ReadReportFileLines(path);
         if (kind == ReportFileKind::Csv)
-            return lines == CsvFileLines(data.UFTRS);
+            return lines == CsvFileLines(sales);
         const bool optional = !lines.isEmpty() && lines.first().size() == stdFullLength;
-        return lines == StdRecordLines(data.UFTRS, optional);
+        return lines == StdRecordLines(sales, optional);
     } catch (const store::Error&) {
         return false;
     }
@@ -63,13 +62,13 @@ bool holdsShownSales(TuData& data, const QString& path, ReportFileKind kind) {
 
 } // namespace
 
-QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection) {
+QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection,
+                              const store::Table& sales) {
     const QString prefix = selection.baseName.left(6);
     QStringList shippers{selection.baseName.mid(6)};
     if (const auto licence = ShipperIdOfTyped(
             StoreLicenceIn(data, selection.storeId, selection.state).value_or(QString())))
         shippers.append(*licence);
-    const store::Table& sales = data.UFTRS;
     for (int i = 0; i < sales.recordCount(); ++i)
         shippers.append(sales.rowAt(i).text(u"SHIPPERID"));
     QStringList names;
@@ -81,11 +80,12 @@ QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection) {
     return names;
 }
 
-WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection) {
+WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection,
+                             const store::Table& sales) {
     WrittenReport newest;
     ReportFileKind newestKind = ReportFileKind::Std;
     QDateTime newestTime;
-    for (const QString& name : ReportBaseNamesOf(data, selection)) {
+    for (const QString& name : ReportBaseNamesOf(data, selection, sales)) {
         for (const ReportFileKind kind :
              {ReportFileKind::Std, ReportFileKind::Csv, ReportFileKind::AgXml}) {
             const QFileInfo file(ReportFilePath(data, name, kind));
@@ -97,6 +97,6 @@ WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection) {
         }
     }
     if (!newest.path.isEmpty())
-        newest.holdsShownSales = holdsShownSales(data, newest.path, newestKind);
+        newest.holdsShownSales = holdsSales(data, sales, newest.path, newestKind);
     return newest;
 }

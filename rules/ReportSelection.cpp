@@ -1,6 +1,8 @@
 #include "rules/ReportSelection.h"
 
 #include "data/TuData.h"
+#include "rules/Period.h"
+#include "rules/PeriodSales.h"
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
 #include "store/Filter.h"
@@ -46,35 +48,6 @@ bool readNumber(const QString& text, int& number) {
     bool ok = false;
     number = text.toInt(&ok);
     return ok;
-}
-
-// The store, state, period and fertilizer year a history text names, as the sales hold them.
-// Moves cStates to the state.
-struct NamedPeriod {
-    QString storeId;
-    QString state;
-    QString period;
-    QString fertYear;
-};
-
-std::optional<NamedPeriod> namedPeriod(TuData& data, const QString& historyText) {
-    const QString text = historyText.rightJustified(40, QLatin1Char(' '));
-    const QString storeId = text.left(6).trimmed();
-    if (storeId.isEmpty())
-        return std::nullopt;
-    const QString state = text.mid(10, 2);
-    if (!SelectState(data.cStates, state))
-        return std::nullopt;
-    int firstYear = 0;
-    int lastYear = 0;
-    if (!readNumber(text.mid(23, 2), firstYear) || !readNumber(text.mid(38, 2), lastYear))
-        return std::nullopt;
-    const int month = MonthOfAbbrev(QStringView(text).mid(14, 3));
-    if (month == 0)
-        return std::nullopt;
-    const ReportingRules rules = ReportingRulesOf(data.cStates.current());
-    const QString period = PeriodOfMonth(rules, month).rightJustified(2, QLatin1Char('0'));
-    return NamedPeriod{storeId, state, period, FertYearOfPeriod(rules, period.toInt(), firstYear)};
 }
 
 } // namespace
@@ -141,7 +114,7 @@ QStringList ReportHistory(TuData& data) {
 }
 
 bool ReportHistoryHolds(TuData& data, const QString& historyText) {
-    if (const std::optional<NamedPeriod> named = namedPeriod(data, historyText)) {
+    if (const std::optional<Period> named = ParsePeriod(data, historyText, QString())) {
         store::Table& sales = data.UFTRS;
         if (!sales.active())
             sales.open();
@@ -160,18 +133,16 @@ bool ReportHistoryHolds(TuData& data, const QString& historyText) {
 ReportSelection SelectReport(TuData& data, const QString& historyText) {
     ReportSelection selection;
     selection.baseName = historyText;
-    const std::optional<NamedPeriod> named = namedPeriod(data, historyText);
-    if (!named)
+    const std::optional<Period> named = ParsePeriod(data, historyText, QString());
+    if (!named || !SelectState(data.cStates, named->state))
         return selection;
-    const auto& [storeId, state, period, fertYear] = *named;
+    const QString& storeId = named->storeId;
+    const QString& state = named->state;
+    const QString& period = named->period;
+    const QString& fertYear = named->fertYear;
 
     data.firms.CurrentStoreID = storeId;
-    using store::Filter;
-    refilter(data.UFTRS,
-             QStringLiteral("StoreID=%1 and State=%2 and Period=%3 and FertYear=%4")
-                 .arg(Filter::quoted(storeId), Filter::quoted(state), Filter::quoted(period),
-                      Filter::quoted(fertYear)),
-             true);
+    refilter(data.UFTRS, PeriodSalesFilter(*named), true);
     data.UFTRS.first();
 
     selection.selected = true;

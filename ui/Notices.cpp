@@ -1,5 +1,7 @@
 #include "ui/Notices.h"
 
+#include "rules/Period.h"
+
 #include <QDir>
 
 namespace {
@@ -41,12 +43,10 @@ const QString choosePeriodFirst =
     QStringLiteral("Choose the period to report first: press \"Get History\" and pick a period "
                    "from the History list.");
 
-QString ClearHistoryQuestion(int count, const QString& historyText) {
-    // The history text: party (6), " in ", state (2), two blanks, the period's dates.
-    const QString state = historyText.mid(10, 2);
-    const QString dates = historyText.mid(14).trimmed();
+QString ClearHistoryQuestion(int count, const Period& period) {
     return QStringLiteral("Delete the %1 of %2, %3?")
-               .arg(plural(count, QStringLiteral("sale"), QStringLiteral("sales")), state, dates) +
+               .arg(plural(count, QStringLiteral("sale"), QStringLiteral("sales")), period.state,
+                    period.rangeText) +
            cannotBeUndone;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct Period;
+
 // The window's own words: what the status line says after an action, and the questions asked
 // before something is deleted or lost. Each text is written here once.
 
@@ -23,7 +25,7 @@ extern const QString choosePeriodFirst;
 
 // "Delete the 3 sales of AL, Jul 1, 2015 - Jul 31, 2015? This cannot be undone." The
 // period is named by its history text ("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015").
-QString ClearHistoryQuestion(int count, const QString& historyText);
+QString ClearHistoryQuestion(int count, const Period& period);
 extern const QString createExampleQuestion;
 extern const QString restoreExampleQuestion;
 // A firm of the firm table: a store goes with everything of its store ID.

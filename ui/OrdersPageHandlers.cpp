@@ -6,6 +6,7 @@
 #include "reports/PeriodReport.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportRun.h"
+#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
 #include "ui/CardLine.h"
@@ -245,8 +246,9 @@ void OrdersPage::ClearHistoryClick() {
             // From the current sale to the end of the period.
             const int from = sales.recNo();
             const int count = sales.recordCount() - from + 1;
-            if (!messages().confirmDeletion(
-                    ClearHistoryQuestion(count, cbReportOptions->currentText())))
+            const std::optional<Period> period =
+                ParsePeriod(data(), cbReportOptions->currentText(), QString());
+            if (!period || !messages().confirmDeletion(ClearHistoryQuestion(count, *period)))
                 return;
             while (from > 0 && sales.recordCount() >= from) {
                 sales.setRecNo(from);

@@ -72,6 +72,16 @@ TEST_F(CliReports, SalesOfAPeriodAreItsFixedWidthRecords) {
     EXPECT_EQ(quarter[1].left(46),
               QStringLiteral("004711GA1516140001 000 460 0000000005002211351"));
     EXPECT_EQ(cli({QStringLiteral("sales")}).out.size(), 5);
+
+    // A period is also named by its state and a month it holds, for the current store.
+    EXPECT_EQ(salesLines(QStringLiteral("AL 2015-07")), july);
+    EXPECT_EQ(cli({QStringLiteral("sales"), QStringLiteral("GA 2015-11"), QStringLiteral("--store"),
+                   QStringLiteral("0S1002")})
+                  .out,
+              quarter);
+    const Run none = cli({QStringLiteral("sales"), QStringLiteral("AL 2015-13")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("\"AL 2015-13\""))) << none.err.toStdString();
 }
 
 TEST_F(CliReports, StdReportPrintsTheReportAndWritesTheRecords) {

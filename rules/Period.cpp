@@ -1,0 +1,105 @@
+#include "rules/Period.h"
+
+#include "data/TuData.h"
+#include "rules/ReportSelection.h"
+#include "rules/StateRules.h"
+#include "store/RowRef.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QDate monthStart(const QString& yearMonth) {
+    return QDate::fromString(yearMonth + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The period of a party in a state that holds the month (1 to 12) of the two-digit year yy.
+std::optional<Period> periodHolding(const TuData& data, const QString& party, const QString& state,
+                                    int month, int yy) {
+    const std::optional<ReportingRules> rules = RulesOfState(data, state);
+    if (!rules || month < 1 || month > 12)
+        return std::nullopt;
+    const QString period = PeriodOfMonth(*rules, month).rightJustified(2, QLatin1Char('0'));
+    return PeriodOf(data, party, state, FertYearOfPeriod(*rules, period.toInt(), yy), period);
+}
+
+bool inSaleYears(int year) {
+    return year >= firstSaleYear && year <= lastSaleYear;
+}
+
+} // namespace
+
+std::optional<PeriodDays> PeriodDaysOf(const ReportingRules& rules, const QString& period,
+                                       const QString& fertYear) {
+    bool isNumber = false;
+    const int code = period.toInt(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    const QString year = ReportYearOf(rules, fertYear, code);
+    const QDate first = monthStart(FromMonthOf(rules, year, code));
+    const QDate thru = monthStart(ThruMonthOf(rules, year, code));
+    if (!first.isValid() || !thru.isValid())
+        return std::nullopt;
+    return PeriodDays{first, thru.addDays(thru.daysInMonth() - 1)};
+}
+
+std::optional<store::Record> StateRowOf(const TuData& data, const QString& state) {
+    const std::vector<store::Record> rows =
+        data.cStates.rowsHolding(QStringLiteral("STATEID"), {state});
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+std::optional<ReportingRules> RulesOfState(const TuData& data, const QString& state) {
+    const std::optional<store::Record> row = StateRowOf(data, state);
+    if (!row)
+        return std::nullopt;
+    return ReportingRulesOf(store::RowRef(&data.cStates, &*row));
+}
+
+std::optional<Period> PeriodOf(const TuData& data, const QString& party, const QString& state,
+                               const QString& fertYear, const QString& period) {
+    const std::optional<ReportingRules> rules = RulesOfState(data, state);
+    if (!rules)
+        return std::nullopt;
+    const std::optional<PeriodDays> days = PeriodDaysOf(*rules, period, fertYear);
+    if (!days)
+        return std::nullopt;
+    return Period{party,
+                  state,
+                  fertYear,
+                  period,
+                  days->first,
+                  days->last,
+                  PeriodRangeText(*rules, period.toInt(), fertYear),
+                  HistoryText(party, state, *rules, period.toInt(), fertYear)};
+}
+
+std::optional<Period> ParseHistoryText(const TuData& data, const QString& text) {
+    // "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015": the party, the state, the first month.
+    static const QRegularExpression history(
+        QStringLiteral(R"(^\s*(\S{1,6}) in ([A-Z]{2})  ([A-Z][a-z]{2}) \d{1,2}, (\d{4}) - )"
+                       R"([A-Z][a-z]{2} \d{1,2}, \d{4}$)"));
+    const QRegularExpressionMatch m = history.match(text);
+    if (!m.hasMatch() || !inSaleYears(m.captured(4).toInt()))
+        return std::nullopt;
+    return periodHolding(data, m.captured(1), m.captured(2), MonthOfAbbrev(m.captured(3)),
+                         m.captured(4).toInt() % 100);
+}
+
+std::optional<Period> ParseStateMonth(const TuData& data, const QString& text,
+                                      const QString& storeId) {
+    static const QRegularExpression stateMonth(QStringLiteral(R"(^([A-Z]{2}) (\d{4})-(\d{2})$)"));
+    const QRegularExpressionMatch m = stateMonth.match(text);
+    if (!m.hasMatch() || storeId.isEmpty() || !inSaleYears(m.captured(2).toInt()))
+        return std::nullopt;
+    return periodHolding(data, storeId, m.captured(1), m.captured(3).toInt(),
+                         m.captured(2).toInt() % 100);
+}
+
+std::optional<Period> ParsePeriod(const TuData& data, const QString& text, const QString& storeId) {
+    if (std::optional<Period> period = ParseHistoryText(data, text))
+        return period;
+    return ParseStateMonth(data, text, storeId);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "rules/Periods.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class TuData;
+namespace store {
+class Record;
+}
+
+// A report period as a value: the sales of one store (or of a shipper ID that names none) in
+// one state, fertilizer year and period. Its history text is the label the history list shows
+// and tonvale-cli takes; it is made from a Period and read back into one here alone.
+struct Period {
+    QString storeId;  // "0S1001"
+    QString state;    // "AL"
+    QString fertYear; // "1516"
+    QString period;   // "01" ... "19"
+    QDate first;      // the period's first and last day
+    QDate last;
+    QString rangeText;   // "Jul 1, 2015 - Jul 31, 2015"
+    QString historyText; // "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"
+
+    bool operator==(const Period&) const = default;
+};
+
+// The first and last day of a period of a fertilizer year ("01" ... "19", "1516") under a
+// state's rules; nothing for a code that names no months of its frequency.
+struct PeriodDays {
+    QDate first;
+    QDate last;
+};
+std::optional<PeriodDays> PeriodDaysOf(const ReportingRules& rules, const QString& period,
+                                       const QString& fertYear);
+
+// The state's row of the states table and its reporting rules, read by value: no cursor
+// moves. Nothing for a state the table lacks.
+std::optional<store::Record> StateRowOf(const TuData& data, const QString& state);
+std::optional<ReportingRules> RulesOfState(const TuData& data, const QString& state);
+
+// The period of a party in a state's fertilizer year with its code; nothing for a state the
+// states table lacks or a code that names no months.
+std::optional<Period> PeriodOf(const TuData& data, const QString& party, const QString& state,
+                               const QString& fertYear, const QString& period);
+
+// Reads the text of a period: a history text ("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"),
+// whose first month gives the period under the state's rules, or "AL 2015-07", the period of
+// storeId in that state that holds that month. Nothing for any other text, an unknown state
+// or a year outside 1900 to 2099.
+std::optional<Period> ParsePeriod(const TuData& data, const QString& text, const QString& storeId);
+// The same for each form alone.
+std::optional<Period> ParseHistoryText(const TuData& data, const QString& text);
+std::optional<Period> ParseStateMonth(const TuData& data, const QString& text,
+                                      const QString& storeId);
