@@ -41,6 +41,16 @@ int schemaObjects(sql::Database& db) {
     throw Error(QStringLiteral("\"%1\" is not a Tonvale table file").arg(path));
 }
 
+// A file of a newer format than this program's is neither read nor written: its rows may
+// mean what this program cannot tell.
+void requireKnownFormat(sql::Database& db, const QString& path) {
+    const int version = pragmaValue(db, "user_version");
+    if (version > formatVersion)
+        throw Error(QStringLiteral("\"%1\" is a table file of format %2, newer than the format "
+                                   "%3 this program reads and writes; it is left as it is.")
+                        .arg(path, QString::number(version), QString::number(formatVersion)));
+}
+
 std::vector<FieldDef> readFields(sql::Database& db) {
     std::vector<FieldDef> fields;
     sql::Statement st(db, "SELECT name, type, size FROM tonvale_fields ORDER BY position");
@@ -293,6 +303,8 @@ bool isTableFile(sql::Database& db) {
     const bool ours = pragmaValue(db, "application_id") == applicationId;
     if (!ours && schemaObjects(db) > 0)
         notATableFile(db.path());
+    if (ours)
+        requireKnownFormat(db, db.path());
     return ours;
 }
 
@@ -318,6 +330,7 @@ template <class Body> Loaded read(const QString& path, Body readBody) {
         sql::Transaction read(db, false);
         if (pragmaValue(db, "application_id") != applicationId)
             notATableFile(path);
+        requireKnownFormat(db, path);
         loaded.fields = readFields(db);
         loaded.generation = readGeneration(db);
         readBody(db, loaded);

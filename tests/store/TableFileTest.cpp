@@ -284,6 +284,35 @@ QStringList query(const QString& path, const char* sql) {
 // Each field is a column of its own that any SQLite tool reads by name; digits that their
 // field gives back exactly are kept as integers, everything else as text, and every text
 // reads back byte for byte.
+// A file that a newer program wrote is neither read nor written over.
+TEST_F(TableFile, AFileOfANewerFormatIsRefusedByNameAndVersionAndLeftAsItIs) {
+    addRow(table, {{"FirmName", "theirs"}});
+    table.saveToFile();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    store::Table newer(QStringLiteral("Firm"));
+    defineFirmLike(newer);
+    newer.setFileName(path);
+    try {
+        newer.open();
+        FAIL() << "a file of format 99 was read";
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("format 99"))) << e.message().toStdString();
+    }
+    addRow(table, {{"FirmName", "ours"}});
+    EXPECT_THROW(table.saveToFile(), store::Error);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(TableFile, FieldsAreColumnsReadByNameAndEveryTextReadsBack) {
     struct Case {
         const char* storeId;
