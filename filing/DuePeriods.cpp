@@ -85,7 +85,7 @@ void fillFromSales(TuData& data, const TaxRates& rates, DuePeriod& due) {
     for (int i = 0; i < sales.recordCount(); ++i)
         due.tons += sales.rowAt(i).text(u"QUANTITY").toDouble() / 1000;
     const PeriodTaxes taxes = SumPeriodTaxes(sales, rates);
-    due.fees = taxes.tonTax + taxes.tonFee + taxes.nTax + taxes.pTax + taxes.limeFee;
+    due.fees = taxes.total();
     ReportSelection selection;
     selection.selected = true;
     selection.storeId = period->storeId;

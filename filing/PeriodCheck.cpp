@@ -143,7 +143,7 @@ QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QD
     }
 
     const PeriodTaxes fees = SumPeriodTaxes(sales, TaxRatesOf(stateRow));
-    const double feeTotal = fees.tonTax + fees.tonFee + fees.nTax + fees.pTax + fees.limeFee;
+    const double feeTotal = fees.total();
     if (tons > 0 && feeTotal <= 0 && defaultRatesOf(state) > 0)
         problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
                                        "check its rates on the State page.")

@@ -33,6 +33,9 @@ PeriodTaxes SumPeriodTaxes(const store::Table& sales, const TaxRates& rates) {
     PeriodTaxes totals;
     for (int i = 0; i < sales.recordCount(); ++i) {
         const store::RowRef row = sales.rowAt(i);
+        // Another firm pays the tax of this tonnage: it is reported, not charged.
+        if (row.text(u"TAXCODE").trimmed() == u"2")
+            continue;
         const double q = row.toDouble(u"QUANTITY") / 1000;
         const double n = row.toDouble(u"N");
         const double p = row.toDouble(u"P");

@@ -26,12 +26,15 @@ struct PeriodTaxes {
     double nTax = 0;
     double pTax = 0;
     double limeFee = 0;
+
+    double total() const { return tonTax + tonFee + nTax + pTax + limeFee; }
 };
 
-// The totals over every row of the current view of the sales table: the tonnage tax and fee
-// on every row, the nitrogen tax on rows with N, the phosphate tax on rows with P but no N,
-// the lime fee on rows without N, P and K. The cursor does not move. Throws store::Error when
-// a row's `QUANTITY`, `N`, `P` or `K` is not a number.
+// The totals over every row of the current view of the sales table whose tax the dealer pays
+// (tax code 1; a sale whose tax another firm pays, tax code 2, is reported but not charged):
+// the tonnage tax and fee on every such row, the nitrogen tax on rows with N, the phosphate
+// tax on rows with P but no N, the lime fee on rows without N, P and K. The cursor does not move.
+// Throws store::Error when a row's `QUANTITY`, `N`, `P` or `K` is not a number.
 PeriodTaxes SumPeriodTaxes(const store::Table& sales, const TaxRates& rates);
 
 // An amount as money in the dealer's currency format with two decimals, after rounding it

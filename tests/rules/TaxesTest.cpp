@@ -72,9 +72,10 @@ TEST(MoneyText, ASaleThatIsNotTaxableShowsZeroDollars) {
 class PeriodTaxesTest : public DataFixture {};
 
 void appendSale(store::Table& sales, const char* n, const char* p, const char* k,
-                const char* quantity) {
+                const char* quantity, const char* taxCode = "1") {
     SalesRecord sale;
     sale.STATE = QStringLiteral("AL");
+    sale.TAXCODE = QString::fromLatin1(taxCode);
     sale.N = QString::fromLatin1(n);
     sale.P = QString::fromLatin1(p);
     sale.K = QString::fromLatin1(k);
@@ -101,10 +102,23 @@ TEST_F(PeriodTaxesTest, SumsEveryShownRowByItsNutrients) {
     EXPECT_NEAR(SumPeriodTaxes(data->UFTRS, rates).tonTax, 1.25, 1e-9);
 }
 
+// Georgia's case: 4.75 t the dealer pays for and 100 t whose tax a licensed customer pays.
+TEST_F(PeriodTaxesTest, TonnageWhoseTaxAnotherFirmPaysIsNotCharged) {
+    auto data = start();
+    appendSale(data->UFTRS, "100", "100", "100", "000004750");
+    appendSale(data->UFTRS, "100", "100", "100", "000100000", "2");
+    appendSale(data->UFTRS, "000", "000", "000", "000050000", "2");
+    const TaxRates inspectionOnly{0, 0.6, 0, 0, 0};
+    const PeriodTaxes totals = SumPeriodTaxes(data->UFTRS, inspectionOnly);
+    EXPECT_NEAR(totals.tonFee, 2.85, 1e-9);
+    EXPECT_NEAR(totals.total(), 2.85, 1e-9);
+    EXPECT_NEAR(SumPeriodTaxes(data->UFTRS, rates).limeFee, 0.0, 1e-9);
+}
+
 TEST_F(PeriodTaxesTest, AnEmptyTableGivesZeroAndAnUnreadableQuantityFails) {
     auto data = start();
     const PeriodTaxes none = SumPeriodTaxes(data->UFTRS, rates);
-    EXPECT_EQ(none.tonTax + none.tonFee + none.nTax + none.pTax + none.limeFee, 0.0);
+    EXPECT_EQ(none.total(), 0.0);
     appendSale(data->UFTRS, "100", "100", "100", "00000x000");
     EXPECT_THROW(SumPeriodTaxes(data->UFTRS, rates), store::Error);
 }
