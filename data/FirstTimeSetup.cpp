@@ -2,6 +2,7 @@
 
 #include "data/TuData.h"
 #include "store/Table.h"
+#include "store/TableScopes.h"
 
 void SetUpFirstStore(TuData& data, const QString& zipCode, const QString& shipperID,
                      const QString& countyKey) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/SalesLayout.h"
+#include "store/StorageAppend.h"
 #include "store/Table.h"
+#include "store/TableScopes.h"
 
 #include <QString>
 #include <array>

@@ -4,6 +4,7 @@
 #include "store/Error.h"
 #include "store/FileNames.h"
 #include "store/TableFile.h"
+#include "store/TableScopes.h"
 
 #include <QDir>
 

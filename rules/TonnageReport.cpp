@@ -3,6 +3,7 @@
 #include "data/DealerLocale.h"
 #include "rules/TextLine.h"
 #include "store/Table.h"
+#include "store/TableScopes.h"
 
 #include <algorithm>
 #include <array>

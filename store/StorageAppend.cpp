@@ -1,3 +1,5 @@
+#include "store/StorageAppend.h"
+
 #include "store/Error.h"
 #include "store/Table.h"
 #include "store/TableBackend.h"

@@ -348,69 +348,8 @@ private:
     mutable LocateCache m_cache;
 };
 
-// Appends in bulk for as long as it lives.
 // Changes a table's filter the way the program does everywhere: closing the table (which
 // writes its changes), setting the filter and opening it again.
 void refilter(Table& table, const QString& filter, bool on);
-
-// Takes the table's unwritten changes back when it goes out of scope before commit(), so
-// that an operation that fails half-way leaves nothing behind for a later close to write.
-class RevertUnlessCommitted {
-public:
-    explicit RevertUnlessCommitted(Table& table) : m_table(table) {}
-    ~RevertUnlessCommitted() {
-        if (!m_committed)
-            m_table.revertChanges();
-    }
-    RevertUnlessCommitted(const RevertUnlessCommitted&) = delete;
-    RevertUnlessCommitted& operator=(const RevertUnlessCommitted&) = delete;
-    void commit() { m_committed = true; }
-
-private:
-    Table& m_table;
-    bool m_committed = false;
-};
-
-// Holds the table's writes for as long as it lives (see Table::holdWrites()).
-class HeldWrites {
-public:
-    explicit HeldWrites(Table& table) : m_table(table) { m_table.holdWrites(); }
-    ~HeldWrites() { m_table.releaseWrites(); }
-    HeldWrites(const HeldWrites&) = delete;
-    HeldWrites& operator=(const HeldWrites&) = delete;
-
-private:
-    Table& m_table;
-};
-
-class BulkAppend {
-public:
-    explicit BulkAppend(Table& table) : m_table(table) { m_table.beginBulkAppend(); }
-    ~BulkAppend() { m_table.endBulkAppend(); }
-    BulkAppend(const BulkAppend&) = delete;
-    BulkAppend& operator=(const BulkAppend&) = delete;
-
-private:
-    Table& m_table;
-};
-
-// Rows appended straight to a table's storage in one transaction, none of them kept: how a
-// large import reaches a table that has not read its rows (canAppendToStorage()). Nothing is
-// written unless commit() is called; the table reads the rows when it next needs them.
-class StorageAppend {
-public:
-    explicit StorageAppend(Table& table);
-    ~StorageAppend();
-    StorageAppend(const StorageAppend&) = delete;
-    StorageAppend& operator=(const StorageAppend&) = delete;
-
-    // row holds the texts of the table's stored fields.
-    void append(const Record& row);
-    void commit();
-
-private:
-    Table& m_table;
-    std::unique_ptr<tablefile::Appender> m_appender;
-};
 
 } // namespace store

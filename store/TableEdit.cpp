@@ -3,6 +3,7 @@
 #include "store/Record.h"
 #include "store/Table.h"
 #include "store/TableData.h"
+#include "store/TableScopes.h"
 
 namespace store {
 

@@ -2,6 +2,7 @@
 #include "store/Error.h"
 #include "store/Table.h"
 #include "store/TableFile.h"
+#include "store/TableScopes.h"
 #include "tests/store/BackendFixture.h"
 #include "tests/store/SharedWriterTable.h"
 #include "tests/store/TableFixture.h"

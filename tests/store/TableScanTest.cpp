@@ -1,5 +1,6 @@
 #include "store/Error.h"
 #include "store/Record.h"
+#include "store/StorageAppend.h"
 #include "store/Table.h"
 #include "store/TableFile.h"
 #include "tests/store/BackendFixture.h"

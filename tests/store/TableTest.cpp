@@ -1,5 +1,6 @@
 #include "store/Error.h"
 #include "store/Filter.h"
+#include "store/TableScopes.h"
 #include "tests/store/TableFixture.h"
 
 #include <QRandomGenerator>
