@@ -2,8 +2,11 @@
 
 #include "store/Error.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,14 +33,32 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// A temporary file is named after the file it replaces: "." + its name + "." + six
+// characters of mkstemp's.
+QByteArray temporaryNamePattern(const QString& target) {
+    return QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.") +
+                             QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
+}
+
 } // namespace
+
+void removeStaleTemporaries(const QString& folder, std::chrono::seconds age) {
+    static const QRegularExpression temporary(QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}$)"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-age.count());
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& file : files) {
+        if (temporary.match(file.fileName()).hasMatch() && file.lastModified() < before)
+            QFile::remove(file.filePath());
+    }
+}
 
 // The temporary file, removed unless it was renamed into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const QString& target)
-        : m_name(QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.") +
-                                   QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"))) {
+    explicit TemporaryFile(const QString& target) : m_name(temporaryNamePattern(target)) {
+        // What a killed program left behind goes when the next file is written there.
+        removeStaleTemporaries(QFileInfo(target).absolutePath());
         m_fd = ::mkstemp(m_name.data());
     }
     ~TemporaryFile() {

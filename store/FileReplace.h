@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <sys/types.h>
 
@@ -48,5 +49,12 @@ private:
 // A new file gets the permissions the user's umask allows; a replaced one keeps its own.
 void replaceFile(const QString& path, QByteArrayView bytes,
                  const WriteCalls& calls = systemWriteCalls());
+
+// Removes the temporary files of replacements that never finished (their program was killed)
+// from the folder: hidden files named as a replacement names its temporary file, last
+// written more than `age` ago, so that one still being written by another program stays.
+// Every replacement calls it first for its own folder.
+void removeStaleTemporaries(const QString& folder,
+                            std::chrono::seconds age = std::chrono::minutes(15));
 
 } // namespace store::files

@@ -3,6 +3,7 @@
 #include "store/Error.h"
 #include "tests/QtPrinters.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,6 +117,33 @@ TEST(FileReplace, PiecesTakeTheNameGivenAtTheCommitAndNothingWhenDropped) {
     EXPECT_EQ(fileBytes(named), QByteArray("first second"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("AL0116009126.txt")});
+}
+
+// A report killed while it wrote left its temporary file; the next replacement in the folder
+// removes it once it is old, and leaves a fresh one (another program's, still writing) and
+// every other file alone.
+TEST(FileReplace, TemporariesOfKilledRunsGoAtTheNextWrite) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto make = [&](const char* name, int minutesOld) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesOld),
+                         QFileDevice::FileModificationTime);
+    };
+    make(".AL0116123456.txt.aB3x9Z", 60); // killed an hour ago
+    make(".GA1416004711.xml.Qr7tP0", 60);
+    make(".AL0216123456.csv.k2LmN8", 1); // still being written
+    make("AL0116123456.txt", 60);        // a report
+    make(".hidden", 60);
+    store::files::replaceFile(dir.filePath(QStringLiteral("AL0316123456.txt")), "new");
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".AL0216123456.csv.k2LmN8", ".hidden", "AL0116123456.txt",
+                                 "AL0316123456.txt"}));
 }
 
 } // namespace
