@@ -25,6 +25,9 @@ void SetupCommand(Session& session, const QStringList& arguments, QTextStream& o
     const std::optional<ZipPlace> place = FindZipCode(data, zip);
     if (!place)
         throw RefusedInput(QStringLiteral("--zip: no ZIP code begins with \"%1\".").arg(zip));
+    // The other first-use tables reach the disk before the store does: a failure of theirs
+    // leaves no store behind to refuse a retry.
+    data.saveDealerChanges();
     SetUpFirstStore(data, zip, shipper, place->countyKey);
     out << data.firms.CurrentStoreID << '\n';
 }

@@ -150,6 +150,31 @@ TEST_F(CliLedger, ASaleOnAFullDiskChangesNothingAndARetryStoresItOnce) {
     EXPECT_EQ(storedSales(), 2);
 }
 
+// Setup when a first-use table cannot be written (a folder stands where its file would):
+// exit 1 leaves no store behind, and once the way is clear a retry sets it up.
+TEST_F(CliFixture, SetupThatCannotWriteATableLeavesNoStoreAndARetryWorks) {
+    const QStringList setup{QStringLiteral("setup"), QStringLiteral("--zip"),
+                            QStringLiteral("35630"), QStringLiteral("--shipper"),
+                            QStringLiteral("9126")};
+    for (const char* table : {"UFTRS.CDS", "GRADES.CDS"}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString blocker =
+            folder.path() + QStringLiteral("/Marrowby/TonvaleMobile/") + QLatin1String(table);
+        ASSERT_TRUE(QDir().mkpath(blocker));
+        const Run run = cliIn(folder.path(), setup);
+        EXPECT_EQ(run.status, 1) << table;
+        EXPECT_EQ(run.out, QStringList()) << "printed a store it did not keep: " << table;
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was saved")))
+            << table << run.err.toStdString();
+        ASSERT_TRUE(QDir(blocker).removeRecursively());
+        EXPECT_EQ(cliIn(folder.path(), {QStringLiteral("stores")}).out, QStringList()) << table;
+        const Run retry = cliIn(folder.path(), setup);
+        EXPECT_EQ(retry.status, 0) << table << retry.err.toStdString();
+        EXPECT_EQ(retry.out, QStringList{QStringLiteral("0S1001")}) << table;
+    }
+}
+
 TEST_F(CliLedger, AReportThatCannotBeWrittenLeavesTheEarlierFile) {
     ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
     const QString history = cli({QStringLiteral("history")}).out.value(0);
