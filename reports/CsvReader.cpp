@@ -182,11 +182,15 @@ SalesRecord recordOfLine(const QString& line, bool longLayout, const FilePeriod&
                                           "period")
                                .arg(file.name));
     const int offset = longLayout ? 0 : CsvShortFirstValue() - 1;
+    // A value past the layout's last would be dropped unseen.
+    if (values.size() > CsvLongValueCount() - offset)
+        throw store::Error(QStringLiteral("the line has %1 values, more than the %2 the layout "
+                                          "holds")
+                               .arg(values.size())
+                               .arg(CsvLongValueCount() - offset));
     QStringList gradeParts;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const int column = int(i) + 1 + offset;
-        if (column > CsvLongValueCount())
-            break;
         if (column == LayoutOf(F::N).csvValue || column == LayoutOf(F::P).csvValue ||
             column == LayoutOf(F::K).csvValue)
             gradeParts.append(values[i]);

@@ -55,15 +55,18 @@ ReportParty resolveParty(TuData& data, const TAgXML& report, const QString& name
     return party;
 }
 
-// A use quantity of the document; empty counts as nothing.
-double tonsOf(const QString& text, const QString& what) {
+// A use quantity of the document in thousandths of a ton, checked as every quantity is (plain
+// decimal digits, no sign or exponent, no more decimals than the quantity keeps); empty counts
+// as nothing.
+qint64 thousandthsOf(const QString& text, const QString& what) {
     if (text.trimmed().isEmpty())
         return 0;
-    bool ok = false;
-    const double tons = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(tons) || tons < 0)
-        throw store::Error(QStringLiteral("%1: '%2' is not a valid number").arg(what, text));
-    return tons;
+    const SalesFieldLayout& quantity = LayoutOf(SalesField::QUANTITY);
+    try {
+        return ZeroFillChecked(text, quantity.width, quantity.decimals).toLongLong();
+    } catch (const store::Error& e) {
+        throw store::Error(QStringLiteral("%1: %2").arg(what, e.message()));
+    }
 }
 
 // A detail gives every value afresh: nothing is left from the one before.
@@ -76,28 +79,14 @@ void clearDetailValues(TAgXML& report) {
         value->clear();
 }
 
-// The plain decimal text of a sum of tons, with more decimals than a quantity keeps, so that
-// the check sees what does not fit instead of a rounded or exponent form.
-QString decimalText(double tons) {
-    QString text = QString::number(tons, 'f', 9);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
-// The detail's quantity: its farm and non-farm uses' tons as a plain decimal text.
+// The detail's quantity: its farm and non-farm uses' tons, added exactly, as a plain decimal
+// text.
 QString quantityOfDetail(const TAgXML& report) {
-    const double nonFarm = tonsOf(report.NonFarm, QStringLiteral("NonFarm"));
-    const double tons = tonsOf(report.Farm, QStringLiteral("Farm")) + nonFarm;
-    // Plain decimals up to the column's size; a larger sum is refused as it is written.
-    const SalesFieldLayout& quantity = LayoutOf(SalesField::QUANTITY);
-    if (tons >= std::pow(10.0, quantity.width - quantity.decimals))
-        throw store::Error(QStringLiteral("%1: \"%2\" is more than %3")
-                               .arg(quantity.agxmlElement(), QString::number(tons, 'g', 15),
-                                    LargestAmount(quantity.width, quantity.decimals)));
-    return decimalText(tons);
+    const qint64 thousandths = thousandthsOf(report.Farm, QStringLiteral("Farm")) +
+                               thousandthsOf(report.NonFarm, QStringLiteral("NonFarm"));
+    return QStringLiteral("%1.%2")
+        .arg(thousandths / 1000)
+        .arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
 }
 
 SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const ReportParty& party,
@@ -125,8 +114,8 @@ SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const Rep
     r.PERIOD = period;
     r.UNITS = QStringLiteral("1");
     r.GRADE = report.N + QLatin1Char('-') + report.P + QLatin1Char('-') + report.K;
-    r.USE = tonsOf(report.NonFarm, QStringLiteral("NonFarm")) > 0 ? QStringLiteral("2")
-                                                                  : QStringLiteral("1");
+    r.USE = thousandthsOf(report.NonFarm, QStringLiteral("NonFarm")) > 0 ? QStringLiteral("2")
+                                                                         : QStringLiteral("1");
     r.PESTICIDE = QStringLiteral("1");
     r.TAXCODE = QStringLiteral("1");
     r.CUSTOMMIX = r.FERTCODE == u"000" ? QStringLiteral("2") : QStringLiteral("1");

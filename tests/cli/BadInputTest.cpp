@@ -303,11 +303,18 @@ std::vector<BadInput> xmlCases() {
         bad("XmlContainerNotACode", "AL0316123456.xml", detail(&XmlDetail::container, "box"),
             "detail 1: Container: \"box\" is not a number"),
         bad("XmlFarmTonsNotANumber", "AL0316123456.xml", detail(&XmlDetail::farm, "lots"),
-            "detail 1: Farm: 'lots' is not a valid number"),
+            "detail 1: Farm: \"lots\" is not a number"),
         bad("XmlNonFarmTonsNegative", "AL0316123456.xml", detail(&XmlDetail::nonFarm, "-2"),
-            "detail 1: NonFarm: '-2' is not a valid number"),
-        bad("XmlTonsBeyondTheColumn", "AL0316123456.xml", detail(&XmlDetail::farm, "1e300"),
-            "detail 1: Quantity: \"1e+300\" is more than 999999.999"),
+            "detail 1: NonFarm: \"-2\" is not a number"),
+        bad("XmlTonsInExponentForm", "AL0316123456.xml", detail(&XmlDetail::farm, "1e2"),
+            "detail 1: Farm: \"1e2\" is not a number"),
+        bad("XmlTonsWithASign", "AL0316123456.xml", detail(&XmlDetail::farm, "+2.5"),
+            "detail 1: Farm: \"+2.5\" is not a number"),
+        bad("XmlTonsBeyondTheirDecimals", "AL0316123456.xml",
+            detail(&XmlDetail::farm, "2.50000000000000000001"),
+            "detail 1: Farm: \"2.50000000000000000001\" has more than 3 decimals"),
+        bad("XmlTonsBeyondTheColumn", "AL0316123456.xml", detail(&XmlDetail::farm, "1000000"),
+            "detail 1: Farm: \"1000000\" is more than 999999.999"),
     };
     // An external entity that names a file beside the input: it must not be read.
     const Content external = [](const QString& folder) {
@@ -359,6 +366,12 @@ std::vector<BadInput> codeCases() {
     cases.push_back(bad("CsvLongLineOfFiveValues", "AL0116123456.csv",
                         crlfLines({kCsvLongLine, "123456,AL,1516,01,245,"}),
                         "Line 2: the line has 5 values, the long layout 18"));
+    cases.push_back(bad("CsvLongLineOfFortyValues", "AL0116123456.csv",
+                        crlfLines({kCsvLongLine + "0,0,0,0,0"}),
+                        "Line 1: the line has 40 values, more than the 35 the layout holds"));
+    cases.push_back(bad("CsvShortLineBeyondTheLayout", "AL0116123456.csv",
+                        crlfLines({kCsvHeader, kCsvShortLine + QByteArray(",0").repeated(22)}),
+                        "Line 2: the line has"));
     cases.push_back(bad("CsvCodeUse7", "AL0116123456.csv",
                         crlfLines({kCsvHeader, withValue(kCsvShortLine, 11, "7")}),
                         "Line 2: USE: \"7\" is not one of 1, 2"));

@@ -55,10 +55,10 @@ const Expected expectedOutcomes[] = {
     // held no number ("95-4", "nan000", "0000-5000", "1e+20000") or a cut quantity.
     {"agxml_reader", "signed_year.xml", false, 0, "gives no year and month"},
     {"agxml_reader", "month_past_december.xml", false, 0, "gives no year and month"},
-    {"agxml_reader", "quantity_not_a_number.xml", false, 0, "is not a valid number"},
-    {"agxml_reader", "quantity_infinite.xml", false, 0, "is not a valid number"},
-    {"agxml_reader", "quantity_negative.xml", false, 0, "is not a valid number"},
-    {"agxml_reader", "quantity_too_large.xml", false, 0, "is more than 999999.999"},
+    {"agxml_reader", "quantity_not_a_number.xml", false, 0, "is not a number"},
+    {"agxml_reader", "quantity_infinite.xml", false, 0, "\"inf\" is not a number"},
+    {"agxml_reader", "quantity_negative.xml", false, 0, "is not a number"},
+    {"agxml_reader", "quantity_too_large.xml", false, 0, "\"1e20\" is not a number"},
     {"agxml_reader", "quantity_wider_than_its_columns.xml", false, 0, "is more than 999999.999"},
 };
 
