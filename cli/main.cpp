@@ -60,6 +60,7 @@ QString takeStoreOption(QStringList& arguments) {
 }
 
 int run(QStringList arguments, QTextStream& out, QTextStream& err) {
+    bool writes = false; // the command changes the dealer's data: its failure says nothing did
     try {
         // Help is asked for alone: "--help" or "-h" as the value of an option is a value.
         if (arguments == QStringList{QStringLiteral("--help")} ||
@@ -72,6 +73,7 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
             throw UsageError(QStringLiteral("No command given."));
         const QString name = arguments.takeFirst();
         if (name == u"migrate") {
+            writes = true;
             MigrateCommand(DataFolders::fromEnvironment(QCoreApplication::applicationDirPath()),
                            arguments, out);
             return 0;
@@ -83,6 +85,7 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
         const Command* command = commandNamed(name);
         if (!command)
             throw UsageError(QStringLiteral("There is no command \"%1\".").arg(name));
+        writes = command->writes;
         Session session(QCoreApplication::applicationDirPath(), storeId);
         try {
             if (command->writes && session.data().ExampleData)
@@ -102,7 +105,7 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
     } catch (const RefusedInput& e) {
         err << e.message() << '\n';
     } catch (const store::Error& e) {
-        err << e.message() << '\n';
+        err << (writes ? store::WithNothingSaved(e.message()) : e.message()) << '\n';
     }
     return 1;
 }

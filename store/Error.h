@@ -17,6 +17,14 @@ private:
     QString m_message;
 };
 
+// What every failure of a write says last, so that the dealer knows no half of it stays.
+inline const QString nothingWasSaved = QStringLiteral("Nothing was saved.");
+
+// The message of a failed write, ending with nothingWasSaved once.
+inline QString WithNothingSaved(const QString& message) {
+    return message.contains(nothingWasSaved) ? message : message + u' ' + nothingWasSaved;
+}
+
 } // namespace store
 
 namespace store {

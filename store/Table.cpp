@@ -268,7 +268,7 @@ void Table::writeOwnFile(const QString& path) {
         throw;
     } catch (const Error& e) {
         revertChanges();
-        throw Error(e.message() + QStringLiteral(" Nothing was saved."));
+        throw Error(WithNothingSaved(e.message()));
     }
     for (const auto& [row, rowId] : result.rowIds)
         row->rowId = rowId;

@@ -175,6 +175,29 @@ TEST_F(CliFixture, SetupThatCannotWriteATableLeavesNoStoreAndARetryWorks) {
     }
 }
 
+// However a write fails, even before its command runs, the dealer reads that nothing was
+// saved; a command that only reads does not say so.
+TEST_F(CliLedger, EveryFailedWriteSaysNothingWasSaved) {
+    QFile sales(userPath() + QStringLiteral("UFTRS.CDS"));
+    ASSERT_TRUE(sales.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sales.write(QByteArray(4096, 'x'));
+    sales.close();
+    const auto before = folderContents(userPath());
+    for (const QStringList& command :
+         {saleArguments(QStringLiteral("1")),
+          QStringList{QStringLiteral("licence"), QStringLiteral("GA"), QStringLiteral("77")}}) {
+        const Run run = cli(command);
+        EXPECT_EQ(run.status, 1) << command.first().toStdString();
+        EXPECT_TRUE(run.err.trimmed().endsWith(QStringLiteral("Nothing was saved.")))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QStringLiteral("Nothing was saved")), 1) << run.err.toStdString();
+    }
+    const Run read = cli({QStringLiteral("sales")});
+    EXPECT_EQ(read.status, 1);
+    EXPECT_FALSE(read.err.contains(QStringLiteral("Nothing was saved"))) << read.err.toStdString();
+    EXPECT_EQ(folderContents(userPath()), before);
+}
+
 TEST_F(CliLedger, AReportThatCannotBeWrittenLeavesTheEarlierFile) {
     ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
     const QString history = cli({QStringLiteral("history")}).out.value(0);
