@@ -43,24 +43,6 @@ struct PeriodKey {
     }
 };
 
-// A period of the current store in a state's reporting year, with its days; nothing for a
-// code without months.
-std::optional<DuePeriod> periodOf(const TuData& data, const PeriodKey& key) {
-    const std::optional<Period> period =
-        PeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear, key.period);
-    if (!period)
-        return std::nullopt;
-    DuePeriod due;
-    due.state = key.state;
-    due.period = key.period;
-    due.fertYear = key.fertYear;
-    due.first = period->first;
-    due.last = period->last;
-    due.historyText = period->historyText;
-    due.due = DueDateOf(key.state, due.last);
-    return due;
-}
-
 // The periods of the store's sales in the state.
 std::set<PeriodKey> periodsWithSales(const TuData& data, const QString& state) {
     std::set<PeriodKey> keys;
@@ -73,32 +55,37 @@ std::set<PeriodKey> periodsWithSales(const TuData& data, const QString& state) {
     return keys;
 }
 
-// The sales, tons, fees and filing state of a period, read through a view of its own.
-void fillFromSales(TuData& data, const TaxRates& rates, DuePeriod& due) {
-    const std::optional<Period> period =
-        PeriodOf(data, data.firms.CurrentStoreID, due.state, due.fertYear, due.period);
-    if (!period)
-        return;
-    const PeriodSales periodSales(data, *period);
+// A period due, with its sales, tons, fees and filing state read through a view of its own.
+DuePeriod dueOf(TuData& data, const TaxRates& rates, const Period& period) {
+    DuePeriod due;
+    due.historyText = period.historyText;
+    due.state = period.state;
+    due.period = period.period;
+    due.fertYear = period.fertYear;
+    due.first = period.first;
+    due.last = period.last;
+    due.due = DueDateOf(period.state, period.last);
+
+    const PeriodSales periodSales(data, period);
     const store::Table& sales = periodSales.table();
     due.sales = sales.recordCount();
     for (int i = 0; i < sales.recordCount(); ++i)
         due.tons += sales.rowAt(i).text(u"QUANTITY").toDouble() / 1000;
-    const PeriodTaxes taxes = SumPeriodTaxes(sales, rates);
-    due.fees = taxes.total();
+    due.fees = SumPeriodTaxes(sales, rates).total();
     ReportSelection selection;
     selection.selected = true;
-    selection.storeId = period->storeId;
-    selection.state = period->state;
-    selection.period = period->period;
-    selection.fertYear = period->fertYear;
+    selection.storeId = period.storeId;
+    selection.state = period.state;
+    selection.period = period.period;
+    selection.fertYear = period.fertYear;
     selection.baseName =
-        ReportFileBaseName(data, period->storeId, period->state, period->period, period->fertYear);
+        ReportFileBaseName(data, period.storeId, period.state, period.period, period.fertYear);
     const WrittenReport written = NewestReportOf(data, selection, sales);
     due.reportFile = written.path;
     if (!written.path.isEmpty())
         due.filing =
             written.holdsShownSales ? FilingState::Written : FilingState::ChangedSinceWritten;
+    return due;
 }
 
 } // namespace
@@ -146,18 +133,17 @@ std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today) {
             keys.insert({state, thisYear, QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))});
         keys.merge(periodsWithSales(data, state));
 
-        std::vector<DuePeriod> ofState;
+        std::vector<Period> ofState;
         for (const PeriodKey& key : keys) {
-            std::optional<DuePeriod> period = periodOf(data, key);
+            std::optional<Period> period =
+                PeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear, key.period);
             if (period && period->last < today)
                 ofState.push_back(std::move(*period));
         }
         std::sort(ofState.begin(), ofState.end(),
-                  [](const DuePeriod& a, const DuePeriod& b) { return a.first < b.first; });
-        for (DuePeriod& period : ofState) {
-            fillFromSales(data, rates, period);
-            due.push_back(std::move(period));
-        }
+                  [](const Period& a, const Period& b) { return a.first < b.first; });
+        for (const Period& period : ofState)
+            due.push_back(dueOf(data, rates, period));
     }
     return due;
 }

@@ -33,12 +33,13 @@ std::optional<QString> StoreShipperId(const TuData& data, const QString& storeId
     return store::RowRef(&data.Firm, &*row).text(u"FirmShipperID");
 }
 
-std::optional<TaxPayingFirm> WholesaleCustomer(const TuData& data, const QString& storeId,
-                                               const QString& firmId) {
+std::optional<TaxPayerFirm> WholesaleCustomer(const TuData& data, const QString& storeId,
+                                              const QString& firmId) {
     const std::optional<store::Record> row = firmRow(data, WholesaleFirm, storeId, firmId);
     if (!row)
         return std::nullopt;
     const store::RowRef firm(&data.Firm, &*row);
-    return TaxPayingFirm{firm.text(u"FirmName"), firm.text(u"FirmAddress"), firm.text(u"FirmCity"),
-                         firm.text(u"FirmState"), firm.text(u"FirmZipCode")};
+    return TaxPayerFirm{TaxPayerFirm::Lookup::Found, firm.text(u"FirmName"),
+                        firm.text(u"FirmAddress"),   firm.text(u"FirmCity"),
+                        firm.text(u"FirmState"),     firm.text(u"FirmZipCode")};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/SaleEntry.h"
+
 #include <QString>
 #include <optional>
 
@@ -16,8 +18,5 @@ std::optional<QString> StoreLicenceIn(const TuData& data, const QString& storeId
 std::optional<QString> StoreShipperId(const TuData& data, const QString& storeId);
 
 // A wholesale customer of the store, who pays the tonnage tax of the sales made to it.
-struct TaxPayingFirm {
-    QString name, address, city, state, zipCode;
-};
-std::optional<TaxPayingFirm> WholesaleCustomer(const TuData& data, const QString& storeId,
-                                               const QString& firmId);
+std::optional<TaxPayerFirm> WholesaleCustomer(const TuData& data, const QString& storeId,
+                                              const QString& firmId);

@@ -2,36 +2,25 @@
 
 #include "data/TuData.h"
 #include "ledger/FirmLookup.h"
-#include "rules/Periods.h"
+#include "rules/NumberText.h"
+#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "rules/SaleEntry.h"
-#include "rules/StateRules.h"
 #include "store/Error.h"
-#include "store/RowRef.h"
 
 #include <QLocale>
 
 namespace {
 
-bool isFiveDigits(const QString& zip) {
-    if (zip.size() != zipCodeLength)
-        return false;
-    for (const QChar c : zip) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 // "Jul 2015", "Jul-Sep 2015" or "Jul 2015-Jun 2016": the months of a period.
-QString periodName(const ReportingRules& rules, const QString& fertYear, int period) {
-    const QString year = ReportYearOf(rules, fertYear, period);
-    const QDate from = QDate::fromString(FromMonthOf(rules, year, period), u"yyyy-MM");
-    const QDate thru = QDate::fromString(ThruMonthOf(rules, year, period), u"yyyy-MM");
-    if (!from.isValid() || !thru.isValid())
+QString periodName(const ReportingRules& rules, const QString& fertYear, const QString& period) {
+    const std::optional<PeriodDays> days = PeriodDaysOf(rules, period, fertYear);
+    if (!days)
         return {};
+    const QDate from = days->first;
+    const QDate thru = days->last;
     const QLocale c = QLocale::c();
-    if (from == thru)
+    if (from.month() == thru.month() && from.year() == thru.year())
         return c.toString(from, u"MMM yyyy");
     if (from.year() == thru.year())
         return c.toString(from, u"MMM") + u'-' + c.toString(thru, u"MMM yyyy");
@@ -71,7 +60,7 @@ SaleOutcome Ledger::recordSale(const SaleInput& input) {
         errors.append(problem);
 
     std::optional<ZipPlace> place;
-    if (!isFiveDigits(input.zip))
+    if (input.zip.size() != zipCodeLength || !AllDigits(input.zip))
         errors.append(ZipCodeNotFiveDigits(input.zip));
     else if (!(place = LookUpZipCode(m_data, input.zip)))
         errors.append(ZipCodeNotFound(input.zip));
@@ -81,13 +70,11 @@ SaleOutcome Ledger::recordSale(const SaleInput& input) {
     ReportingRules rules;
     if (place) {
         entry.countyKey = place->countyKey;
-        const std::vector<store::Record> states =
-            m_data.cStates.rowsHolding(QStringLiteral("STATEID"), {place->state});
-        if (states.empty())
+        if (const std::optional<ReportingRules> ofState = RulesOfState(m_data, place->state))
+            rules = *ofState;
+        else
             errors.append(QStringLiteral("ZIP code %1: its state %2 is not in the states table")
                               .arg(input.zip, place->state));
-        else
-            rules = ReportingRulesOf(store::RowRef(&m_data.cStates, &states.front()));
         if (input.date.isValid()) {
             entry.fertYear = FertYearOfDate(input.date, rules.begMonth);
             entry.period = PeriodOfDate(rules, input.date);
@@ -100,20 +87,13 @@ SaleOutcome Ledger::recordSale(const SaleInput& input) {
 
     entry.taxable = input.taxable;
     if (!input.taxable && !input.taxPayer.isEmpty()) {
-        const std::optional<TaxPayingFirm> payer =
-            WholesaleCustomer(m_data, input.storeId, input.taxPayer);
-        if (!payer) {
+        if (const std::optional<TaxPayerFirm> payer =
+                WholesaleCustomer(m_data, input.storeId, input.taxPayer))
+            entry.taxPayer = *payer;
+        else
             errors.append(QStringLiteral("Tax payer: the store %1 has no wholesale customer "
                                          "\"%2\"")
                               .arg(input.storeId, input.taxPayer));
-        } else {
-            entry.taxPayer.lookup = TaxPayerFirm::Lookup::Found;
-            entry.taxPayer.name = payer->name;
-            entry.taxPayer.address = payer->address;
-            entry.taxPayer.city = payer->city;
-            entry.taxPayer.state = payer->state;
-            entry.taxPayer.zipCode = payer->zipCode;
-        }
     }
     entry.reference = input.reference;
     entry.code = input.code;
@@ -149,9 +129,9 @@ SaleOutcome Ledger::recordSale(const SaleInput& input) {
 
     sale.record.ZIP = input.zip;
     sale.place = *place;
-    const int period = entry.period.toInt();
-    sale.periodName = periodName(rules, entry.fertYear, period);
-    sale.historyText = HistoryText(input.storeId, place->state, rules, period, entry.fertYear);
+    sale.periodName = periodName(rules, entry.fertYear, entry.period);
+    sale.historyText =
+        HistoryText(input.storeId, place->state, rules, entry.period.toInt(), entry.fertYear);
 
     store::Table& sales = m_data.UFTRS;
     AppendSalesRecord(sales, sale.record);

@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -84,9 +82,7 @@ void clearDetailValues(TAgXML& report) {
 QString quantityOfDetail(const TAgXML& report) {
     const qint64 thousandths = thousandthsOf(report.Farm, QStringLiteral("Farm")) +
                                thousandthsOf(report.NonFarm, QStringLiteral("NonFarm"));
-    return QStringLiteral("%1.%2")
-        .arg(thousandths / 1000)
-        .arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+    return ImpliedToDecimal(QString::number(thousandths), LayoutOf(SalesField::QUANTITY).decimals);
 }
 
 SalesRecord saleOfDetail(const TAgXML& report, const QString& storeId, const ReportParty& party,

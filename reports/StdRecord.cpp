@@ -67,14 +67,6 @@ void appendColumns(Line& line, const store::RowRef& row, const SalesFieldIndexes
     }
 }
 
-bool allDigits(QStringView text) {
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 // The whole part of a nutrient of three characters with one implied decimal.
 QStringView wholeNutrient(QStringView stored) {
     const QStringView whole = stored.left(2);
@@ -114,7 +106,7 @@ void checkLine(QStringView line) {
     }
     for (const Column& c : requiredColumns()) {
         const QStringView text = line.mid(c.start - 1, c.width);
-        if (c.numeric && !allDigits(text))
+        if (c.numeric && !AllDigits(text))
             throw store::Error(QStringLiteral("columns %1-%2 (%3) hold \"%4\", not digits")
                                    .arg(c.start)
                                    .arg(c.start + c.width - 1)
@@ -125,7 +117,7 @@ void checkLine(QStringView line) {
     // The flags and nutrients of the optional part are digits, or blanks when not given.
     for (const Column& c : optionalColumns()) {
         const QStringView text = line.mid(c.start - 1, c.width);
-        if (!c.padded && !allDigits(text) && !IsBlankText(text))
+        if (!c.padded && !AllDigits(text) && !IsBlankText(text))
             throw store::Error(QStringLiteral("columns %1-%2 (%3) hold \"%4\", not digits")
                                    .arg(c.start)
                                    .arg(c.start + c.width - 1)

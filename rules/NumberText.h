@@ -21,6 +21,16 @@ bool IsBlankText(QStringView text);
 // point is not a whole number.
 QString ZeroFill(QStringView text, int width, int decimals);
 
+// Whether every character of the text is a decimal digit 0 to 9 (true for an empty text).
+// Inline: the readers of report files ask it of every numeric field.
+inline bool AllDigits(QStringView text) {
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
 // Whether an amount may be zero, or must be above it (a quantity).
 enum class AmountSign { ZeroAllowed, Positive };
 

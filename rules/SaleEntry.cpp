@@ -3,7 +3,6 @@
 #include "rules/NumberText.h"
 #include "rules/ShipperId.h"
 #include "store/Error.h"
-#include "store/Table.h"
 
 namespace {
 
@@ -19,23 +18,6 @@ QString filled(const QString& caption, SalesField field, const QString& text,
 }
 
 } // namespace
-
-TaxPayerFirm LookUpTaxPayer(store::Table& firms, const QString& firmID) {
-    TaxPayerFirm payer;
-    if (firmID.isEmpty())
-        return payer;
-    if (!firms.active() || !firms.locate(QStringLiteral("FirmID"), firmID)) {
-        payer.lookup = TaxPayerFirm::Lookup::NotFound;
-        return payer;
-    }
-    payer.lookup = TaxPayerFirm::Lookup::Found;
-    payer.name = firms.text(u"FirmName");
-    payer.address = firms.text(u"FirmAddress");
-    payer.city = firms.text(u"FirmCity");
-    payer.state = firms.text(u"FirmState");
-    payer.zipCode = firms.text(u"FirmZipCode");
-    return payer;
-}
 
 SalesRecord BuildSalesRecord(const SaleEntry& entry) {
     if (entry.storeID.isEmpty())

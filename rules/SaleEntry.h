@@ -4,20 +4,12 @@
 
 #include <QString>
 
-namespace store {
-class Table;
-}
-
 // The firm that pays the tonnage tax of a sale the dealer does not pay it for.
 struct TaxPayerFirm {
     enum class Lookup { NotChosen, Found, NotFound };
     Lookup lookup = Lookup::NotChosen;
     QString name, address, city, state, zipCode;
 };
-
-// Finds the chosen tax payer (a FirmID, empty when none was chosen) among the firms the firm
-// table shows; the firm table's cursor moves to it.
-TaxPayerFirm LookUpTaxPayer(store::Table& firms, const QString& firmID);
 
 // What the sale entry holds when the dealer saves a sale: the texts as typed or shown, and
 // the positions chosen in the lists.

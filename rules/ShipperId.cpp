@@ -3,32 +3,20 @@
 #include "rules/NumberText.h"
 #include "store/Error.h"
 
-namespace {
-
-bool allDigits(QStringView text) {
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool IsShipperId(QStringView text) {
-    return text.size() == 6 && allDigits(text);
+    return text.size() == 6 && AllDigits(text);
 }
 
 std::optional<QString> ShipperIdOfTyped(const QString& typed) {
     const QString text = typed.trimmed();
-    if (text.isEmpty() || text.size() > 6 || !allDigits(text))
+    if (text.isEmpty() || text.size() > 6 || !AllDigits(text))
         return std::nullopt;
     return text.rightJustified(6, QLatin1Char('0'));
 }
 
 QString CheckedShipperID(QStringView text) {
     const QString id = TrimmedText(text);
-    if (id.isEmpty() || id.size() > 6 || !allDigits(id))
+    if (id.isEmpty() || id.size() > 6 || !AllDigits(id))
         throw store::Error(QStringLiteral("Shipper ID: \"%1\" is not 1 to 6 digits").arg(id));
     return id.rightJustified(6, u'0');
 }

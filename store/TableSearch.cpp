@@ -26,6 +26,16 @@ bool matchesKey(QByteArrayView value, const QByteArray& key, bool partial) {
     return value == QByteArrayView(key);
 }
 
+// Whether the row holds every key in its field.
+bool matchesKeys(const Record& row, const std::vector<int>& fields,
+                 const std::vector<QByteArray>& keys, bool partial) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!matchesKey(row.raw(fields[i]), keys[i], partial))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- filters
@@ -179,10 +189,7 @@ std::vector<Record> Table::rowsHolding(const QString& fields, const QStringList&
         return found;
     ensureRows();
     for (const std::unique_ptr<Record>& row : m_data->rows) {
-        bool all = true;
-        for (size_t i = 0; i < indexes.size() && all; ++i)
-            all = matchesKey(row->raw(indexes[i]), keys[i], false);
-        if (all)
+        if (matchesKeys(*row, indexes, keys, false))
             found.push_back(*row);
     }
     return found;
@@ -194,11 +201,7 @@ int Table::findPosition(const std::vector<int>& fields, const std::vector<QByteA
     if (fields.size() == 1 && m_view.size() > cacheThreshold)
         return findWithCache(fields.front(), keys.front(), partial);
     for (size_t pos = 0; pos < m_view.size(); ++pos) {
-        const Record* row = m_view[pos];
-        bool all = true;
-        for (size_t i = 0; i < fields.size() && all; ++i)
-            all = matchesKey(row->raw(fields[i]), keys[i], partial);
-        if (all)
+        if (matchesKeys(*m_view[pos], fields, keys, partial))
             return int(pos);
     }
     return -1;

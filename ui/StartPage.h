@@ -35,8 +35,7 @@ public:
     void selectStateInLists(const QString& stateName);
 
     // What the other pages read of the Start page.
-    QString countyKey() const;  // "AL077"
-    QString countyName() const; // "Lauderdale"
+    QString countyKey() const; // "AL077"
     QString shipperId() const;
     QString reference() const;
     QString zipCode() const;

@@ -43,10 +43,6 @@ QString StartPage::countyKey() const {
     return FIPS->text();
 }
 
-QString StartPage::countyName() const {
-    return CountyLabel->text();
-}
-
 QString StartPage::shipperId() const {
     return ShipperID->text();
 }

@@ -88,6 +88,27 @@ TEST_F(RecordSale, FirmsAreFoundWhateverTheFirmTableShows) {
     EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("654321"));
 }
 
+// The customer who pays the tax is found by value and its address goes with the sale.
+TEST_F(RecordSale, TheTaxPayerIsAWholesaleCustomerOfTheStore) {
+    data->firms.SelectState(QStringLiteral("GA"));
+    data->firms.AddWholesaleFirm(0);
+    data->firms.FilterFirms(RetailFirm);
+    input.taxable = false;
+    input.taxPayer = QStringLiteral("W1001");
+    const SaleOutcome outcome = Ledger(*data).recordSale(input);
+    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.sale->record.TAXCODE, QStringLiteral("2"));
+    EXPECT_FALSE(outcome.sale->record.FIRMNAME.isEmpty());
+    EXPECT_EQ(outcome.sale->record.FIRMSTATE, QStringLiteral("GA"));
+
+    // Without a customer chosen the tax code still says another firm pays.
+    input.taxPayer.clear();
+    const SaleOutcome unnamed = Ledger(*data).recordSale(input);
+    ASSERT_TRUE(unnamed.sale) << unnamed.errors.join(u'\n').toStdString();
+    EXPECT_EQ(unnamed.sale->record.TAXCODE, QStringLiteral("2"));
+    EXPECT_EQ(unnamed.sale->record.FIRMNAME, QString());
+}
+
 struct Refusal {
     const char* name;
     std::function<void(SaleInput&)> change;

@@ -1,7 +1,6 @@
 #include "rules/SaleEntry.h"
 
 #include "store/Error.h"
-#include "store/Table.h"
 #include "tests/QtPrinters.h"
 
 #include <functional>
@@ -117,29 +116,6 @@ TEST(SaleEntry, RefusesATextThatDoesNotConvertAndNamesTheField) {
                 << e.message().toStdString();
         }
     }
-}
-
-TEST(SaleEntry, TaxPayerIsFoundAmongTheFirmsShown) {
-    store::Table firms(QStringLiteral("Firm"));
-    for (const char* f :
-         {"FirmID", "FirmName", "FirmAddress", "FirmCity", "FirmState", "FirmZipCode"})
-        firms.addFieldDef(QString::fromLatin1(f), store::FieldType::Text, 30);
-    firms.createDataSet();
-    firms.append();
-    firms.field(u"FirmID").setText(QStringLiteral("W1001"));
-    firms.field(u"FirmName").setText(QStringLiteral("Wholesale 1001 Name"));
-    firms.field(u"FirmState").setText(QStringLiteral("GA"));
-    firms.post();
-
-    SaleEntry entry = customMix();
-    entry.taxable = false;
-    entry.taxPayer = LookUpTaxPayer(firms, QStringLiteral("W1001"));
-    const SalesRecord r = BuildSalesRecord(entry);
-    EXPECT_EQ(r.FIRMNAME, QStringLiteral("Wholesale 1001 Name"));
-    EXPECT_EQ(r.FIRMSTATE, QStringLiteral("GA"));
-    EXPECT_EQ(LookUpTaxPayer(firms, QStringLiteral("W1002")).lookup,
-              TaxPayerFirm::Lookup::NotFound);
-    EXPECT_EQ(LookUpTaxPayer(firms, QString()).lookup, TaxPayerFirm::Lookup::NotChosen);
 }
 
 } // namespace
