@@ -1,0 +1,123 @@
+// Writing a table file: only a table's changes, checked against what others wrote since, or
+// the whole table.
+#include "store/Conflict.h"
+#include "store/Error.h"
+#include "store/RecordColumns.h"
+#include "store/Sqlite.h"
+#include "store/TableFile.h"
+#include "store/TableFileFormat.h"
+
+#include <algorithm>
+
+namespace store::tablefile {
+
+using namespace format;
+
+namespace {
+
+void applyChanges(sql::Database& db, const std::vector<FieldDef>& fields, const Changes& changes,
+                  WriteResult& result) {
+    if (!changes.deleted->empty()) {
+        sql::Statement del(db, "DELETE FROM records WHERE __row = ?");
+        for (const auto& row : *changes.deleted) {
+            del.bindInteger(1, row->rowId);
+            del.step();
+            del.reset();
+        }
+    }
+    std::vector<Record*> dirty = *changes.dirty;
+    std::sort(dirty.begin(), dirty.end(),
+              [](const Record* a, const Record* b) { return a->seq < b->seq; });
+    std::unique_ptr<sql::Statement> update;
+    std::unique_ptr<sql::Statement> insert;
+    for (Record* row : dirty) {
+        if (row->rowId != 0) {
+            if (!update)
+                update = std::make_unique<sql::Statement>(db, updateSql(fields));
+            columns::bind(*update, 1, fields, *row);
+            update->bindInteger(int(fields.size()) + 1, row->rowId);
+            update->step();
+            update->reset();
+        } else {
+            if (!insert)
+                insert = std::make_unique<sql::Statement>(db, insertSql(fields, false));
+            columns::bind(*insert, 1, fields, *row);
+            insert->step();
+            insert->reset();
+            result.rowIds.emplace_back(row, db.lastInsertRowId());
+        }
+    }
+}
+
+// Every row this write changes or deletes must still hold, in the file, its text at the base
+// generation.
+void checkForConflicts(sql::Database& db, const std::vector<FieldDef>& fields,
+                       const Changes& changes) {
+    const int fieldCount = int(fields.size());
+    sql::Statement select(db, selectSql(fields, "WHERE __row = ?"));
+    const auto check = [&](qint64 rowId) {
+        const auto original = changes.originals->find(rowId);
+        if (original == changes.originals->end())
+            return;
+        select.bindInteger(1, rowId);
+        if (!select.step())
+            conflict::row(db.path(), rowId, original->second, fieldCount, true);
+        if (columns::read(select, 1, fields).packed() != QByteArrayView(original->second))
+            conflict::row(db.path(), rowId, original->second, fieldCount, false);
+        select.reset();
+    };
+    for (const auto& row : *changes.deleted)
+        check(row->rowId);
+    for (const Record* row : *changes.dirty) {
+        if (row->rowId != 0)
+            check(row->rowId);
+    }
+}
+
+} // namespace
+
+WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,
+                         const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes) {
+    sql::Database db(path, sql::Database::Mode::Write);
+    WriteResult result;
+    sql::Transaction tx(db);
+    const bool ours = isTableFile(db);
+    if (!ours) {
+        writeAll(db, fields, rows, result);
+    } else {
+        requireColumnsOf(db, path, fields);
+        const bool foreignWrite = readGeneration(db) != changes.baseGeneration;
+        if (foreignWrite)
+            checkForConflicts(db, fields, changes);
+        applyChanges(db, fields, changes, result);
+        if (foreignWrite && changes.takeInOthers) {
+            result.reloaded.emplace();
+            result.reloaded->fields = fields;
+            readRows(db, *result.reloaded);
+        }
+    }
+    finishWrite(db, ours, result);
+    if (result.reloaded)
+        result.reloaded->generation = result.generation;
+    tx.commit();
+    return result;
+}
+
+WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
+                       const std::vector<std::unique_ptr<Record>>& rows,
+                       std::optional<quint64> replaces) {
+    sql::Database db(path, sql::Database::Mode::Write);
+    WriteResult result;
+    sql::Transaction tx(db);
+    const bool ours = isTableFile(db);
+    if (ours && replaces && readGeneration(db) != *replaces)
+        throw ConflictError(QStringLiteral("\"%1\" was written by another program since this "
+                                           "table was made anew. Nothing was saved.")
+                                .arg(path));
+    writeAll(db, fields, rows, result);
+    finishWrite(db, ours, result);
+    tx.commit();
+    return result;
+}
+
+} // namespace store::tablefile
