@@ -95,7 +95,7 @@ void SaleCommand(Session& session, const QStringList& arguments, QTextStream& ou
     const SaleOutcome outcome = Ledger(data).recordSale(input);
     if (!outcome.sale)
         throw RefusedInput(QStringLiteral("The sale is refused: %1.")
-                               .arg(outcome.errors.join(QStringLiteral("; "))));
+                               .arg(outcome.messages().join(QStringLiteral("; "))));
     if (args.isSet(QStringLiteral("record")))
         out << StdRecordLine(data.UFTRS.current(), true) << '\n';
     else

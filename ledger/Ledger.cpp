@@ -2,12 +2,15 @@
 
 #include "data/TuData.h"
 #include "ledger/FirmLookup.h"
+#include "ledger/SalePlace.h"
 #include "rules/NumberText.h"
 #include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "rules/SaleEntry.h"
 #include "store/Error.h"
+#include "store/RowRef.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace {
@@ -27,10 +30,77 @@ QString periodName(const ReportingRules& rules, const QString& fertYear, const Q
     return c.toString(from, u"MMM yyyy") + u'-' + c.toString(thru, u"MMM yyyy");
 }
 
+// The part of the input a field of the record comes from.
+SaleInputPart partOf(SalesField field) {
+    switch (field) {
+    case SalesField::StoreID:
+        return SaleInputPart::Store;
+    case SalesField::FERTYEAR:
+    case SalesField::PERIOD:
+        return SaleInputPart::Date;
+    case SalesField::SHIPPERID:
+        return SaleInputPart::Shipper;
+    case SalesField::REFNUM:
+        return SaleInputPart::Reference;
+    case SalesField::FERTCODE:
+        return SaleInputPart::Code;
+    case SalesField::N:
+        return SaleInputPart::N;
+    case SalesField::P:
+        return SaleInputPart::P;
+    case SalesField::K:
+        return SaleInputPart::K;
+    case SalesField::QUANTITY:
+        return SaleInputPart::Tons;
+    case SalesField::TAXCODE:
+    case SalesField::FIRMNAME:
+        return SaleInputPart::TaxPayer;
+    case SalesField::ZIP:
+    case SalesField::STATE:
+    case SalesField::COUNTY:
+        return SaleInputPart::Place;
+    default:
+        return SaleInputPart::Secondary;
+    }
+}
+
+template <class Value, class Find>
+const Value& remembered(QHash<QString, Value>& known, const QString& key, Find find) {
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, find());
+    return *it;
+}
+
 } // namespace
+
+// What a ledger looked up already, by the texts it looked them up by.
+struct Ledger::Lookups {
+    QHash<QString, std::optional<ZipPlace>> zips;
+    QHash<QString, std::optional<ZipPlace>> counties; // by state, tab, county
+    QHash<QString, std::optional<ReportingRules>> rules;
+    QHash<QString, QString> shippers;                   // by store, tab, state
+    QHash<QString, std::optional<TaxPayerFirm>> payers; // by store, tab, FirmID
+    struct Texts {
+        QString periodName;
+        QString historyText;
+    };
+    QHash<QString, Texts> periods; // by store, state, year and period
+};
+
+Ledger::Ledger(TuData& data) : m_data(data), m_lookups(std::make_unique<Lookups>()) {}
+
+Ledger::~Ledger() = default;
 
 QString ZipCodeNotFiveDigits(const QString& zip) {
     return QStringLiteral("ZIP code %1 is not a five-digit code").arg(zip);
+}
+
+QStringList SaleOutcome::messages() const {
+    QStringList texts;
+    for (const SaleProblem& problem : problems)
+        texts.append(problem.message);
+    return texts;
 }
 
 QString RecordedSale::placeText() const {
@@ -50,50 +120,83 @@ QString RecordedSale::summary() const {
              record.GRADE.trimmed(), placeText(), periodName, historyText);
 }
 
-SaleOutcome Ledger::recordSale(const SaleInput& input) {
-    SaleOutcome outcome;
-    QStringList& errors = outcome.errors;
-    if (input.storeId.isEmpty())
-        errors.append(
-            QStringLiteral("There is no store yet: set up the first store before saving a sale."));
-    if (const QString problem = SaleDateProblem(input.date); !problem.isEmpty())
-        errors.append(problem);
-
-    std::optional<ZipPlace> place;
+std::optional<ZipPlace> Ledger::placeOf(const SaleInput& input,
+                                        std::vector<SaleProblem>& problems) {
+    const auto refused = [&problems](const QString& message) {
+        problems.push_back({SaleInputPart::Place, message});
+        return std::nullopt;
+    };
+    if (input.zip.isEmpty() && (!input.state.isEmpty() || !input.county.isEmpty())) {
+        if (input.state.isEmpty() || input.county.isEmpty())
+            return refused(QStringLiteral("Place: a county needs its state, and a state its "
+                                          "county, where no ZIP code is given"));
+        const std::optional<ZipPlace>& place =
+            remembered(m_lookups->counties, input.state + u'\t' + input.county,
+                       [&] { return CountyPlace(m_data, input.state, input.county); });
+        if (!place)
+            return refused(CountyNotFound(input.state, input.county));
+        return place;
+    }
     if (input.zip.size() != zipCodeLength || !AllDigits(input.zip))
-        errors.append(ZipCodeNotFiveDigits(input.zip));
-    else if (!(place = LookUpZipCode(m_data, input.zip)))
-        errors.append(ZipCodeNotFound(input.zip));
+        return refused(ZipCodeNotFiveDigits(input.zip));
+    const std::optional<ZipPlace>& place =
+        remembered(m_lookups->zips, input.zip, [&] { return LookUpZipCode(m_data, input.zip); });
+    if (!place)
+        return refused(ZipCodeNotFound(input.zip));
+    return place;
+}
+
+SaleOutcome Ledger::composeSale(const SaleInput& input) {
+    SaleOutcome outcome;
+    std::vector<SaleProblem>& problems = outcome.problems;
+    if (input.storeId.isEmpty())
+        problems.push_back(
+            {SaleInputPart::Store,
+             QStringLiteral(
+                 "There is no store yet: set up the first store before saving a sale.")});
+    if (const QString problem = SaleDateProblem(input.date); !problem.isEmpty())
+        problems.push_back({SaleInputPart::Date, problem});
+
+    const std::optional<ZipPlace> place = placeOf(input, problems);
 
     SaleEntry entry;
     entry.storeID = input.storeId;
     ReportingRules rules;
     if (place) {
         entry.countyKey = place->countyKey;
-        if (const std::optional<ReportingRules> ofState = RulesOfState(m_data, place->state))
+        if (const std::optional<ReportingRules>& ofState = remembered(
+                m_lookups->rules, place->state, [&] { return RulesOfState(m_data, place->state); }))
             rules = *ofState;
         else
-            errors.append(QStringLiteral("ZIP code %1: its state %2 is not in the states table")
-                              .arg(input.zip, place->state));
+            problems.push_back({SaleInputPart::Place,
+                                QStringLiteral("ZIP code %1: its state %2 is not in the states "
+                                               "table")
+                                    .arg(input.zip, place->state)});
         if (input.date.isValid()) {
             entry.fertYear = FertYearOfDate(input.date, rules.begMonth);
             entry.period = PeriodOfDate(rules, input.date);
         }
-        entry.shipperID = input.shipperId.has_value()
-                              ? *input.shipperId
-                              : StoreLicenceIn(m_data, input.storeId, place->state)
-                                    .value_or(StoreShipperId(m_data, input.storeId).value_or(""));
+        entry.shipperID =
+            input.shipperId.has_value()
+                ? *input.shipperId
+                : remembered(m_lookups->shippers, input.storeId + u'\t' + place->state, [&] {
+                      return StoreLicenceIn(m_data, input.storeId, place->state)
+                          .value_or(StoreShipperId(m_data, input.storeId).value_or(""));
+                  });
     }
 
     entry.taxable = input.taxable;
     if (!input.taxable && !input.taxPayer.isEmpty()) {
-        if (const std::optional<TaxPayerFirm> payer =
-                WholesaleCustomer(m_data, input.storeId, input.taxPayer))
+        if (const std::optional<TaxPayerFirm>& payer =
+                remembered(m_lookups->payers, input.storeId + u'\t' + input.taxPayer, [&] {
+                    return WholesaleCustomer(m_data, input.storeId, input.taxPayer);
+                }))
             entry.taxPayer = *payer;
         else
-            errors.append(QStringLiteral("Tax payer: the store %1 has no wholesale customer "
-                                         "\"%2\"")
-                              .arg(input.storeId, input.taxPayer));
+            problems.push_back({SaleInputPart::TaxPayer,
+                                QStringLiteral("Tax payer: the store %1 has no wholesale customer "
+                                               "\"%2\"")
+                                    .arg(input.storeId, input.taxPayer)});
     }
     entry.reference = input.reference;
     entry.code = input.code;
@@ -117,25 +220,79 @@ SaleOutcome Ledger::recordSale(const SaleInput& input) {
     entry.mo = input.mo;
 
     RecordedSale sale;
-    if (errors.isEmpty()) {
+    if (problems.empty()) {
         try {
             sale.record = BuildSalesRecord(entry);
-        } catch (const store::Error& e) {
-            errors.append(e.message());
+        } catch (const SaleValueError& e) {
+            problems.push_back({partOf(e.field()), e.message()});
         }
     }
-    if (!errors.isEmpty())
+    if (!problems.empty())
         return outcome;
 
-    sale.record.ZIP = input.zip;
+    sale.record.ZIP = place->zip;
     sale.place = *place;
-    sale.periodName = periodName(rules, entry.fertYear, entry.period);
-    sale.historyText =
-        HistoryText(input.storeId, place->state, rules, entry.period.toInt(), entry.fertYear);
-
-    store::Table& sales = m_data.UFTRS;
-    AppendSalesRecord(sales, sale.record);
-    sales.saveToFile(); // takes the row back when it cannot write
+    const Lookups::Texts& texts = remembered(
+        m_lookups->periods, input.storeId + place->state + entry.fertYear + entry.period, [&] {
+            return Lookups::Texts{periodName(rules, entry.fertYear, entry.period),
+                                  HistoryText(input.storeId, place->state, rules,
+                                              entry.period.toInt(), entry.fertYear)};
+        });
+    sale.periodName = texts.periodName;
+    sale.historyText = texts.historyText;
     outcome.sale = std::move(sale);
     return outcome;
+}
+
+SaleOutcome Ledger::recordSale(const SaleInput& input) {
+    SaleOutcome outcome = composeSale(input);
+    if (!outcome.sale)
+        return outcome;
+    store::Table& sales = m_data.UFTRS;
+    AppendSalesRecord(sales, outcome.sale->record);
+    sales.saveToFile(); // takes the row back when it cannot write
+    return outcome;
+}
+
+SaleBatch::SaleBatch(Ledger& ledger) : m_ledger(ledger) {}
+
+SaleBatch::~SaleBatch() = default;
+
+SaleOutcome SaleBatch::add(const SaleInput& input) {
+    SaleOutcome outcome = m_ledger.composeSale(input);
+    if (!outcome.sale)
+        return outcome;
+    // The write begins with the first sale, so that a batch of none touches nothing.
+    if (!m_import)
+        m_import = std::make_unique<SalesImport>(m_ledger.data().UFTRS);
+    m_import->append(outcome.sale->record);
+    return outcome;
+}
+
+int SaleBatch::added() const {
+    return m_import ? m_import->appended() : 0;
+}
+
+void SaleBatch::commit() {
+    if (m_import)
+        m_import->save();
+}
+
+QSet<QString> StoredReferences(TuData& data, const QString& storeId) {
+    if (!data.UFTRS.active())
+        data.UFTRS.open();
+    // A cursor of its own that shows every sale, so that the walk may read the file for the
+    // two fields alone.
+    store::Table all(QStringLiteral("AllSales"));
+    all.cloneCursor(data.UFTRS);
+    const int store = all.requireField(u"StoreID");
+    const int reference = all.requireField(u"REFNUM");
+    QSet<QString> references;
+    all.forEachShownRow(
+        [&](const store::RowRef& row) {
+            if (row.text(store) == storeId)
+                references.insert(row.text(reference));
+        },
+        {store, reference});
+    return references;
 }

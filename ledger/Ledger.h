@@ -4,15 +4,19 @@
 #include "ledger/SaleInput.h"
 #include "rules/ZipSearch.h"
 
+#include <QSet>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class TuData;
+class SalesImport;
 
 // A sale as recorded: the stored record and what a dealer reads of it.
 struct RecordedSale {
     SalesRecord record;
-    ZipPlace place;      // city, county and state of the ZIP code
+    ZipPlace place;      // city, county and state of the ZIP code (or of the county given)
     QString periodName;  // "Jul 2015", "Jul-Sep 2015", "Jul 2015-Jun 2016"
     QString historyText; // of the sale's report period, "0S1001 in AL  Jul 1, 2015 - ..."
 
@@ -22,21 +26,34 @@ struct RecordedSale {
     QString summary() const;
 };
 
+// One reason why a sale is refused, and the part of the input it concerns.
+struct SaleProblem {
+    SaleInputPart part;
+    QString message; // names the field: "Tons: \"0\" is not above 0"
+};
+
 // What recordSale() did: the sale it stored, or every reason it stored nothing.
 struct SaleOutcome {
     std::optional<RecordedSale> sale;
-    QStringList errors;
+    std::vector<SaleProblem> problems;
+
+    QStringList messages() const;
 };
 
 // The dealer's sales as every front records them: the window, the command line and the
 // imports. Nothing here depends on a cursor or a filter that another part left on a table.
+// A ledger remembers the places, state rules and firms it has looked up, so that many sales
+// cost one look-up of each: make one for one piece of work, not one for the whole run.
 class Ledger {
 public:
-    explicit Ledger(TuData& data) : m_data(data) {}
+    explicit Ledger(TuData& data);
+    ~Ledger();
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
 
     // Checks and composes one sale and stores it, in one write of the sales table:
-    // - the ZIP code must be a whole five-digit code of the ZIP code table; its city, county
-    //   and state are the sale's place;
+    // - the place is the ZIP code's, which must be a whole five-digit code of the ZIP code
+    //   table; or, without a ZIP code, the county given of the state given;
     // - the date must lie in the years 1900 to 2099; the fertilizer year and period come from
     //   it and the rules of the state of sale;
     // - the shipper ID is the one given, else the store's licence number in the state of sale,
@@ -46,9 +63,44 @@ public:
     // Refused, it stores nothing and gives every reason found, each naming its field.
     SaleOutcome recordSale(const SaleInput& input);
 
+    // The same check and composition, storing nothing: what recordSale() would store.
+    SaleOutcome composeSale(const SaleInput& input);
+
+    TuData& data() { return m_data; }
+
 private:
+    struct Lookups;
+    std::optional<ZipPlace> placeOf(const SaleInput& input, std::vector<SaleProblem>& problems);
+
     TuData& m_data;
+    std::unique_ptr<Lookups> m_lookups;
+};
+
+// Many sales recorded together: each is checked and composed by the ledger's one routine, as
+// recordSale() does it, and all of them are stored in one write of the sales table when
+// commit() is called; none when it is not, or when the write fails.
+class SaleBatch {
+public:
+    explicit SaleBatch(Ledger& ledger);
+    ~SaleBatch();
+    SaleBatch(const SaleBatch&) = delete;
+    SaleBatch& operator=(const SaleBatch&) = delete;
+
+    // Composes the sale; one that passes joins the batch, one refused leaves it as it was.
+    SaleOutcome add(const SaleInput& input);
+    int added() const;
+    // Stores the sales added, in one transaction. Throws store::Error, storing none, when the
+    // write fails.
+    void commit();
+
+private:
+    Ledger& m_ledger;
+    std::unique_ptr<SalesImport> m_import;
 };
 
 // "ZIP code 3 is not a five-digit code"
 QString ZipCodeNotFiveDigits(const QString& zip);
+
+// The references (REFNUM) of the store's stored sales, whatever view the window has chosen;
+// a ledger of many sales is read for that field alone, none of its rows kept.
+QSet<QString> StoredReferences(TuData& data, const QString& storeId);

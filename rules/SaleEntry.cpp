@@ -13,7 +13,7 @@ QString filled(const QString& caption, SalesField field, const QString& text,
     try {
         return ZeroFillChecked(text, layout.width, layout.decimals, sign);
     } catch (const store::Error& e) {
-        throw store::Error(QStringLiteral("%1: %2").arg(caption, e.message()));
+        throw SaleValueError(field, QStringLiteral("%1: %2").arg(caption, e.message()));
     }
 }
 
@@ -21,17 +21,23 @@ QString filled(const QString& caption, SalesField field, const QString& text,
 
 SalesRecord BuildSalesRecord(const SaleEntry& entry) {
     if (entry.storeID.isEmpty())
-        throw store::Error(
+        throw SaleValueError(
+            SalesField::StoreID,
             QStringLiteral("There is no store yet: set up the first store before saving a sale."));
     SalesRecord r;
     r.GRADE = GradeText(entry.n, entry.p, entry.k);
     const int referenceWidth = LayoutOf(SalesField::REFNUM).width;
     if (entry.reference.size() > referenceWidth)
-        throw store::Error(QStringLiteral("Reference: \"%1\" is longer than %2 characters")
-                               .arg(entry.reference)
-                               .arg(referenceWidth));
+        throw SaleValueError(SalesField::REFNUM,
+                             QStringLiteral("Reference: \"%1\" is longer than %2 characters")
+                                 .arg(entry.reference)
+                                 .arg(referenceWidth));
     r.REFNUM = entry.reference;
-    r.SHIPPERID = CheckedShipperID(entry.shipperID);
+    try {
+        r.SHIPPERID = CheckedShipperID(entry.shipperID);
+    } catch (const store::Error& e) {
+        throw SaleValueError(SalesField::SHIPPERID, e.message());
+    }
     r.STATE = entry.countyKey.left(2);
     r.FERTYEAR = filled(QStringLiteral("FertYY"), SalesField::FERTYEAR, entry.fertYear);
     r.PERIOD = filled(QStringLiteral("Period"), SalesField::PERIOD, entry.period);

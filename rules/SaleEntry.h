@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SalesRecord.h"
+#include "store/Error.h"
 
 #include <QString>
 
@@ -32,8 +33,20 @@ struct SaleEntry {
     QString ca, mg, s, cl, b, cu, fe, mn, zn, mo;
 };
 
+// A value of the sale entry that BuildSalesRecord refused, with the field of the record it was
+// meant for.
+class SaleValueError : public store::Error {
+public:
+    SaleValueError(SalesField field, const QString& message)
+        : store::Error(message), m_field(field) {}
+    SalesField field() const { return m_field; }
+
+private:
+    SalesField m_field;
+};
+
 // The sales record of a sale, field by field, every amount through ZeroFillChecked and the
-// shipper through CheckedShipperID. Throws store::Error naming the field when a value is
+// shipper through CheckedShipperID. Throws SaleValueError naming the field when a value is
 // refused ("N: \"100\" is more than 99.9", "Tons: \"0\" is not above 0"); nothing is built
 // then, so no half-made row can be stored.
 SalesRecord BuildSalesRecord(const SaleEntry& entry);

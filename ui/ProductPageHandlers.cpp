@@ -266,7 +266,7 @@ void ProductPage::SubmitClick() {
             const store::ControlsDisabled quiet(sales);
             SaleOutcome outcome = Ledger(data()).recordSale(input);
             if (!outcome.sale) {
-                messages().error(outcome.errors.join(u'\n'));
+                messages().error(outcome.messages().join(u'\n'));
                 return;
             }
             sale = std::move(outcome.sale);

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(RecordSale, ComposesTheSaleFromTheZipCodeDateAndStateRule) {
     const SaleOutcome outcome = Ledger(*data).recordSale(input);
-    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(outcome.sale) << outcome.messages().join(u'\n').toStdString();
     const SalesRecord& r = outcome.sale->record;
     EXPECT_EQ(r.ZIP, QStringLiteral("35630"));
     EXPECT_EQ(r.STATE, QStringLiteral("AL"));
@@ -61,21 +61,21 @@ TEST_F(RecordSale, TheShipperIdIsTheLicenceInTheStateOfSaleUnlessOneIsGiven) {
     input.zip = QStringLiteral("30301"); // Atlanta, Georgia: quarterly
     input.date = QDate(2015, 11, 3);
     SaleOutcome outcome = Ledger(*data).recordSale(input);
-    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(outcome.sale) << outcome.messages().join(u'\n').toStdString();
     EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("654321"));
     EXPECT_EQ(outcome.sale->record.PERIOD, QStringLiteral("14"));
     EXPECT_EQ(outcome.sale->periodName, QStringLiteral("Oct-Dec 2015"));
 
     input.shipperId = QStringLiteral("4711");
     outcome = Ledger(*data).recordSale(input);
-    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(outcome.sale) << outcome.messages().join(u'\n').toStdString();
     EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("004711"));
 
     // Without a licence in the state, the store's own.
     input.shipperId.reset();
     input.zip = QStringLiteral("32301"); // Tallahassee, Florida
     outcome = Ledger(*data).recordSale(input);
-    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(outcome.sale) << outcome.messages().join(u'\n').toStdString();
     EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("123456"));
 }
 
@@ -84,7 +84,7 @@ TEST_F(RecordSale, FirmsAreFoundWhateverTheFirmTableShows) {
     data->firms.FilterFirms(RetailFirm);
     input.zip = QStringLiteral("30301");
     const SaleOutcome outcome = Ledger(*data).recordSale(input);
-    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(outcome.sale) << outcome.messages().join(u'\n').toStdString();
     EXPECT_EQ(outcome.sale->record.SHIPPERID, QStringLiteral("654321"));
 }
 
@@ -96,7 +96,7 @@ TEST_F(RecordSale, TheTaxPayerIsAWholesaleCustomerOfTheStore) {
     input.taxable = false;
     input.taxPayer = QStringLiteral("W1001");
     const SaleOutcome outcome = Ledger(*data).recordSale(input);
-    ASSERT_TRUE(outcome.sale) << outcome.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(outcome.sale) << outcome.messages().join(u'\n').toStdString();
     EXPECT_EQ(outcome.sale->record.TAXCODE, QStringLiteral("2"));
     EXPECT_FALSE(outcome.sale->record.FIRMNAME.isEmpty());
     EXPECT_EQ(outcome.sale->record.FIRMSTATE, QStringLiteral("GA"));
@@ -104,7 +104,7 @@ TEST_F(RecordSale, TheTaxPayerIsAWholesaleCustomerOfTheStore) {
     // Without a customer chosen the tax code still says another firm pays.
     input.taxPayer.clear();
     const SaleOutcome unnamed = Ledger(*data).recordSale(input);
-    ASSERT_TRUE(unnamed.sale) << unnamed.errors.join(u'\n').toStdString();
+    ASSERT_TRUE(unnamed.sale) << unnamed.messages().join(u'\n').toStdString();
     EXPECT_EQ(unnamed.sale->record.TAXCODE, QStringLiteral("2"));
     EXPECT_EQ(unnamed.sale->record.FIRMNAME, QString());
 }
@@ -121,8 +121,8 @@ TEST_P(RecordSaleRefuses, StoringNothingAndSayingWhy) {
     GetParam().change(input);
     const SaleOutcome outcome = Ledger(*data).recordSale(input);
     EXPECT_FALSE(outcome.sale);
-    EXPECT_TRUE(outcome.errors.join(u'\n').contains(QString::fromUtf8(GetParam().reason)))
-        << outcome.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(outcome.messages().join(u'\n').contains(QString::fromUtf8(GetParam().reason)))
+        << outcome.messages().join(u'\n').toStdString();
     EXPECT_EQ(data->UFTRS.recordCount(), 0);
     EXPECT_EQ(storedSales(), 0);
 }
@@ -155,13 +155,111 @@ INSTANTIATE_TEST_SUITE_P(
                 "Shipper ID: \"12-345\" is not 1 to 6 digits"}),
     [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
 
-// Every reason found is given at once, each naming its field.
+// Every reason found is given at once, each naming the part of the input it concerns.
 TEST_F(RecordSale, EveryReasonIsGivenAtOnce) {
     input.zip = QStringLiteral("3");
     input.date = QDate(2115, 1, 1);
     input.storeId.clear();
     const SaleOutcome outcome = Ledger(*data).recordSale(input);
-    EXPECT_EQ(outcome.errors.size(), 3) << outcome.errors.join(u'\n').toStdString();
+    ASSERT_EQ(outcome.problems.size(), 3u) << outcome.messages().join(u'\n').toStdString();
+    EXPECT_EQ(outcome.problems[0].part, SaleInputPart::Store);
+    EXPECT_EQ(outcome.problems[1].part, SaleInputPart::Date);
+    EXPECT_EQ(outcome.problems[2].part, SaleInputPart::Place);
+}
+
+TEST_F(RecordSale, AValueRefusedByTheRecordNamesItsPart) {
+    const std::pair<std::function<void(SaleInput&)>, SaleInputPart> cases[] = {
+        {[](SaleInput& i) { i.n = QStringLiteral("100"); }, SaleInputPart::N},
+        {[](SaleInput& i) { i.k = QStringLiteral("x"); }, SaleInputPart::K},
+        {[](SaleInput& i) { i.tons = QStringLiteral("0.0001"); }, SaleInputPart::Tons},
+        {[](SaleInput& i) { i.code = QStringLiteral("1000"); }, SaleInputPart::Code},
+        {[](SaleInput& i) { i.reference = QStringLiteral("1234567890123456"); },
+         SaleInputPart::Reference},
+        {[](SaleInput& i) { i.shipperId = QStringLiteral("1234567"); }, SaleInputPart::Shipper},
+    };
+    for (const auto& [change, part] : cases) {
+        SaleInput refused = input;
+        change(refused);
+        const SaleOutcome outcome = Ledger(*data).composeSale(refused);
+        ASSERT_EQ(outcome.problems.size(), 1u) << outcome.messages().join(u'\n').toStdString();
+        EXPECT_EQ(outcome.problems[0].part, part) << outcome.messages().join(u'\n').toStdString();
+    }
+}
+
+// Without a ZIP code the place is the county of the state, by number or by name.
+TEST_F(RecordSale, AStateAndCountyStandForTheZipCode) {
+    input.zip.clear();
+    input.state = QStringLiteral("KY");
+    Ledger ledger(*data);
+    for (const char* county : {"67", "067", "Fayette", "FAYETTE COUNTY"}) {
+        input.county = QString::fromLatin1(county);
+        const SaleOutcome outcome = ledger.composeSale(input);
+        ASSERT_TRUE(outcome.sale) << county << ": " << outcome.messages().join(u'\n').toStdString();
+        EXPECT_EQ(outcome.sale->record.STATE, QStringLiteral("KY"));
+        EXPECT_EQ(outcome.sale->record.COUNTY, QStringLiteral("067"));
+        EXPECT_EQ(outcome.sale->record.ZIP, QString());
+        EXPECT_EQ(outcome.sale->placeText(), QStringLiteral("Fayette County, KY"));
+    }
+    for (const char* county : {"Fayete", "999", "1234"}) {
+        input.county = QString::fromLatin1(county);
+        const SaleOutcome outcome = ledger.composeSale(input);
+        ASSERT_EQ(outcome.problems.size(), 1u) << county;
+        EXPECT_EQ(outcome.problems[0].part, SaleInputPart::Place);
+        EXPECT_EQ(outcome.problems[0].message,
+                  QStringLiteral("County %1 was not found in KY").arg(input.county));
+    }
+    input.state.clear();
+    EXPECT_FALSE(ledger.composeSale(input).sale) << "a county needs its state";
+    EXPECT_EQ(storedSales(), 0) << "composing stores nothing";
+}
+
+// A batch checks each sale as recordSale does and stores them all in one write, or none.
+TEST_F(RecordSale, ABatchStoresItsSalesInOneWriteOnlyWhenCommitted) {
+    Ledger ledger(*data);
+    {
+        SaleBatch batch(ledger);
+        EXPECT_TRUE(batch.add(input).sale);
+        SaleInput refused = input;
+        refused.tons = QStringLiteral("0");
+        const SaleOutcome outcome = batch.add(refused);
+        EXPECT_FALSE(outcome.sale);
+        EXPECT_EQ(outcome.messages(), QStringList{QStringLiteral("Tons: \"0\" is not above 0")});
+        EXPECT_EQ(batch.added(), 1);
+    } // not committed
+    EXPECT_EQ(storedSales(), 0);
+
+    SaleBatch batch(ledger);
+    const SaleOutcome first = batch.add(input);
+    input.zip = QStringLiteral("30301");
+    const SaleOutcome second = batch.add(input);
+    ASSERT_TRUE(first.sale && second.sale);
+    EXPECT_EQ(storedSales(), 0);
+    batch.commit();
+    EXPECT_EQ(storedSales(), 2);
+    // The same records as one sale at a time would store.
+    const SaleOutcome alone = Ledger(*data).composeSale(input);
+    ASSERT_TRUE(alone.sale);
+    EXPECT_EQ(second.sale->record, alone.sale->record);
+}
+
+TEST_F(RecordSale, StoredReferencesAreTheStoresOwn) {
+    input.reference = QStringLiteral("10231/1");
+    ASSERT_TRUE(Ledger(*data).recordSale(input).sale);
+    input.reference = QStringLiteral("10232/1");
+    ASSERT_TRUE(Ledger(*data).recordSale(input).sale);
+    input.storeId = QStringLiteral("0S1002");
+    input.shipperId = QStringLiteral("222222");
+    input.reference = QStringLiteral("10233/1");
+    // Another store's sale, stored as an import would store it.
+    SalesRecord other = Ledger(*data).composeSale(input).sale.value().record;
+    AppendSalesRecords(data->UFTRS, {other});
+
+    const QSet<QString> expected{QStringLiteral("10231/1"), QStringLiteral("10232/1")};
+    EXPECT_EQ(StoredReferences(*data, QStringLiteral("0S1001")), expected);
+    // Read from the file by a program that has not read the sales.
+    TuData fresh(folders());
+    EXPECT_EQ(StoredReferences(fresh, QStringLiteral("0S1001")), expected);
+    EXPECT_FALSE(fresh.UFTRS.rowsRead());
 }
 
 } // namespace
