@@ -1,0 +1,1 @@
+// The source of the libraries that only build a precompiled header.
