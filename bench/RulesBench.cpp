@@ -3,6 +3,7 @@
 // of a 100,000-line fixed-width file. Run: <build>/bin/tonvale_rules_bench
 #include "data/SalesRecord.h"
 #include "data/TuData.h"
+#include "ledger/Ledger.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportRun.h"
 #include "reports/StdRecord.h"
@@ -65,6 +66,12 @@ struct SalesFolder {
     }
 };
 
+// The period of every sale.
+Period julyOf(const TuData& data) {
+    return *PeriodOf(data, QStringLiteral("0S1001"), QStringLiteral("AL"), QStringLiteral("1516"),
+                     QStringLiteral("01"));
+}
+
 TuData& dataWith(int rows, int reportRows) {
     static std::map<std::pair<int, int>, std::unique_ptr<SalesFolder>> folders;
     auto& folder = folders[{rows, reportRows}];
@@ -78,7 +85,7 @@ void BM_TonnageReportFixedWidth(benchmark::State& state) {
     qsizetype reportLines = 0;
     for (auto _ : state) {
         TonnageReportOutput output =
-            MakeTonnageReport(data, QStringLiteral("Alabama"), RecordFileFormat::FixedWidth, false);
+            MakeTonnageReport(data, julyOf(data), RecordFileFormat::FixedWidth, false);
         reportLines = output.reportLines.size();
         benchmark::DoNotOptimize(output.fileBytes.size());
     }
@@ -94,8 +101,8 @@ BENCHMARK(BM_TonnageReportFixedWidth)
 void BM_TonnageReportCommaSeparated(benchmark::State& state) {
     TuData& data = dataWith(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
-        TonnageReportOutput output = MakeTonnageReport(data, QStringLiteral("Alabama"),
-                                                       RecordFileFormat::CommaSeparated, false);
+        TonnageReportOutput output =
+            MakeTonnageReport(data, julyOf(data), RecordFileFormat::CommaSeparated, false);
         benchmark::DoNotOptimize(output.fileBytes.size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -108,9 +115,10 @@ BENCHMARK(BM_TonnageReportCommaSeparated)
 // The cost of summing a sale does not depend on how many report rows there are.
 void BM_SumTonnage(benchmark::State& state) {
     TuData& data = dataWith(int(state.range(0)), int(state.range(1)));
+    const Period july = julyOf(data);
     for (auto _ : state) {
-        TonnageSums sums = SumTonnage(data.UFTRS);
-        benchmark::DoNotOptimize(sums.rows().size());
+        const PeriodSums sums = Ledger(data).sums(july);
+        benchmark::DoNotOptimize(sums.tonnage.rows().size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

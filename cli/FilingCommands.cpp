@@ -46,8 +46,8 @@ void CheckCommand(Session& session, const QStringList& arguments, QTextStream& o
         throw UsageError(QStringLiteral("The check command needs a history text."));
     const QDate today = todayOption(args);
     TuData& data = session.data();
-    const ReportSelection selection = SelectPeriodArgument(data, args.positional().first());
-    const QStringList problems = CheckPeriod(data, selection, today);
+    const QStringList problems =
+        CheckPeriod(data, PeriodArgument(data, args.positional().first()), today);
     for (const QString& problem : problems)
         out << problem << '\n';
     if (!problems.isEmpty())

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "rules/ReportSelection.h"
+#include "rules/Period.h"
 
-// Selects the report period a command names: a text of the history, or a period due of a
-// state where the current store holds a licence. Throws RefusedInput for any other text.
-ReportSelection SelectPeriodArgument(TuData& data, const QString& historyText);
+class TuData;
+
+// The report period a command names: a text of the history, a period due of a state where the
+// current store holds a licence, or "ST YYYY-MM" for the current store's period of that state
+// that holds that month. Throws RefusedInput for any other text.
+Period PeriodArgument(TuData& data, const QString& text);

@@ -5,6 +5,9 @@
 #include "cli/PeriodArgument.h"
 #include "cli/Session.h"
 #include "filing/DuePeriods.h"
+#include "filing/PrintedReport.h"
+#include "ledger/Ledger.h"
+#include "ledger/ReportNames.h"
 #include "reports/AgXMLExport.h"
 #include "reports/PeriodReport.h"
 #include "reports/ReportFile.h"
@@ -12,6 +15,7 @@
 #include "reports/ReportRun.h"
 #include "reports/StdRecord.h"
 #include "rules/Period.h"
+#include "rules/PeriodSales.h"
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
 #include "store/FileReplace.h"
@@ -20,9 +24,10 @@
 
 namespace {
 
-// Selects a period as choosing its entry in the history list does; only texts the history
-// lists are taken, or "ST YYYY-MM" for the current store's period of that state and month.
-ReportSelection selectPeriod(TuData& data, const QString& text) {
+// The period a command names: a text of the history, or a period due of a state where the
+// current store holds a licence, or "ST YYYY-MM" for the current store's period of that state
+// and month.
+Period periodNamed(TuData& data, const QString& text) {
     QString historyText = text;
     if (const std::optional<Period> named = ParseStateMonth(data, text, data.firms.CurrentStoreID))
         historyText = named->historyText;
@@ -32,15 +37,15 @@ ReportSelection selectPeriod(TuData& data, const QString& text) {
                                           "period due; \"tonvale-cli history\" and "
                                           "\"tonvale-cli due\" list them.")
                                .arg(text));
-    const ReportSelection selection = SelectReport(data, historyText);
     // A period of sales whose state or period cannot be read is listed by its bare key; it
-    // selects nothing, and a report would take every sale instead.
-    if (!selection.selected)
+    // names no period that can be reported.
+    const std::optional<Period> period = ParseHistoryText(data, historyText);
+    if (!period)
         throw RefusedInput(QStringLiteral("\"%1\" names no state and period that can be "
                                           "reported: its sales hold an unknown state, period "
                                           "or year.")
                                .arg(historyText));
-    return selection;
+    return *period;
 }
 
 void printLines(QTextStream& out, const QStringList& lines) {
@@ -69,37 +74,33 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
         throw UsageError(QStringLiteral("--optional is for --format std only."));
 
     TuData& data = session.data();
-    const ReportSelection selection = selectPeriod(data, args.positional().first());
+    const Period period = periodNamed(data, args.positional().first());
+    const QString baseName = ReportFileBaseName(data, period);
     if (format == u"xml") {
-        const bool noSales = data.UFTRS.recordCount() == 0;
-        const AgXMLExportResult written =
-            noSales ? ExportAgXML(data, QString(),
-                                  {selection.state, selection.period, selection.fertYear,
-                                   selection.baseName})
-                    // As the window offers the shipper it shows: the sender without a licence
-                    // in the state is the period's own shipper.
-                    : ExportAgXML(data, data.UFTRS.text(u"SHIPPERID"));
-        out << written.filePath << '\n';
+        // As the window offers the shipper it shows: the sender without a licence in the state
+        // is the period's own shipper.
+        const PeriodSales sales = Ledger(data).sales(period);
+        const QString shipperIdFallback =
+            sales.table().isEmpty() ? QString() : sales.table().rowAt(0).text(u"SHIPPERID");
+        out << ExportAgXML(data, period, shipperIdFallback).filePath << '\n';
         return;
     }
     if (format == u"pdf") {
-        const QString path =
-            data.UsrPath + SafeReportBaseName(selection.baseName) + QStringLiteral(".pdf");
-        WritePdf(path, MakePrintedReport(data, selection, QDate::currentDate()));
+        const QString path = data.UsrPath + SafeReportBaseName(baseName) + QStringLiteral(".pdf");
+        WritePdf(path, MakePrintedReport(data, period, QDate::currentDate()));
         out << path << '\n';
         return;
     }
     const bool fixedWidth = format == u"std";
     const ReportFileKind kind = fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv;
     // The file is written as it is made, and named once its first sale is known.
-    store::files::FileReplacement file(ReportFilePath(data, selection.baseName, kind));
+    store::files::FileReplacement file(ReportFilePath(data, baseName, kind));
     const TonnageReportOutput report = MakePeriodReport(
-        data, data.cStates.text(u"STATENAME"),
-        fixedWidth ? RecordFileFormat::FixedWidth : RecordFileFormat::CommaSeparated,
+        data, period, fixedWidth ? RecordFileFormat::FixedWidth : RecordFileFormat::CommaSeparated,
         args.isSet(QStringLiteral("optional")), [&](QByteArrayView bytes) { file.write(bytes); });
     // A period without sales is named by the store's shipper ID, as the tablet names reports.
     const QString path = ReportFilePath(
-        data, report.saleCount == 0 ? selection.baseName : RecordFileBaseName(report.first), kind);
+        data, report.saleCount() == 0 ? baseName : RecordFileBaseName(report.first), kind);
     file.commit(path);
     printLines(out, report.reportLines);
     out << path << '\n';
@@ -129,11 +130,14 @@ void SalesCommand(Session& session, const QStringList& arguments, QTextStream& o
     const CommandArguments args(arguments, {}, {});
     args.allowPositional(1);
     TuData& data = session.data();
-    if (!args.positional().isEmpty())
-        selectPeriod(data, args.positional().first());
-    printLines(out, StdRecordLines(data.UFTRS, true));
+    if (args.positional().isEmpty()) {
+        printLines(out, StdRecordLines(StoredSales(data).table(), true));
+        return;
+    }
+    const Period period = periodNamed(data, args.positional().first());
+    printLines(out, StdRecordLines(Ledger(data).sales(period).table(), true));
 }
 
-ReportSelection SelectPeriodArgument(TuData& data, const QString& historyText) {
-    return selectPeriod(data, historyText);
+Period PeriodArgument(TuData& data, const QString& text) {
+    return periodNamed(data, text);
 }

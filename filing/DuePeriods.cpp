@@ -3,10 +3,10 @@
 #include "data/TuData.h"
 #include "filing/DueDates.h"
 #include "filing/WrittenReports.h"
+#include "ledger/Ledger.h"
 #include "rules/Period.h"
 #include "rules/PeriodSales.h"
 #include "rules/Periods.h"
-#include "rules/ReportSelection.h"
 #include "rules/StateRules.h"
 #include "rules/Taxes.h"
 #include "store/RowRef.h"
@@ -66,21 +66,14 @@ DuePeriod dueOf(TuData& data, const TaxRates& rates, const Period& period) {
     due.last = period.last;
     due.due = DueDateOf(period.state, period.last);
 
-    const PeriodSales periodSales(data, period);
+    Ledger ledger(data);
+    const PeriodSums sums = ledger.sums(period);
+    due.sales = sums.sales;
+    due.tons = sums.tons;
+    const PeriodSales periodSales = ledger.sales(period);
     const store::Table& sales = periodSales.table();
-    due.sales = sales.recordCount();
-    for (int i = 0; i < sales.recordCount(); ++i)
-        due.tons += sales.rowAt(i).text(u"QUANTITY").toDouble() / 1000;
     due.fees = SumPeriodTaxes(sales, rates).total();
-    ReportSelection selection;
-    selection.selected = true;
-    selection.storeId = period.storeId;
-    selection.state = period.state;
-    selection.period = period.period;
-    selection.fertYear = period.fertYear;
-    selection.baseName =
-        ReportFileBaseName(data, period.storeId, period.state, period.period, period.fertYear);
-    const WrittenReport written = NewestReportOf(data, selection, sales);
+    const WrittenReport written = NewestReportOf(data, period, sales);
     due.reportFile = written.path;
     if (!written.path.isEmpty())
         due.filing =

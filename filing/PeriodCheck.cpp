@@ -5,6 +5,7 @@
 #include "filing/DuePeriods.h"
 #include "filing/WrittenReports.h"
 #include "ledger/FirmLookup.h"
+#include "ledger/Ledger.h"
 #include "rules/NumberText.h"
 #include "rules/Period.h"
 #include "rules/ReportSelection.h"
@@ -44,16 +45,21 @@ QString saleName(int place, const store::RowRef& sale) {
              tonsText(sale.text(u"QUANTITY")), sale.text(u"COUNTY"));
 }
 
-// The nutrient problems of a sale against its material's row in the material list.
+// The nutrient problems of a sale against its material's row in the material list, read by
+// value: the list's cursor, which the catalogue shows, stays where it is.
 QStringList materialProblems(TuData& data, const store::RowRef& sale) {
     store::Table& materials = data.FertDef;
     if (!materials.active())
         materials.open();
     bool isCode = false;
     const int code = sale.text(u"FERTCODE").toInt(&isCode);
-    if (!isCode || !materials.locate(QStringLiteral("FERTCODE"), QString::number(code)))
+    const std::vector<store::Record> rows =
+        isCode ? materials.rowsHolding(QStringLiteral("FERTCODE"), {QString::number(code)})
+               : std::vector<store::Record>();
+    if (rows.empty())
         return {QStringLiteral("material code \"%1\" is not in the material list")
                     .arg(sale.text(u"FERTCODE"))};
+    const store::RowRef material(&materials, &rows.front());
     QStringList problems;
     const std::tuple<const char16_t*, const char16_t*, const char16_t*, const char*> nutrients[] = {
         {u"N", u"LowN", u"HighN", "N"},
@@ -62,8 +68,8 @@ QStringList materialProblems(TuData& data, const store::RowRef& sale) {
     for (const auto& [field, low, high, name] : nutrients) {
         bool isNumber = false;
         const double percent = ImpliedToDecimal(sale.text(field), 1).toDouble(&isNumber);
-        const double from = materials.current().toDouble(low);
-        const double to = materials.current().toDouble(high);
+        const double from = material.toDouble(low);
+        const double to = material.toDouble(high);
         if (!isNumber || percent < from || percent > to)
             problems.append(QStringLiteral("%1 %2 is outside %3 to %4 for material code %5")
                                 .arg(QLatin1String(name), ImpliedToDecimal(sale.text(field), 1),
@@ -75,9 +81,9 @@ QStringList materialProblems(TuData& data, const store::RowRef& sale) {
 
 // What the schema finds in each AgXML file written of the period, which the state's intake
 // would refuse.
-QStringList AgXMLFileProblems(TuData& data, const ReportSelection& selection) {
+QStringList AgXMLFileProblems(const TuData& data, const Period& period, const store::Table& sales) {
     QStringList problems;
-    for (const QString& name : ReportBaseNamesOf(data, selection, data.UFTRS)) {
+    for (const QString& name : ReportBaseNamesOf(data, period, sales)) {
         const QString path = ReportFilePath(data, name, ReportFileKind::AgXml);
         if (!QFileInfo::exists(path))
             continue;
@@ -95,26 +101,27 @@ QStringList AgXMLFileProblems(TuData& data, const ReportSelection& selection) {
 
 } // namespace
 
-QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QDate& today) {
+QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) {
     QStringList problems;
-    const QString& state = selection.state;
-    SelectState(data.cStates, state);
-    const store::RowRef stateRow = data.cStates.current();
+    const QString& state = period.state;
+    const std::optional<store::Record> stateRecord = StateRowOf(data, state);
+    if (!stateRecord)
+        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(state));
+    const store::RowRef stateRow(&data.cStates, &*stateRecord);
     const QString stateName = stateRow.text(u"STATENAME");
 
-    const std::optional<QString> licence = StoreLicenceIn(data, selection.storeId, state);
+    const std::optional<QString> licence = StoreLicenceIn(data, period.storeId, state);
     if (!licence)
         problems.append(QStringLiteral("No licence: store %1 holds no licence in %2.")
-                            .arg(selection.storeId, state));
+                            .arg(period.storeId, state));
     else if (!IsShipperId(*licence))
         problems.append(QStringLiteral("The licence number \"%1\" in %2 is not six digits.")
                             .arg(*licence, state));
 
-    const std::optional<PeriodDays> days =
-        PeriodDaysOf(ReportingRulesOf(stateRow), selection.period, selection.fertYear);
-    const bool afterToday = days && days->first > today;
+    const bool afterToday = period.first > today;
 
-    store::Table& sales = data.UFTRS;
+    const PeriodSales ofPeriod = Ledger(data).sales(period);
+    const store::Table& sales = ofPeriod.table();
     store::Table& counties = data.cCounties;
     if (!counties.active())
         counties.open();
@@ -137,7 +144,7 @@ QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QD
             found.append(QStringLiteral("its quantity is 0"));
         if (afterToday)
             found.append(QStringLiteral("it is dated after today (the period begins on %1)")
-                             .arg(days->first.toString(QStringLiteral("yyyy-MM-dd"))));
+                             .arg(period.first.toString(QStringLiteral("yyyy-MM-dd"))));
         for (const QString& problem : found)
             problems.append(saleName(i + 1, sale) + QStringLiteral(": ") + problem + u'.');
     }
@@ -149,9 +156,9 @@ QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QD
                                        "check its rates on the State page.")
                             .arg(stateName));
 
-    problems += AgXMLFileProblems(data, selection);
+    problems += AgXMLFileProblems(data, period, sales);
 
-    const WrittenReport written = NewestReportOf(data, selection, data.UFTRS);
+    const WrittenReport written = NewestReportOf(data, period, sales);
     if (!written.path.isEmpty() && !written.holdsShownSales)
         problems.append(QStringLiteral("The period was written to %1 and has changed since.")
                             .arg(QFileInfo(written.path).fileName()));

@@ -4,17 +4,17 @@
 #include <QStringList>
 
 class TuData;
-struct ReportSelection;
+struct Period;
 
 // The check before filing: what a state office would reject or question in a report period.
 
-// The problems of the selected period (its sales are those the sales table shows), one text
-// each; a problem of one sale names it by its place in the period and its record ("Sale 2
-// (10-10-10, 2.5 tons, county 077): ..."). Empty when the period is ready. Looks for: no
-// licence of the store in the state, a licence number or a sale's shipper ID that is not six
-// digits, a county that is not one of the state's, a material code not in the material list
-// or a nutrient outside the material's range, a quantity of 0, sales of a period that begins
-// after today, fees all zero in a state whose default rates are not zero, an AgXML file of the
-// period that the schema refuses (each error with its line and element), and a period whose
-// newest report file no longer holds its sales. Leaves the sales table's view as it is.
-QStringList CheckPeriod(TuData& data, const ReportSelection& selection, const QDate& today);
+// The problems of the period, one text each; a problem of one sale names it by its place in the
+// period and its record ("Sale 2 (10-10-10, 2.5 tons, county 077): ..."). Empty when the period is
+// ready. Looks for: no licence of the store in the state, a licence number or a sale's shipper ID
+// that is not six digits, a county that is not one of the state's, a material code not in the
+// material list or a nutrient outside the material's range, a quantity of 0, sales of a period that
+// begins after today, fees all zero in a state whose default rates are not zero, an AgXML file of
+// the period that the schema refuses (each error with its line and element), and a period whose
+// newest report file no longer holds its sales. The period's sales are read through a view of
+// their own: no table's view, filter or cursor moves.
+QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today);

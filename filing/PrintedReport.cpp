@@ -1,11 +1,15 @@
 #include "filing/PrintedReport.h"
 
+#include "data/FirmRoutines.h"
 #include "data/TuData.h"
+#include "ledger/FirmLookup.h"
+#include "ledger/Ledger.h"
+#include "ledger/ReportNames.h"
 #include "reports/PeriodReport.h"
-#include "rules/ReportSelection.h"
-#include "rules/ReportTable.h"
+#include "rules/Period.h"
 #include "rules/StateRules.h"
 #include "rules/Taxes.h"
+#include "store/Error.h"
 
 #include <cmath>
 
@@ -22,46 +26,36 @@ QString summaryLine(const QString& label, const QString& value) {
 
 } // namespace
 
-PrintedReport MakePrintedReport(TuData& data, const ReportSelection& selection,
-                                const QDate& today) {
+PrintedReport MakePrintedReport(TuData& data, const Period& period, const QDate& today) {
     PrintedReport printed;
     printed.date = today;
-    SelectState(data.cStates, selection.state);
-    const store::RowRef stateRow = data.cStates.current();
+    const std::optional<store::Record> stateRecord = StateRowOf(data, period.state);
+    if (!stateRecord)
+        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(period.state));
+    const store::RowRef stateRow(&data.cStates, &*stateRecord);
     const QString stateName = stateRow.text(u"STATENAME");
     printed.title = stateName + QStringLiteral(" Fertilizer Tonnage Report");
 
-    // The firm table shows every firm of every type after the selection.
-    const store::Table& firms = data.Firm;
-    QString licence;
-    for (int i = 0; i < firms.recordCount(); ++i) {
-        const store::RowRef row = firms.rowAt(i);
-        if (row.text(u"StoreID") != selection.storeId)
-            continue;
-        if (row.toInt(u"FirmType") == StoreFirm) {
-            printed.dealer = QStringList{
-                row.text(u"FirmName"), row.text(u"FirmAddress"),
-                QStringLiteral("%1, %2 %3")
-                    .arg(row.text(u"FirmCity"), row.text(u"FirmState"), row.text(u"FirmZipCode"))};
-        } else if (row.toInt(u"FirmType") == LicenseFirm &&
-                   row.text(u"FirmID") == selection.state) {
-            licence = row.text(u"FirmShipperID");
-        }
+    if (const std::optional<store::Record> store = StoreRecordOf(data, period.storeId)) {
+        const store::RowRef row(&data.Firm, &*store);
+        printed.dealer = QStringList{
+            row.text(u"FirmName"), row.text(u"FirmAddress"),
+            QStringLiteral("%1, %2 %3")
+                .arg(row.text(u"FirmCity"), row.text(u"FirmState"), row.text(u"FirmZipCode"))};
     }
+    const QString licence = StoreLicenceIn(data, period.storeId, period.state).value_or(QString());
     printed.dealer.append(
         QStringLiteral("Licence in %1: %2")
-            .arg(selection.state, licence.isEmpty() ? QStringLiteral("none") : licence));
-    printed.dealer.append(QStringLiteral("Shipper ID: %1").arg(selection.baseName.mid(6)));
-    printed.period =
-        QStringLiteral("Period: ") +
-        PeriodRangeText(ReportingRulesOf(stateRow), selection.period.toInt(), selection.fertYear);
+            .arg(period.state, licence.isEmpty() ? QStringLiteral("none") : licence));
+    printed.dealer.append(
+        QStringLiteral("Shipper ID: %1").arg(ShipperIDOf(data, period.storeId, period.state)));
+    printed.period = QStringLiteral("Period: ") + period.rangeText;
 
-    const store::Table& sales = data.UFTRS;
-    printed.tables =
-        MakePeriodReport(data, stateName, RecordFileFormat::FixedWidth, false).reportLines;
-    const TonnageSums sums = SumTonnage(sales);
+    const TonnageReportOutput report =
+        MakePeriodReport(data, period, RecordFileFormat::FixedWidth, false);
+    printed.tables = report.reportLines;
     TonnageSums::Row total;
-    for (const TonnageSums::Row& row : sums.rows()) {
+    for (const TonnageSums::Row& row : report.sums.tonnage.rows()) {
         total.total += row.total;
         total.bag += row.bag;
         total.bulk += row.bulk;
@@ -78,7 +72,8 @@ PrintedReport MakePrintedReport(TuData& data, const ReportSelection& selection,
             << summaryLine(QStringLiteral("  Non-farm use"), tonsText(total.nonFarm))
             << summaryLine(QStringLiteral("  Total tons"), tonsText(total.total)) << QString();
 
-    const PeriodTaxes fees = SumPeriodTaxes(sales, TaxRatesOf(stateRow));
+    const PeriodSales sales = Ledger(data).sales(period);
+    const PeriodTaxes fees = SumPeriodTaxes(sales.table(), TaxRatesOf(stateRow));
     const std::pair<const char*, double> feeLines[] = {
         {"Tonnage Tax", fees.tonTax}, {"Inspection Fee", fees.tonFee}, {"Nitrogen Fee", fees.nTax},
         {"Phosphate Fee", fees.pTax}, {"Lime Fee", fees.limeFee},

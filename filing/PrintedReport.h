@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class TuData;
-struct ReportSelection;
+struct Period;
 
 // The tonnage report of a period as a document for a state office that takes reports on
 // paper: who files, for which state and period, the county tables with their totals, the
@@ -20,7 +20,7 @@ struct PrintedReport {
     QDate date;          // the day it is made
 };
 
-// The printed report of the selected period (the sales the sales table shows) of the store in
-// the selection. Makes the report table anew, as the report buttons do. Throws store::Error
-// when a sale's numbers cannot be read.
-PrintedReport MakePrintedReport(TuData& data, const ReportSelection& selection, const QDate& today);
+// The printed report of the period, made from the sums of the report it makes. Makes the
+// report table anew, as the report buttons do. Throws store::Error when a sale's numbers
+// cannot be read.
+PrintedReport MakePrintedReport(TuData& data, const Period& period, const QDate& today);

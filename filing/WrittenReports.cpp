@@ -4,10 +4,12 @@
 #include "data/SalesLayout.h"
 #include "data/TuData.h"
 #include "ledger/FirmLookup.h"
+#include "ledger/ReportNames.h"
 #include "reports/CsvFormat.h"
 #include "reports/ReportFile.h"
 #include "reports/StdRecord.h"
 #include "rules/NumberText.h"
+#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "rules/ShipperId.h"
 #include "store/Error.h"
@@ -62,12 +64,12 @@ bool holdsSales(TuData& data, const store::Table& sales, const QString& path, Re
 
 } // namespace
 
-QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection,
-                              const store::Table& sales) {
-    const QString prefix = selection.baseName.left(6);
-    QStringList shippers{selection.baseName.mid(6)};
+QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const store::Table& sales) {
+    const QString baseName = ReportFileBaseName(data, period);
+    const QString prefix = baseName.left(6);
+    QStringList shippers{baseName.mid(6)};
     if (const auto licence = ShipperIdOfTyped(
-            StoreLicenceIn(data, selection.storeId, selection.state).value_or(QString())))
+            StoreLicenceIn(data, period.storeId, period.state).value_or(QString())))
         shippers.append(*licence);
     for (int i = 0; i < sales.recordCount(); ++i)
         shippers.append(sales.rowAt(i).text(u"SHIPPERID"));
@@ -80,12 +82,11 @@ QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection,
     return names;
 }
 
-WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection,
-                             const store::Table& sales) {
+WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales) {
     WrittenReport newest;
     ReportFileKind newestKind = ReportFileKind::Std;
     QDateTime newestTime;
-    for (const QString& name : ReportBaseNamesOf(data, selection, sales)) {
+    for (const QString& name : ReportBaseNamesOf(data, period, sales)) {
         for (const ReportFileKind kind :
              {ReportFileKind::Std, ReportFileKind::Csv, ReportFileKind::AgXml}) {
             const QFileInfo file(ReportFilePath(data, name, kind));

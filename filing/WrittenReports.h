@@ -8,7 +8,7 @@ class TuData;
 namespace store {
 class Table;
 }
-struct ReportSelection;
+struct Period;
 
 // The report files that were written of a period, and whether they still hold its sales.
 
@@ -17,14 +17,12 @@ struct WrittenReport {
     bool holdsShownSales = false; // it holds exactly the period's sales
 };
 
-// The newest report file (".txt", ".csv" or ".xml") of the selected period in the user
-// folder, under any shipper ID the period's files are named by: the store's, its licence's in
-// the state, or a sale's. Compares it with the period's sales, which `sales` shows: a
-// fixed-width or comma-separated file line by line with the lines the writer makes now, an
-// AgXML file detail by detail. A file that cannot be read holds nothing.
-WrittenReport NewestReportOf(TuData& data, const ReportSelection& selection,
-                             const store::Table& sales);
+// The newest report file (".txt", ".csv" or ".xml") of the period in the user folder, under
+// any shipper ID the period's files are named by: the store's, its licence's in the state, or
+// a sale's. Compares it with the period's sales, which `sales` shows: a fixed-width or
+// comma-separated file line by line with the lines the writer makes now, an AgXML file detail
+// by detail. A file that cannot be read holds nothing.
+WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales);
 
 // The base names a period's report files may have ("AL0116123456"), as above.
-QStringList ReportBaseNamesOf(TuData& data, const ReportSelection& selection,
-                              const store::Table& sales);
+QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const store::Table& sales);

@@ -16,21 +16,35 @@ std::optional<store::Record> firmRow(const TuData& data, FirmType type, const QS
     return rows.front();
 }
 
-} // namespace
-
-std::optional<QString> StoreLicenceIn(const TuData& data, const QString& storeId,
-                                      const QString& state) {
-    const std::optional<store::Record> row = firmRow(data, LicenseFirm, storeId, state);
+std::optional<QString> shipperIdOf(const TuData& data, const std::optional<store::Record>& row) {
     if (!row)
         return std::nullopt;
     return store::RowRef(&data.Firm, &*row).text(u"FirmShipperID");
 }
 
-std::optional<QString> StoreShipperId(const TuData& data, const QString& storeId) {
-    const std::optional<store::Record> row = firmRow(data, StoreFirm, storeId, storeId);
-    if (!row)
+} // namespace
+
+std::optional<store::Record> StoreRecordOf(const TuData& data, const QString& storeId) {
+    // The store's record is the store record of its StoreID, whatever its FirmID says.
+    const std::vector<store::Record> rows = data.Firm.rowsHolding(
+        QStringLiteral("FirmType;StoreID"), {QString::number(StoreFirm), storeId});
+    if (rows.empty())
         return std::nullopt;
-    return store::RowRef(&data.Firm, &*row).text(u"FirmShipperID");
+    return rows.front();
+}
+
+std::optional<store::Record> StoreLicenceRecordIn(const TuData& data, const QString& storeId,
+                                                  const QString& state) {
+    return firmRow(data, LicenseFirm, storeId, state);
+}
+
+std::optional<QString> StoreLicenceIn(const TuData& data, const QString& storeId,
+                                      const QString& state) {
+    return shipperIdOf(data, StoreLicenceRecordIn(data, storeId, state));
+}
+
+std::optional<QString> StoreShipperId(const TuData& data, const QString& storeId) {
+    return shipperIdOf(data, StoreRecordOf(data, storeId));
 }
 
 std::optional<TaxPayerFirm> WholesaleCustomer(const TuData& data, const QString& storeId,

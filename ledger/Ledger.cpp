@@ -4,7 +4,6 @@
 #include "ledger/FirmLookup.h"
 #include "ledger/SalePlace.h"
 #include "rules/NumberText.h"
-#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "rules/SaleEntry.h"
 #include "store/Error.h"
@@ -295,4 +294,38 @@ QSet<QString> StoredReferences(TuData& data, const QString& storeId) {
         },
         {store, reference});
     return references;
+}
+
+std::vector<Period> Ledger::periods(const QString& storeId) {
+    const StoredSales stored(m_data);
+    const store::Table& sales = stored.table();
+    const int store = sales.requireField(u"StoreID");
+    const int state = sales.requireField(u"STATE");
+    const int fertYear = sales.requireField(u"FERTYEAR");
+    const int period = sales.requireField(u"PERIOD");
+    std::vector<Period> found;
+    sales.forEachShownRun({store, state, fertYear, period}, [&](const store::RowRef& sale) {
+        if (sale.text(store) != storeId)
+            return;
+        if (std::optional<Period> named =
+                PeriodOf(m_data, storeId, sale.text(state), sale.text(fertYear), sale.text(period)))
+            found.push_back(std::move(*named));
+    });
+    return found;
+}
+
+PeriodSales Ledger::sales(const Period& period) {
+    return PeriodSales(m_data, period);
+}
+
+PeriodSums Ledger::sums(const Period& period) {
+    const PeriodSales ofPeriod(m_data, period);
+    const store::Table& sales = ofPeriod.table();
+    const SalesFieldIndexes at(sales);
+    std::vector<int> fields;
+    for (SalesField field : PeriodSums::fieldsRead())
+        fields.push_back(at[field]);
+    PeriodSums sums;
+    sales.forEachShownRow([&](const store::RowRef& sale) { sums.add(sale, at); }, fields);
+    return sums;
 }

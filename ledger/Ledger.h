@@ -1,7 +1,10 @@
 #pragma once
 
 #include "data/SalesRecord.h"
+#include "ledger/PeriodSums.h"
 #include "ledger/SaleInput.h"
+#include "rules/Period.h"
+#include "rules/PeriodSales.h"
 #include "rules/ZipSearch.h"
 
 #include <QSet>
@@ -67,6 +70,16 @@ public:
     SaleOutcome composeSale(const SaleInput& input);
 
     TuData& data() { return m_data; }
+
+    // The report periods of the store that hold sales, in the sales table's order (state,
+    // fertilizer year, period). Sales whose state or period names no period under the state's
+    // rules are not among them.
+    std::vector<Period> periods(const QString& storeId);
+    // The sales of a period, in the sales table's order, through a view of their own.
+    PeriodSales sales(const Period& period);
+    // What the sales of a period sum to. Throws store::Error when a sale's `QUANTITY`,
+    // `CONTAINER` or `USE` is not a number.
+    PeriodSums sums(const Period& period);
 
 private:
     struct Lookups;

@@ -5,6 +5,10 @@
 #include "data/FirmRoutines.h"
 #include "data/SalesRecord.h"
 #include "data/TuData.h"
+#include "ledger/FirmLookup.h"
+#include "ledger/Ledger.h"
+#include "ledger/ReportNames.h"
+#include "rules/Period.h"
 #include "rules/Periods.h"
 #include "rules/ReportSelection.h"
 #include "rules/StateRules.h"
@@ -18,26 +22,18 @@ struct Recipient {
     QString shipperId;
 };
 
-// The current store's licence in the state among the firms the firm table shows.
-Recipient licenceOf(const TuData& data, const QString& state) {
-    const store::Table& firms = data.Firm;
-    if (firms.active()) {
-        for (int i = 0; i < firms.recordCount(); ++i) {
-            const store::RowRef row = firms.rowAt(i);
-            if (row.toInt(u"FirmType") == LicenseFirm && row.text(u"FirmID") == state &&
-                row.text(u"StoreID") == data.firms.CurrentStoreID)
-                return {row.text(u"FirmName"), row.text(u"FirmShipperID")};
-        }
-    }
-    return {};
+// The store's licence in the state.
+Recipient licenceOf(const TuData& data, const QString& storeId, const QString& state) {
+    const std::optional<store::Record> licence = StoreLicenceRecordIn(data, storeId, state);
+    if (!licence)
+        return {};
+    const store::RowRef row(&data.Firm, &*licence);
+    return {row.text(u"FirmName"), row.text(u"FirmShipperID")};
 }
 
-QString senderNameOf(const TuData& data, const QString& saleStoreId) {
-    const QString storeId =
-        data.firms.CurrentStoreID.isEmpty() ? saleStoreId : data.firms.CurrentStoreID;
-    QString name;
-    if (data.Firm.active())
-        name = data.Firm.lookup(QStringLiteral("FirmID"), storeId, QStringLiteral("FirmName"));
+QString senderNameOf(const TuData& data, const QString& storeId) {
+    const std::optional<store::Record> record = StoreRecordOf(data, storeId);
+    const QString name = record ? store::RowRef(&data.Firm, &*record).text(u"FirmName") : QString();
     return name.trimmed().isEmpty() ? storeId : name;
 }
 
@@ -75,41 +71,28 @@ void setDetail(TAgXML& report, const SalesRecord& sale) {
     report.Lime = QStringLiteral("0");
 }
 
-int periodNumberOf(const QString& period) {
-    bool read = false;
-    const int number = period.trimmed().toInt(&read);
-    if (!read)
-        throw store::Error(
-            QStringLiteral("'%1' is not a valid integer value (PERIOD).").arg(period));
-    return number;
-}
+} // namespace
 
-const store::Table& requireShownSales(const TuData& data) {
-    const store::Table& sales = data.UFTRS;
-    if (!sales.active() || sales.recordCount() == 0)
-        throw store::Error(QStringLiteral("The report period holds no sale to export."));
-    return sales;
-}
-
-AgXMLExportResult exportPeriod(TuData& data, const QString& shipperIdFallback,
-                               const AgXMLExportPeriod& chosen, const QString& saleStoreId) {
-    const store::Table& sales = data.UFTRS;
-    const int period = periodNumberOf(chosen.period);
-    // A period without sales (a zero-tonnage report) takes its months and rates from its state.
-    if (!SelectState(data.cStates, chosen.state) && sales.recordCount() == 0)
-        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(chosen.state));
-    const store::RowRef stateRow = data.cStates.current();
-    const ReportingRules rules = ReportingRulesOf(stateRow);
+AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString& shipperIdFallback,
+                              const QString& baseName) {
+    const PeriodSales ofPeriod = Ledger(data).sales(period);
+    const store::Table& sales = ofPeriod.table();
+    const std::optional<store::Record> stateRow = StateRowOf(data, period.state);
+    if (!stateRow)
+        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(period.state));
+    const store::RowRef state(&data.cStates, &*stateRow);
+    const ReportingRules rules = ReportingRulesOf(state);
+    const int code = period.period.toInt();
 
     TAgXML report(data.UsrPath);
     report.SubmissionDateTime = AgXMLNow();
-    report.ReportingYear = ReportYearOf(rules, chosen.fertYear, period);
-    report.FromYearMonth = FromMonthOf(rules, report.ReportingYear, period);
-    report.ThruYearMonth = ThruMonthOf(rules, report.ReportingYear, period);
-    report.FromName = senderNameOf(data, saleStoreId);
-    const Recipient licence = licenceOf(data, chosen.state);
+    report.ReportingYear = ReportYearOf(rules, period.fertYear, code);
+    report.FromYearMonth = FromMonthOf(rules, report.ReportingYear, code);
+    report.ThruYearMonth = ThruMonthOf(rules, report.ReportingYear, code);
+    report.FromName = senderNameOf(data, period.storeId);
+    const Recipient licence = licenceOf(data, period.storeId, period.state);
     report.ToName = licence.name.trimmed().isEmpty()
-                        ? chosen.state + QStringLiteral(" Department of Ag")
+                        ? period.state + QStringLiteral(" Department of Ag")
                         : licence.name;
     report.ShipperID = licence.shipperId.trimmed();
     if (report.ShipperID.isEmpty())
@@ -117,38 +100,21 @@ AgXMLExportResult exportPeriod(TuData& data, const QString& shipperIdFallback,
     if (report.ShipperID.isEmpty())
         report.ShipperID = QStringLiteral("000000");
 
-    const QString baseName = SafeReportBaseName(chosen.baseName);
-    report.DocumentIdentifier = baseName;
+    QString name = baseName;
+    if (name.isEmpty())
+        name = sales.recordCount() > 0 ? period.state + period.period + period.fertYear.mid(2, 2) +
+                                             sales.rowAt(0).text(u"SHIPPERID")
+                                       : ReportFileBaseName(data, period);
+    name = SafeReportBaseName(name);
+    report.DocumentIdentifier = name;
 
     report.DoAgXML();
-    addFees(report, SumPeriodTaxes(sales, TaxRatesOf(stateRow)));
+    addFees(report, SumPeriodTaxes(sales, TaxRatesOf(state)));
     report.DoPartners();
     for (int i = 0; i < sales.recordCount(); ++i) {
         setDetail(report, SalesRecordOf(sales.rowAt(i)));
         report.Details();
     }
-    report.SaveXML(baseName);
-    return {baseName, report.fileNameOf(baseName)};
-}
-
-} // namespace
-
-AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback) {
-    const SalesRecord first = SalesRecordOf(requireShownSales(data).rowAt(0));
-    const int period = periodNumberOf(first.PERIOD);
-    const QString baseName = first.STATE +
-                             QStringLiteral("%1").arg(period, 2, 10, QLatin1Char('0')) +
-                             first.FERTYEAR.mid(2, 2) + first.SHIPPERID;
-    return exportPeriod(data, shipperIdFallback,
-                        {first.STATE, first.PERIOD, first.FERTYEAR, baseName}, first.StoreID);
-}
-
-AgXMLExportResult ExportAgXML(TuData& data, const QString& shipperIdFallback,
-                              const AgXMLExportPeriod& chosen) {
-    store::Table& sales = data.UFTRS;
-    if (!sales.active())
-        sales.open();
-    const QString storeId =
-        sales.recordCount() > 0 ? SalesRecordOf(sales.rowAt(0)).StoreID : data.firms.CurrentStoreID;
-    return exportPeriod(data, shipperIdFallback, chosen, storeId);
+    report.SaveXML(name);
+    return {name, report.fileNameOf(name)};
 }

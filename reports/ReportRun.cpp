@@ -2,9 +2,11 @@
 
 #include "data/SalesRecord.h"
 #include "data/TuData.h"
+#include "ledger/Ledger.h"
 #include "reports/CsvFormat.h"
 #include "reports/ReportFile.h"
 #include "reports/StdRecord.h"
+#include "rules/Period.h"
 #include "rules/ReportTable.h"
 #include "store/LargePages.h"
 
@@ -16,7 +18,7 @@ std::vector<int> fieldsReported(const SalesFieldIndexes& at, RecordFileFormat fo
     std::vector<SalesField> fields = format == RecordFileFormat::FixedWidth
                                          ? StdRecordFields(withOptional)
                                          : CsvLineFields(false);
-    const std::vector<SalesField> sums = SaleTonsFields();
+    const std::vector<SalesField> sums = PeriodSums::fieldsRead();
     fields.insert(fields.end(), sums.begin(), sums.end());
     fields.insert(fields.end(), {SalesField::SHIPPERID, SalesField::StoreID, SalesField::STATE,
                                  SalesField::PERIOD, SalesField::FERTYEAR});
@@ -31,28 +33,28 @@ constexpr qsizetype filePiece = qsizetype(1) << 20;
 
 } // namespace
 
-TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
-                                      RecordFileFormat format, bool withOptional,
-                                      const FileBytesWriter& writeFile) {
+TonnageReportOutput MakeTonnageReport(TuData& data, const Period& period, RecordFileFormat format,
+                                      bool withOptional, const FileBytesWriter& writeFile) {
     MakeReportTableAnew(data);
-    const store::Table& sales = data.UFTRS;
+    const PeriodSales ofPeriod = Ledger(data).sales(period);
+    const store::Table& sales = ofPeriod.table();
     const SalesFieldIndexes at(sales);
 
     TonnageReportOutput output;
     // One pass over the sales gives the sums and the first sale's fields on this thread and,
     // alongside on another, the file's bytes.
-    TonnageSums sums;
+    PeriodSums& sums = output.sums;
     QByteArray& bytes = output.fileBytes;
     if (format == RecordFileFormat::CommaSeparated)
         AppendReportFileLine(bytes, CsvHeaderLine(false));
     sales.forEachShownRowTwice(
         [&](const store::RowRef& row) {
-            if (output.saleCount++ == 0)
+            if (sums.sales == 0)
                 output.first = {row.text(at[SalesField::SHIPPERID]),
                                 row.text(at[SalesField::StoreID]), row.text(at[SalesField::STATE]),
                                 row.text(at[SalesField::PERIOD]),
                                 row.text(at[SalesField::FERTYEAR])};
-            AddSaleTons(sums, row, at);
+            sums.add(row, at);
         },
         [&](const store::RowRef& row) {
             if (format == RecordFileFormat::FixedWidth) {
@@ -87,7 +89,7 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const QString& stateName,
         writeFile(bytes);
         bytes.clear();
     }
-    output.reportLines = FileReportTable(data, sums, stateName);
+    output.reportLines = FileReportTable(data, sums.tonnage, StateNameOf(data, period.state));
     return output;
 }
 

@@ -58,6 +58,11 @@ std::optional<ReportingRules> RulesOfState(const TuData& data, const QString& st
     return ReportingRulesOf(store::RowRef(&data.cStates, &*row));
 }
 
+QString StateNameOf(const TuData& data, const QString& state) {
+    const std::optional<store::Record> row = StateRowOf(data, state);
+    return row ? store::RowRef(&data.cStates, &*row).text(u"STATENAME") : QString();
+}
+
 std::optional<Period> PeriodOf(const TuData& data, const QString& party, const QString& state,
                                const QString& fertYear, const QString& period) {
     const std::optional<ReportingRules> rules = RulesOfState(data, state);

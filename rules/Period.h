@@ -40,6 +40,8 @@ std::optional<PeriodDays> PeriodDaysOf(const ReportingRules& rules, const QStrin
 // moves. Nothing for a state the table lacks.
 std::optional<store::Record> StateRowOf(const TuData& data, const QString& state);
 std::optional<ReportingRules> RulesOfState(const TuData& data, const QString& state);
+// The state's `STATENAME`; empty for a state the table lacks.
+QString StateNameOf(const TuData& data, const QString& state);
 
 // The period of a party in a state's fertilizer year with its code; nothing for a state the
 // states table lacks or a code that names no months.

@@ -11,12 +11,19 @@ QString PeriodSalesFilter(const Period& period) {
              Filter::quoted(period.period), Filter::quoted(period.fertYear));
 }
 
-PeriodSales::PeriodSales(TuData& data, const Period& period)
-    : m_sales(QStringLiteral("PeriodSales")) {
+// Named as the sales table, so that what the table engine says of a sale reads the same.
+SalesView::SalesView(TuData& data, const QString& filter) : m_sales(data.UFTRS.name()) {
     if (!data.UFTRS.active())
         data.UFTRS.open();
     m_sales.cloneCursor(data.UFTRS);
     m_sales.setIndexFieldNames(tables::salesIndexFields);
-    m_sales.setFilter(PeriodSalesFilter(period));
-    m_sales.setFiltered(true);
+    if (!filter.isEmpty()) {
+        m_sales.setFilter(filter);
+        m_sales.setFiltered(true);
+    }
 }
+
+StoredSales::StoredSales(TuData& data) : SalesView(data, QString()) {}
+
+PeriodSales::PeriodSales(TuData& data, const Period& period)
+    : SalesView(data, PeriodSalesFilter(period)) {}

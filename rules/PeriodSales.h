@@ -8,17 +8,33 @@ class TuData;
 // The filter expression of a period's sales: "StoreID='0S1001' and State='AL' and ...".
 QString PeriodSalesFilter(const Period& period);
 
-// The sales of one period as a view of their own: a cursor over the sales table's rows, in the
-// table's order, that shows only the period's sales and leaves the view, filter and cursor of
-// the sales table (and of every other cursor over it) as they are.
-class PeriodSales {
+// Sales as a view of their own: a cursor over the sales table's rows, in the table's order,
+// that leaves the view, filter and cursor of the sales table (and of every other cursor over
+// it) as they are. A sales table that has not read its file is read from the file as the
+// view is walked.
+class SalesView {
 public:
-    PeriodSales(TuData& data, const Period& period);
-    PeriodSales(const PeriodSales&) = delete;
-    PeriodSales& operator=(const PeriodSales&) = delete;
+    SalesView(const SalesView&) = delete;
+    SalesView& operator=(const SalesView&) = delete;
 
     const store::Table& table() const { return m_sales; }
 
+protected:
+    // Every sale, or those that pass the filter.
+    SalesView(TuData& data, const QString& filter);
+
 private:
     store::Table m_sales;
+};
+
+// Every stored sale, of every store.
+class StoredSales : public SalesView {
+public:
+    explicit StoredSales(TuData& data);
+};
+
+// The sales of one period.
+class PeriodSales : public SalesView {
+public:
+    PeriodSales(TuData& data, const Period& period);
 };

@@ -27,44 +27,15 @@ QString HistoryText(const QString& party, const QString& state, const ReportingR
 // shows is replaced by that firm's StoreID. Moves cStates to the key's state when it exists.
 QString ReportLabel(TuData& data, const QString& key);
 
-// The report key of the current row of the sales table.
-QString ReportKeyOfSale(const TuData& data);
-
 // The history texts of every stored report period, one per run of equal report keys in the
-// sales table's order ("Get History"). The sales table is walked unfiltered and afterwards
-// shows again what it showed before; its cursor is on its first row. Empty without sales.
+// sales table's order ("Get History"), read through a view of their own: no table's view,
+// filter or cursor moves. Empty without sales.
 QStringList ReportHistory(TuData& data);
 
 // True when historyText is one of ReportHistory(data). The sales of the period the text names
 // are looked for by its key fields, which does not read every sale; only a text whose period
 // holds no sale is looked for in the whole history.
 bool ReportHistoryHolds(TuData& data, const QString& historyText);
-
-// What SelectReport read from a history text.
-struct ReportSelection {
-    bool selected = false; // false: the text was not a report period and nothing changed
-    QString baseName;      // the report file base name, or the text itself when not selected
-    QString storeId;
-    QString state;
-    QString period;
-    QString fertYear;
-};
-
-// Selects the period of a history text: the current store becomes its store, cStates its
-// state, and the sales table shows only the period's sales (filter "StoreID='0S1001' and
-// State='AL' and Period='01' and FertYear='1516'"), cursor on the first. A text that cannot
-// be read changes nothing. Leaves the firm table showing every firm of every type.
-ReportSelection SelectReport(TuData& data, const QString& historyText);
-
-// The six-digit shipper ID of a store: its store record's FirmShipperID with "0" in front
-// ("4711" gives "004711"; no store record gives "000000"). Leaves the firm table showing every
-// firm of every type.
-QString ShipperIDOf(TuData& data, const QString& storeId, const QString& state);
-
-// The report file base name of a period of a store: state, period, the last two digits of
-// the fertilizer year and ShipperIDOf the store ("AL0116004711"), made a safe file name.
-QString ReportFileBaseName(TuData& data, const QString& storeId, const QString& state,
-                           const QString& period, const QString& fertYear);
 
 // A report file base name made from record fields, with every character other than an ASCII
 // letter or digit replaced by "_", so that no value can lead a file elsewhere or hide it.

@@ -2,7 +2,6 @@
 
 #include "data/TableDefs.h"
 #include "data/TuData.h"
-#include "rules/ViewWalk.h"
 #include "store/Error.h"
 #include "store/FieldValue.h"
 #include "store/FileNames.h"
@@ -47,7 +46,7 @@ std::vector<SalesField> SaleTonsFields() {
             SalesField::N,        SalesField::FERTCODE,  SalesField::COUNTY};
 }
 
-void AddSaleTons(TonnageSums& sums, const store::RowRef& row, const SalesFieldIndexes& at) {
+double AddSaleTons(TonnageSums& sums, const store::RowRef& row, const SalesFieldIndexes& at) {
     const double tons = numberOf(row.raw(at[SalesField::QUANTITY])) / 1000;
     const int container = integerOf(row.raw(at[SalesField::CONTAINER]));
     const int use = integerOf(row.raw(at[SalesField::USE]));
@@ -55,13 +54,7 @@ void AddSaleTons(TonnageSums& sums, const store::RowRef& row, const SalesFieldIn
                      row.raw(at[SalesField::K]), row.raw(at[SalesField::P]),
                      row.raw(at[SalesField::N]), row.raw(at[SalesField::FERTCODE]),
                      row.raw(at[SalesField::COUNTY]));
-}
-
-TonnageSums SumTonnage(const store::Table& sales) {
-    const SalesFieldIndexes at(sales);
-    TonnageSums sums;
-    ForEachViewRow(sales, [&](const store::RowRef& row) { AddSaleTons(sums, row, at); });
-    return sums;
+    return tons;
 }
 
 void MakeReportTableAnew(TuData& data) {
@@ -77,7 +70,6 @@ void MakeReportTableAnew(TuData& data) {
 
 QStringList FileReportTable(TuData& data, const TonnageSums& sums, const QString& stateName) {
     sums.WriteTo(data.Report);
-    QStringList lines = PrintReport(data.Report, stateName, data.cCounties);
     data.Report.close();
-    return lines;
+    return PrintReport(sums, stateName, data.cCounties);
 }

@@ -182,7 +182,7 @@ QString ReportTitle(const QString& stateName) {
     return QString(16, u' ') + stateName + QStringLiteral(" Tonnage Report");
 }
 
-QStringList PrintReport(const store::Table& report, const QString& stateName,
+QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
                         const store::Table& counties) {
     const auto countyName = [&counties](const QString& key) {
         return counties.lookup(QStringLiteral("COUNTYKEY"), key, QStringLiteral("COUNTYNAME"));
@@ -197,32 +197,27 @@ QStringList PrintReport(const store::Table& report, const QString& stateName,
         countySums = {};
     };
 
-    const int rowCount = report.recordCount();
+    const std::vector<TonnageSums::Row>& rows = sums.rows();
     QString currentKey;
     QString currentName;
-    if (rowCount > 0) {
-        currentKey = report.rowAt(0).text(u"CountyKey");
+    if (!rows.empty()) {
+        currentKey = rows.front().countyKey;
         currentName = countyName(currentKey);
         lines.append(ReportTitle(stateName));
         lines.append(QString());
         lines.append(headingLine());
     }
-    for (int i = 0; i < rowCount; ++i) {
-        const store::RowRef row = report.rowAt(i);
-        const Amounts amounts{row.toDouble(u"Total"), row.toDouble(u"Bag"),
-                              row.toDouble(u"Bulk"),  row.toDouble(u"Liquid"),
-                              row.toDouble(u"Farm"),  row.toDouble(u"NonFarm")};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TonnageSums::Row& row = rows[i];
+        const Amounts amounts{row.total, row.bag, row.bulk, row.liquid, row.farm, row.nonFarm};
         for (size_t a = 0; a < amounts.size(); ++a)
             countySums[a] += amounts[a];
-        lines.append(rightAligned(row.text(u"Code"), 5) + rightAligned(row.text(u"Grade"), 12) +
+        lines.append(rightAligned(row.code, 5) + rightAligned(row.grade, 12) +
                      amountsText(amounts));
-        if (i + 1 < rowCount) {
-            const QString nextKey = report.rowAt(i + 1).text(u"CountyKey");
-            if (nextKey != currentKey) {
-                closeCounty(currentName);
-                currentKey = nextKey;
-                currentName = countyName(currentKey);
-            }
+        if (i + 1 < rows.size() && rows[i + 1].countyKey != currentKey) {
+            closeCounty(currentName);
+            currentKey = rows[i + 1].countyKey;
+            currentName = countyName(currentKey);
         }
     }
     closeCounty(currentName);

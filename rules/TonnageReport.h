@@ -84,9 +84,9 @@ private:
 // The title line of the printed report: 16 blanks, the state's name and " Tonnage Report".
 QString ReportTitle(const QString& stateName);
 
-// The printed report of the report table, line by line: the title (the state's name), an empty
-// line and the heading before the first row, a detail line per row, a total line after each
+// The printed report of the sums, line by line: the title (the state's name), an empty line
+// and the heading before the first row, a detail line per row, a total line after each
 // county's run of rows (its name from the county table, found by `COUNTYKEY`) and the state's
-// total line. An empty report table gives only the two total lines.
-QStringList PrintReport(const store::Table& report, const QString& stateName,
+// total line. Sums without rows give only the two total lines.
+QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
                         const store::Table& counties);

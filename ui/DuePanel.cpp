@@ -4,7 +4,9 @@
 #include "filing/DuePeriods.h"
 #include "filing/PeriodCheck.h"
 #include "filing/PrintedReport.h"
+#include "ledger/ReportNames.h"
 #include "print/ReportDocument.h"
+#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
 #include "ui/MessageBoxes.h"
@@ -105,20 +107,23 @@ void DuePanel::DueListChosen(int row) {
         emit periodChosen(item->text());
 }
 
-QString DuePanel::requireSelectedPeriod() {
+std::optional<Period> DuePanel::requireSelectedPeriod() {
     const QString text = selectedPeriod ? selectedPeriod() : QString();
-    if (text.isEmpty())
+    std::optional<Period> period;
+    if (!text.isEmpty())
+        period = ParseHistoryText(data(), text);
+    if (!period)
         messages().inform(QStringLiteral("Choose a period in the list or the history first."));
-    return text;
+    return period;
 }
 
 void DuePanel::CheckPeriodClick() {
-    const QString text = requireSelectedPeriod();
-    if (text.isEmpty())
+    const std::optional<Period> period = requireSelectedPeriod();
+    if (!period)
         return;
+    const QString& text = period->historyText;
     try {
-        const ReportSelection selection = SelectReport(data(), text);
-        const QStringList problems = ::CheckPeriod(data(), selection, today());
+        const QStringList problems = ::CheckPeriod(data(), *period, today());
         messages().inform(problems.isEmpty()
                               ? text + QStringLiteral(": ready to file.")
                               : text + QStringLiteral(":\n") + problems.join(QLatin1Char('\n')));
@@ -128,11 +133,11 @@ void DuePanel::CheckPeriodClick() {
 }
 
 void DuePanel::PrintReportClick() {
-    const QString text = requireSelectedPeriod();
-    if (text.isEmpty())
+    const std::optional<Period> period = requireSelectedPeriod();
+    if (!period)
         return;
     try {
-        const PrintedReport report = MakePrintedReport(data(), SelectReport(data(), text), today());
+        const PrintedReport report = MakePrintedReport(data(), *period, today());
         QPrinter printer;
         printer.setPageSize(QPageSize(QPageSize::Letter));
         printer.setDocName(report.title);
@@ -145,15 +150,14 @@ void DuePanel::PrintReportClick() {
 }
 
 void DuePanel::PdfReportClick() {
-    const QString text = requireSelectedPeriod();
-    if (text.isEmpty())
+    const std::optional<Period> period = requireSelectedPeriod();
+    if (!period)
         return;
     try {
-        const ReportSelection selection = SelectReport(data(), text);
-        const QString path =
-            data().UsrPath + SafeReportBaseName(selection.baseName) + QStringLiteral(".pdf");
-        WritePrintedReportPdf(path, MakePrintedReport(data(), selection, today()));
-        state().RptFileName = SafeReportBaseName(selection.baseName);
+        const QString baseName = ReportFileBaseName(data(), *period);
+        const QString path = data().UsrPath + baseName + QStringLiteral(".pdf");
+        WritePrintedReportPdf(path, MakePrintedReport(data(), *period, today()));
+        state().RptFileName = baseName;
         messages().inform(QStringLiteral("The printed report is in ") + path);
     } catch (const store::Error& e) {
         messages().error(e.message());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "rules/Period.h"
 #include "ui/Page.h"
 
 #include <QDate>
 #include <functional>
+#include <optional>
 
 class QPrinter;
 class QPushButton;
@@ -48,5 +50,5 @@ private:
     QPushButton* PrintReport;
     QPushButton* PdfReport;
 
-    QString requireSelectedPeriod();
+    std::optional<Period> requireSelectedPeriod();
 };

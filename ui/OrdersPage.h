@@ -1,8 +1,10 @@
 #pragma once
 
+#include "rules/Period.h"
 #include "ui/Page.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DuePanel;
@@ -73,14 +75,17 @@ private:
     void gridRowChosen(int row);
     void showReportText(const QStringList& reportLines, const QStringList& fileLines);
     void addDuePanel(QVBoxLayout* layout);
+    // Shows the period in the grid, as a history entry chosen: the sales table filtered to its
+    // sales, its store the current store and cStates on its state.
+    void showPeriod(const Period& period);
     // Whether the sales table shows the period last selected (perhaps one without sales).
     bool periodSelected() const;
     // False, after saying what to choose, when no report period is selected.
     bool periodToReport();
     void reportWritten(const QString& path);
 
-    std::vector<bool> m_columnShown; // by position in the listing's column order
-    bool m_selecting = false;        // the grid is being moved to the current record
-    QString m_selectionFilter;       // the sales filter of the report period last selected
-    QString m_writtenPath;           // the report file written last
+    std::vector<bool> m_columnShown;  // by position in the listing's column order
+    bool m_selecting = false;         // the grid is being moved to the current record
+    std::optional<Period> m_selected; // the report period last selected
+    QString m_writtenPath;            // the report file written last
 };

@@ -1,6 +1,7 @@
 // The Orders page's part in filing: the due list above everything else, whose periods are
 // selected for reporting as history entries are.
 #include "data/TuData.h"
+#include "rules/PeriodSales.h"
 #include "ui/DuePanel.h"
 #include "ui/OrdersPage.h"
 
@@ -33,5 +34,5 @@ void OrdersPage::DuePeriodChosen(const QString& historyText) {
 
 bool OrdersPage::periodSelected() const {
     const store::Table& sales = data().UFTRS;
-    return sales.filtered() && !m_selectionFilter.isEmpty() && sales.filter() == m_selectionFilter;
+    return m_selected && sales.filtered() && sales.filter() == PeriodSalesFilter(*m_selected);
 }

@@ -2,12 +2,15 @@
 // sales, the report history, the three report files and sharing.
 #include "data/SalesColumns.h"
 #include "data/TuData.h"
+#include "ledger/ReportNames.h"
 #include "reports/AgXMLExport.h"
 #include "reports/PeriodReport.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportRun.h"
 #include "rules/Period.h"
+#include "rules/PeriodSales.h"
 #include "rules/ReportSelection.h"
+#include "rules/StateRules.h"
 #include "store/Error.h"
 #include "ui/CardLine.h"
 #include "ui/MainForm.h"
@@ -239,16 +242,12 @@ void OrdersPage::ClearHistoryClick() {
     try {
         // Only a selected report period is deleted: the table may also be filtered by a
         // store, or by nothing at all after "Get History" without a choice.
-        const bool periodShown = sales.active() && sales.filtered() &&
-                                 !m_selectionFilter.isEmpty() &&
-                                 sales.filter() == m_selectionFilter;
+        const bool periodShown = sales.active() && periodSelected();
         if (periodShown && !sales.isEmpty()) {
             // From the current sale to the end of the period.
             const int from = sales.recNo();
             const int count = sales.recordCount() - from + 1;
-            const std::optional<Period> period =
-                ParsePeriod(data(), cbReportOptions->currentText(), QString());
-            if (!period || !messages().confirmDeletion(ClearHistoryQuestion(count, *period)))
+            if (!messages().confirmDeletion(ClearHistoryQuestion(count, *m_selected)))
                 return;
             while (from > 0 && sales.recordCount() >= from) {
                 sales.setRecNo(from);
@@ -286,6 +285,9 @@ void OrdersPage::cbReportOptionsClick() {
             sales.setFiltered(false);
         } else {
             cbReportOptions->addItems(history);
+            // The grid is filtered again by the filter it last had.
+            refilter(sales, sales.filter(), true);
+            sales.first();
         }
         cbReportOptions->setCurrentIndex(0);
     } catch (const store::Error& e) {
@@ -297,14 +299,27 @@ void OrdersPage::cbReportOptionsClosePopup(int index) {
     if (index < 0)
         return;
     try {
-        const ReportSelection selection = SelectReport(data(), cbReportOptions->itemText(index));
-        state().RptFileName = selection.baseName;
-        if (selection.selected)
-            m_selectionFilter = data().UFTRS.filter();
+        const QString text = cbReportOptions->itemText(index);
+        // A text that names no period ("No History Selected") changes nothing but the name.
+        if (const std::optional<Period> period = ParseHistoryText(data(), text)) {
+            showPeriod(*period);
+            state().RptFileName = ReportFileBaseName(data(), *period);
+        } else {
+            state().RptFileName = text;
+        }
         arrangeGridColumns();
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
+}
+
+void OrdersPage::showPeriod(const Period& period) {
+    TuData& data = this->data();
+    data.firms.CurrentStoreID = period.storeId;
+    SelectState(data.cStates, period.state);
+    refilter(data.UFTRS, PeriodSalesFilter(period), true);
+    data.UFTRS.first();
+    m_selected = period;
 }
 
 // The report files
@@ -334,8 +349,8 @@ void OrdersPage::TonnageReportClick() {
     ReportMemo2->clear();
     try {
         TuData& data = this->data();
-        const TonnageReportOutput report = MakePeriodReport(
-            data, data.cStates.text(u"STATENAME"), RecordFileFormat::FixedWidth, state().Optional);
+        const TonnageReportOutput report =
+            MakePeriodReport(data, *m_selected, RecordFileFormat::FixedWidth, state().Optional);
         showReportText(report.reportLines, report.fileLines());
         const ReportPeriodFields& first = report.first;
         // The tablet names the file by the store's shipper ID, the phone by the first sale's;
@@ -360,8 +375,8 @@ void OrdersPage::btnCSVClick() {
     ReportMemo2->clear();
     try {
         TuData& data = this->data();
-        const TonnageReportOutput report = MakePeriodReport(
-            data, data.cStates.text(u"STATENAME"), RecordFileFormat::CommaSeparated, false);
+        const TonnageReportOutput report =
+            MakePeriodReport(data, *m_selected, RecordFileFormat::CommaSeparated, false);
         showReportText(report.reportLines, report.fileLines());
         if (!report.first.state.isEmpty() || !periodSelected())
             state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
@@ -383,45 +398,36 @@ void OrdersPage::SaveXMLClick() {
             if (!periodToReport())
                 return;
             state().ReportFileKind = int(ReportFileKind::AgXml);
-            // A selected period without sales is exported as its zero-tonnage report.
-            const ReportSelection selection =
-                data.UFTRS.recordCount() == 0 && periodSelected()
-                    ? SelectReport(data, cbReportOptions->currentText())
-                    : ReportSelection{};
-            result = selection.selected ? ExportAgXML(data, shipperIdFallback,
-                                                      {selection.state, selection.period,
-                                                       selection.fertYear, selection.baseName})
-                                        : ExportAgXML(data, shipperIdFallback);
+            // Named by the first sale; a selected period without sales is exported as its
+            // zero-tonnage report.
+            result = ExportAgXML(data, *m_selected, shipperIdFallback);
         } else {
             // The tablet exports the period chosen in the history list (selecting it again),
             // else the state, period and year the Start page shows, under the last name.
-            AgXMLExportPeriod chosen;
+            std::optional<Period> period;
+            QString baseName;
             if (cbReportOptions->currentIndex() >= 0) {
-                const ReportSelection selection =
-                    SelectReport(data, cbReportOptions->currentText());
-                if (!selection.selected) { // "No History Selected" names nothing to report
+                period = ParseHistoryText(data, cbReportOptions->currentText());
+                if (!period) { // "No History Selected" names nothing to report
                     messages().inform(choosePeriodFirst);
                     return;
                 }
-                state().RptFileName = selection.baseName;
-                m_selectionFilter = data.UFTRS.filter();
-                chosen = {selection.state, selection.period, selection.fertYear,
-                          selection.baseName};
+                showPeriod(*period);
+                baseName = ReportFileBaseName(data, *period);
+                state().RptFileName = baseName;
             } else {
-                chosen = {data.States.text(u"STATEID"), start->reportingPeriod(), start->fertYear(),
-                          state().RptFileName};
-                if (chosen.state.isEmpty() || chosen.period.isEmpty() ||
-                    chosen.fertYear.isEmpty()) {
+                period = PeriodOf(data, data.firms.CurrentStoreID, data.States.text(u"STATEID"),
+                                  start->fertYear(), start->reportingPeriod());
+                if (!period) {
                     messages().inform(choosePeriodFirst);
                     return;
                 }
                 // No file is named ".xml": without a last name the period names it.
-                if (chosen.baseName.isEmpty() || chosen.baseName == noHistorySelected)
-                    chosen.baseName =
-                        ReportFileBaseName(data, data.firms.CurrentStoreID, chosen.state,
-                                           chosen.period, chosen.fertYear);
+                baseName = state().RptFileName;
+                if (baseName.isEmpty() || baseName == noHistorySelected)
+                    baseName = ReportFileBaseName(data, *period);
             }
-            result = ExportAgXML(data, shipperIdFallback, chosen);
+            result = ExportAgXML(data, *period, shipperIdFallback, baseName);
         }
         state().RptFileName = result.baseName;
         emit documentExported(fileText(result.filePath));

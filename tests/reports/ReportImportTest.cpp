@@ -3,6 +3,7 @@
 #include "agxml/TAgXML.h"
 #include "data/SalesRecord.h"
 #include "reports/AgXMLExport.h"
+#include "rules/Period.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/SampleSale.h"
@@ -57,8 +58,12 @@ protected:
         return r;
     }
 
+    // The export of the period of the sales appended, all of one period.
     QString exportedText(const QString& shipperFallback = {}) {
-        result = ExportAgXML(*data, shipperFallback);
+        const SalesRecord first = SalesRecordOf(data->UFTRS.rowAt(0));
+        result = ExportAgXML(
+            *data, *PeriodOf(*data, first.StoreID, first.STATE, first.FERTYEAR, first.PERIOD),
+            shipperFallback);
         QFile file(result.filePath);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll());
@@ -127,8 +132,15 @@ TEST_F(AgXMLExchange, FileNamesFromRecordFieldsAreMadeSafe) {
     EXPECT_EQ(result.filePath, data->UsrPath + QStringLiteral("AL0316___x_1.xml"));
 }
 
-TEST_F(AgXMLExchange, AnEmptyPeriodIsRefused) {
-    EXPECT_THROW(ExportAgXML(*data, {}), store::Error);
+TEST_F(AgXMLExchange, APeriodWithoutSalesIsItsZeroTonnageReportNamedByTheStore) {
+    const Period march = *PeriodOf(*data, QStringLiteral("0S1001"), QStringLiteral("AL"),
+                                   QStringLiteral("1516"), QStringLiteral("03"));
+    result = ExportAgXML(*data, march, {});
+    EXPECT_EQ(result.baseName, QStringLiteral("AL0316000000")); // no store record
+    TAgXML read(data->UsrPath);
+    read.LoadXML(result.filePath);
+    EXPECT_TRUE(read.EndOfDetail());
+    EXPECT_EQ(read.FromYearMonth, QStringLiteral("2015-09"));
 }
 
 // A report as another program may write it, with the given details.

@@ -3,10 +3,12 @@
 // and the three report files written for it import into an empty folder with the same
 // fertilizer year, period and every field the format carries.
 #include "data/FirstTimeSetup.h"
+#include "ledger/Ledger.h"
 #include "reports/AgXMLExport.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportImport.h"
 #include "reports/ReportRun.h"
+#include "rules/Period.h"
 #include "rules/Periods.h"
 #include "rules/ReportSelection.h"
 #include "rules/SaleEntry.h"
@@ -135,15 +137,15 @@ protected:
         return entry;
     }
 
-    // Writes the report file of the kind for the selected period and imports it into the
-    // empty folder; returns the sales it appended there.
-    std::vector<SalesRecord> writtenAndReadBack(ReportFileKind kind) {
+    // Writes the report file of the kind for the period and imports it into the empty folder;
+    // returns the sales it appended there.
+    std::vector<SalesRecord> writtenAndReadBack(const Period& period, ReportFileKind kind) {
         QString path;
         if (kind == ReportFileKind::AgXml) {
-            path = ExportAgXML(*data, QStringLiteral("004711")).filePath;
+            path = ExportAgXML(*data, period, QStringLiteral("004711")).filePath;
         } else {
             const TonnageReportOutput report =
-                MakeTonnageReport(*data, data->cStates.text(u"STATENAME"),
+                MakeTonnageReport(*data, period,
                                   kind == ReportFileKind::Std ? RecordFileFormat::FixedWidth
                                                               : RecordFileFormat::CommaSeparated,
                                   true);
@@ -187,15 +189,16 @@ TEST_P(ReportingYearLaw, EveryPeriodIsListedSelectedAndReadBackWhole) {
     EXPECT_EQ(size_t(history.size()), salesByText.size()) << "one text per period";
 
     for (const auto& [text, expected] : salesByText) {
-        const ReportSelection selection = SelectReport(*data, text);
-        ASSERT_TRUE(selection.selected) << text.toStdString();
-        const std::vector<SalesRecord> shown = shownSales(data->UFTRS);
+        const std::optional<Period> period = ParseHistoryText(*data, text);
+        ASSERT_TRUE(period) << text.toStdString();
+        const std::vector<SalesRecord> shown = shownSales(Ledger(*data).sales(*period).table());
         const std::vector<F> all{F::StoreID, F::STATE, F::FERTYEAR, F::PERIOD, F::QUANTITY};
         ASSERT_EQ(projected(shown, all), projected(expected, all)) << text.toStdString();
         for (ReportFileKind kind :
              {ReportFileKind::Std, ReportFileKind::Csv, ReportFileKind::AgXml}) {
             const std::vector<F> fields = fieldsOf(kind);
-            EXPECT_EQ(projected(writtenAndReadBack(kind), fields), projected(shown, fields))
+            EXPECT_EQ(projected(writtenAndReadBack(*period, kind), fields),
+                      projected(shown, fields))
                 << text.toStdString() << ", kind " << int(kind);
         }
     }

@@ -50,58 +50,26 @@ TEST_F(ReportSelectionTest, HistoryHasOneEntryPerPeriodInTableOrder) {
                            QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015")}));
 }
 
-TEST_F(ReportSelectionTest, ChoosingAnEntryFiltersToItsPeriodAndStore) {
+// The window's grid may show one period with its cursor on a sale: the history is still every
+// period, and the grid keeps what it shows.
+TEST_F(ReportSelectionTest, TheHistoryIsReadWhateverTheSalesTableShowsAndMovesNothing) {
     addSale("0S1001", "AL", "1516", "01");
     addSale("0S1001", "AL", "1516", "02");
+    addSale("0S1001", "AL", "1516", "02");
     addSale("0S1002", "GA", "1516", "14");
-    addSale("0S1002", "GA", "1516", "14");
-    const ReportSelection july =
-        SelectReport(*data, QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"));
-    EXPECT_TRUE(july.selected);
-    EXPECT_EQ(
-        sales().filter(),
-        QStringLiteral("StoreID='0S1001' and State='AL' and Period='01' and FertYear='1516'"));
-    EXPECT_TRUE(sales().filtered());
-    EXPECT_EQ(sales().recordCount(), 1);
-    EXPECT_EQ(data->firms.CurrentStoreID, QStringLiteral("0S1001"));
-    EXPECT_EQ(july.baseName, QStringLiteral("AL0116000000")); // no store record
+    const QString filter = QStringLiteral("StoreID='0S1001' and Period='02'");
+    sales().setFilter(filter);
+    sales().setFiltered(true);
+    sales().last();
+    ASSERT_EQ(sales().recNo(), 2);
 
-    const ReportSelection quarter =
-        SelectReport(*data, QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015"));
-    EXPECT_EQ(quarter.period, QStringLiteral("14"));
-    EXPECT_EQ(quarter.fertYear, QStringLiteral("1516"));
-    EXPECT_EQ(sales().recordCount(), 2);
-    EXPECT_EQ(data->cStates.text(u"STATEID"), QStringLiteral("GA"));
-
-    // With a selection in place the history is complete and the selection stays.
     EXPECT_EQ(ReportHistory(*data).size(), 3);
+    EXPECT_TRUE(
+        ReportHistoryHolds(*data, QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015")));
+    EXPECT_EQ(sales().filter(), filter);
+    EXPECT_TRUE(sales().filtered());
     EXPECT_EQ(sales().recordCount(), 2);
-}
-
-TEST_F(ReportSelectionTest, TextsThatAreNoPeriodChangeNothing) {
-    addSale("0S1001", "AL", "1516", "01");
-    data->firms.CurrentStoreID = QStringLiteral("0S1001");
-    for (const QString& text :
-         {noHistorySelected, QStringLiteral("0S1002 in ZZ  Jul 1, 2015 - Jul 31, 2015"),
-          QStringLiteral("0S1002 in AL  Jul 1, 20x5 - Jul 31, 2015"),
-          QStringLiteral("0S1002 in AL  Jly 1, 2015 - Jul 31, 2015"), QString()}) {
-        const ReportSelection selection = SelectReport(*data, text);
-        EXPECT_FALSE(selection.selected) << text.toStdString();
-        EXPECT_EQ(selection.baseName, text);
-        EXPECT_FALSE(sales().filtered());
-        EXPECT_EQ(data->firms.CurrentStoreID, QStringLiteral("0S1001"));
-    }
-}
-
-TEST_F(ReportSelectionTest, ShipperIDsAreSixDigitsFromTheStoreRecord) {
-    const QString store = addStore("AL", "4711");
-    EXPECT_EQ(ShipperIDOf(*data, store, QStringLiteral("AL")), QStringLiteral("004711"));
-    EXPECT_EQ(data->firms.CurrentFirmType, int(AllFirms));
-    EXPECT_EQ(ShipperIDOf(*data, QStringLiteral("0S9999"), QStringLiteral("AL")),
-              QStringLiteral("000000"));
-    EXPECT_EQ(ReportFileBaseName(*data, store, QStringLiteral("AL"), QStringLiteral("03"),
-                                 QStringLiteral(" 516")),
-              QStringLiteral("AL0316004711"));
+    EXPECT_EQ(sales().recNo(), 2);
 }
 
 TEST_F(ReportSelectionTest, LabelsOfFileKeysShowTheShippersStore) {

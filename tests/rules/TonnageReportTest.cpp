@@ -50,13 +50,8 @@ INSTANTIATE_TEST_SUITE_P(UnitedStates, AmountTextTest,
 
 class TonnageReportTest : public RulesFixture {
 protected:
-    void SetUp() override {
-        RulesFixture::SetUp();
-        data->CreateReport();
-    }
     QStringList print(const TonnageSums& sums, const QString& stateName) {
-        sums.WriteTo(data->Report);
-        return PrintReport(data->Report, stateName, data->cCounties);
+        return PrintReport(sums, stateName, data->cCounties);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "reports/AgXMLExport.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportRun.h"
+#include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "tests/app/RecordedFileDialogs.h"
 #include "tests/ui/WindowFixture.h"
@@ -194,18 +195,18 @@ private:
         AppendSalesRecords(data.UFTRS, sold);
         const QStringList history = ReportHistory(data);
         QCOMPARE(history, QStringList{kJulyLabel});
-        QVERIFY(SelectReport(data, history.first()).selected);
-        const QString stateName = data.cStates.text(u"STATENAME");
+        const std::optional<Period> july = ParseHistoryText(data, history.first());
+        QVERIFY(july);
         const TonnageReportOutput std =
-            MakeTonnageReport(data, stateName, RecordFileFormat::FixedWidth, true);
+            MakeTonnageReport(data, *july, RecordFileFormat::FixedWidth, true);
         const TonnageReportOutput csv =
-            MakeTonnageReport(data, stateName, RecordFileFormat::CommaSeparated, false);
+            MakeTonnageReport(data, *july, RecordFileFormat::CommaSeparated, false);
         QCOMPARE(RecordFileBaseName(std.first), kReportName);
         stdLines = std.fileLines();
         csvLines = csv.fileLines();
         WriteReportFile(path(ReportFileKind::Std), stdLines);
         WriteReportFile(path(ReportFileKind::Csv), csvLines);
-        QCOMPARE(ExportAgXML(data, QString()).baseName, kReportName);
+        QCOMPARE(ExportAgXML(data, *july, QString()).baseName, kReportName);
     }
 
     bool m_pad;
@@ -429,8 +430,9 @@ void BackupPageTest::importNeedsAFileChosenSinceTheLastImport() {
     } else if (before == u"export") {
         // A report export names the file it wrote and its kind, as "Rpt XML" does.
         w.f.data->firms.ClearStoreFilters();
-        QVERIFY(SelectReport(*w.f.data, kJulyLabel).selected);
-        w.state().RptFileName = ExportAgXML(*w.f.data, QString()).baseName;
+        const std::optional<Period> july = ParseHistoryText(*w.f.data, kJulyLabel);
+        QVERIFY(july);
+        w.state().RptFileName = ExportAgXML(*w.f.data, *july, QString()).baseName;
         w.state().ReportFileKind = int(ReportFileKind::AgXml);
     }
     w.f.messages.shown.clear();

@@ -425,19 +425,16 @@ void OrdersPageTest::tabletXmlWithoutAnEntryTakesTheStartPagePeriod() {
     // The second click empties the list and shows every sale.
     getHistoryButton(orders)->click();
     QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->currentIndex(), -1);
+    // The Start page's shipping date names the period: July 2015, whose three sales are
+    // written, not the others the grid shows.
+    child<QDateEdit>(f.window->start(), "Date")->setDate(QDate(2015, 7, 20));
+    QCOMPARE(child<QLabel>(f.window->start(), "ReportingPeriod")->text(), QStringLiteral("01"));
     child<QPushButton>(orders, "SaveXML")->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join('\n')));
     const QString text = fileText(f.userFile(QStringLiteral("AL0116004711.xml")));
     QVERIFY(text.contains(QStringLiteral("<ns1:DocumentIdentifier>AL0116004711<")));
-    QCOMPARE(text.count(QStringLiteral("<ns1:County>")), 5);
-    // The months are those of the period the Start page shows for the shipping date.
-    const int period = child<QLabel>(f.window->start(), "ReportingPeriod")->text().toInt();
-    const int month = (period + 5) % 12 + 1; // Alabama is monthly, its year begins in July
-    QVERIFY2(
-        text.contains(QStringLiteral("<ns1:FromYearMonth>") +
-                      QString::number(child<QDateEdit>(f.window->start(), "Date")->date().year()) +
-                      '-' + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) + '<'),
-        qPrintable(text.left(2000)));
+    QCOMPARE(text.count(QStringLiteral("<ns1:County>")), 3);
+    QVERIFY(text.contains(QStringLiteral("<ns1:FromYearMonth>2015-07<")));
 }
 
 void OrdersPageTest::onlyTheOptionalViewWritesFullRecords_data() {
