@@ -1,7 +1,8 @@
 #include "cli/CommandLine.h"
 
 bool IsCommandSwitch(const QString& name) {
-    return name == u"pesticide" || name == u"optional" || name == u"record";
+    return name == u"pesticide" || name == u"optional" || name == u"record" || name == u"apply" ||
+           name == u"again" || name == u"replace";
 }
 
 CommandArguments::CommandArguments(const QStringList& arguments, const QSet<QString>& valueOptions,

@@ -28,7 +28,7 @@ private:
     QString m_message;
 };
 
-// True for the options that take no value in any command ("pesticide", "optional").
+// True for the options that take no value in any command ("pesticide", "optional", "apply").
 bool IsCommandSwitch(const QString& name);
 
 // The arguments after the command: positional values, options with a value ("--zip 35630")

@@ -21,6 +21,9 @@ void StateCommand(Session& session, const QStringList& arguments, QTextStream& o
 void CustomerCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void DueCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void CheckCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void ImportSalesCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void MappingCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void ProductsCommand(Session& session, const QStringList& arguments, QTextStream& out);
 // Works on the folders and the database rather than on a session's tables: it copies them.
 void MigrateCommand(const DataFolders& folders, const QStringList& arguments, QTextStream& out);
 // Works on the file it is given alone.

@@ -23,12 +23,22 @@ struct Command {
 
 const Command* commandNamed(const QString& name) {
     static const Command commands[] = {
-        {"setup", SetupCommand, true},    {"history", HistoryCommand, false},
-        {"report", ReportCommand, true},  {"import", ImportCommand, true},
-        {"sales", SalesCommand, false},   {"sale", SaleCommand, true},
-        {"stores", StoresCommand, false}, {"licence", LicenceCommand, true},
-        {"state", StateCommand, false},   {"customer", CustomerCommand, true},
-        {"due", DueCommand, false},       {"check", CheckCommand, false},
+        {"setup", SetupCommand, true},
+        {"history", HistoryCommand, false},
+        {"report", ReportCommand, true},
+        {"import", ImportCommand, true},
+        {"sales", SalesCommand, false},
+        {"sale", SaleCommand, true},
+        {"stores", StoresCommand, false},
+        {"licence", LicenceCommand, true},
+        {"state", StateCommand, false},
+        {"customer", CustomerCommand, true},
+        {"due", DueCommand, false},
+        {"check", CheckCommand, false},
+        // The mappings live beside the tables, which example data does not concern.
+        {"import-sales", ImportSalesCommand, true},
+        {"mapping", MappingCommand, false},
+        {"products", ProductsCommand, false},
     };
     for (const Command& command : commands) {
         if (name == QLatin1String(command.name))
