@@ -12,7 +12,7 @@ cli() { TONVALE_USER_DOCUMENTS="$work/$1" "$bin/tonvale-cli" "${@:2}"; }
 
 # seed_folder FOLDER: the first store (Florence, Alabama) and one sale of March 2016.
 seed_folder() {
-    cli "$1" setup --zip 35630 --shipper 9126 >/dev/null
+    cli "$1" setup --name "Hill Farm Supply" --zip 35630 --shipper 9126 >/dev/null
     cli "$1" sale --date 2016-03-10 --zip 35630 --shipper 9126 --n 10 --p 10 --k 10 --tons 1.5 >/dev/null
 }
 

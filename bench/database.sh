@@ -25,7 +25,7 @@ database() {
     uri=${TONVALE_TEST_DATABASE/\/tonvale_test\?//bench_$n?}
     psql -q "$TONVALE_TEST_DATABASE" -c "CREATE DATABASE bench_$n" >/dev/null
     make_lines "$n" "$template" >"$work/lines$n.txt"
-    cli "files$n" setup --zip 35630 --shipper 9126 >/dev/null
+    cli "files$n" setup --name "Hill Farm Supply" --zip 35630 --shipper 9126 >/dev/null
     cli "files$n" import "$work/lines$n.txt" >/dev/null
     cli "files$n" migrate --to "$uri" >/dev/null
     rm -rf "${work:?}/files$n"

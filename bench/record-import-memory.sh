@@ -21,7 +21,7 @@ awk -v header="$header" -v line="$record" -v n="$lines" \
 
 for file in "$work/AL0916009126.txt" "$work/AL0916009126.csv"; do
     reader="reader-${file##*.}"
-    cli "$reader" setup --zip 35630 --shipper 9126 >/dev/null
+    cli "$reader" setup --name "Hill Farm Supply" --zip 35630 --shipper 9126 >/dev/null
     peak=$(TONVALE_USER_DOCUMENTS="$work/$reader" peak_kb "$bin/tonvale-cli" import "$file")
     size=$(( $(stat -c %s "$file") / 1024 ))
     echo "${file##*.}: lines: $lines  file: $((size / 1024)) MB  import peak: $((peak / 1024)) MB"

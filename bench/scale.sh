@@ -51,13 +51,13 @@ for n in "${sizes[@]}"; do
     folder=s$n
     file="$work/AL0916009126.txt"
     make_lines "$n" "$template" >"$file"
-    cli "$folder" setup --zip 35630 --shipper 9126 >/dev/null
+    cli "$folder" setup --name "Hill Farm Supply" --zip 35630 --shipper 9126 >/dev/null
 
     # import into a folder that has only its store
     best_import=""
     for ((r = 0; r < runs; r++)); do
         rm -rf "$work/imp"
-        cli imp setup --zip 35630 --shipper 9126 >/dev/null
+        cli imp setup --name "Hill Farm Supply" --zip 35630 --shipper 9126 >/dev/null
         start=$(date +%s%N)
         cli imp import "$file" >/dev/null
         t=$((($(date +%s%N) - start) / 1000))
@@ -65,7 +65,7 @@ for n in "${sizes[@]}"; do
     done
     import_s=$(awk -v us="$best_import" 'BEGIN { printf "%.3f", us / 1e6 }')
     rm -rf "$work/imp"
-    cli imp setup --zip 35630 --shipper 9126 >/dev/null
+    cli imp setup --name "Hill Farm Supply" --zip 35630 --shipper 9126 >/dev/null
     import_mb=$(TONVALE_USER_DOCUMENTS="$work/imp" peak_mb "$bin/tonvale-cli" import "$file")
     rm -rf "$work/imp" "$work/load.db"
     load_floor=$(seconds sh -c "rm -f '$work/load.db'; awk -f '$work/load.awk' '$file' | sqlite3 '$work/load.db' 'CREATE TABLE t(a,b,c,d,e,f,g,h)' '.mode csv' '.import /dev/stdin t'")

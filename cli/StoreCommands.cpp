@@ -2,34 +2,39 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
-#include "data/FirstTimeSetup.h"
-#include "rules/ShipperId.h"
-#include "rules/ZipSearch.h"
+#include "ledger/FirstStore.h"
 #include "store/Error.h"
 
 void SetupCommand(Session& session, const QStringList& arguments, QTextStream& out) {
-    const CommandArguments args(arguments, {QStringLiteral("zip"), QStringLiteral("shipper")}, {});
+    const CommandArguments args(arguments,
+                                {QStringLiteral("zip"), QStringLiteral("shipper"),
+                                 QStringLiteral("name"), QStringLiteral("address"),
+                                 QStringLiteral("phone"), QStringLiteral("email"),
+                                 QStringLiteral("licence")},
+                                {});
     args.allowPositional(0);
-    const QString zip = args.required(QStringLiteral("zip"));
-    QString shipper;
-    try {
-        shipper = CheckedSetupShipperID(args.required(QStringLiteral("shipper")));
-    } catch (const store::Error& e) {
-        throw RefusedInput(QStringLiteral("--shipper: %1.").arg(e.message()));
-    }
+    FirstStore store;
+    store.zip = args.required(QStringLiteral("zip"));
+    store.shipperId = args.value(QStringLiteral("shipper"));
+    store.name = args.value(QStringLiteral("name"));
+    store.address = args.value(QStringLiteral("address"));
+    store.phone = args.value(QStringLiteral("phone"));
+    store.email = args.value(QStringLiteral("email"));
+    store.licence = args.value(QStringLiteral("licence"));
     if (session.hasStore())
         throw RefusedInput(QStringLiteral("A store exists already (%1); setup makes only the "
                                           "first store.")
                                .arg(session.data().firms.CurrentStoreID));
     TuData& data = session.data();
-    const std::optional<ZipPlace> place = FindZipCode(data, zip);
-    if (!place)
-        throw RefusedInput(QStringLiteral("--zip: no ZIP code begins with \"%1\".").arg(zip));
+    QStringList problems;
+    for (const FirstStoreProblem& problem : FirstStoreProblems(data, store))
+        problems.append(problem.message);
+    if (!problems.isEmpty())
+        throw RefusedInput(problems.join(u'\n'));
     // The other first-use tables reach the disk before the store does: a failure of theirs
     // leaves no store behind to refuse a retry.
     data.saveDealerChanges();
-    SetUpFirstStore(data, zip, shipper, place->countyKey);
-    out << data.firms.CurrentStoreID << '\n';
+    out << SetUpFirstStore(data, store).storeId << '\n';
 }
 
 void StoresCommand(Session& session, const QStringList& arguments, QTextStream& out) {

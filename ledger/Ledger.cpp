@@ -103,12 +103,7 @@ QStringList SaleOutcome::messages() const {
 }
 
 QString RecordedSale::placeText() const {
-    QString county = place.countyName.trimmed();
-    if (!county.isEmpty() && !county.endsWith(QLatin1String("County"), Qt::CaseInsensitive))
-        county += QStringLiteral(" County");
-    if (place.state.isEmpty())
-        return county;
-    return county.isEmpty() ? place.state : county + QStringLiteral(", ") + place.state;
+    return PlaceText(place);
 }
 
 QString RecordedSale::summary() const {

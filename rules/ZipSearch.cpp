@@ -46,6 +46,20 @@ std::optional<ZipPlace> LookUpZipCode(TuData& data, const QString& zip) {
     return place;
 }
 
+QString CountyText(const ZipPlace& place) {
+    QString county = place.countyName.trimmed();
+    if (!county.isEmpty() && !county.endsWith(QLatin1String("County"), Qt::CaseInsensitive))
+        county += QStringLiteral(" County");
+    return county;
+}
+
+QString PlaceText(const ZipPlace& place) {
+    const QString county = CountyText(place);
+    if (place.state.isEmpty())
+        return county;
+    return county.isEmpty() ? place.state : county + QStringLiteral(", ") + place.state;
+}
+
 QString ZipCodeNotFound(const QString& zip) {
     return QStringLiteral("ZIP code %1 was not found").arg(zip);
 }

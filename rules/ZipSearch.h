@@ -23,6 +23,11 @@ std::optional<ZipPlace> FindZipCode(TuData& data, const QString& typed);
 // ZIP code, county, state and period stay as they are. Nothing when the table has no such ZIP.
 std::optional<ZipPlace> LookUpZipCode(TuData& data, const QString& zip);
 
+// "Lauderdale County" (a name that says County already keeps it as it is; empty without one).
+QString CountyText(const ZipPlace& place);
+// "Lauderdale County, AL"
+QString PlaceText(const ZipPlace& place);
+
 // The length of a whole ZIP code, and the message for one the ZIP code table lacks:
 // "ZIP code 99999 was not found".
 inline constexpr int zipCodeLength = 5;

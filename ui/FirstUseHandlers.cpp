@@ -1,10 +1,11 @@
 // The helps for a new dealer: first-time setup from the Start page and the example data of
 // the Firms page, with the Start page's banner that tells example data is in place.
 #include "data/ExampleData.h"
-#include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
+#include "ledger/FirstStore.h"
 #include "rules/ShipperId.h"
 #include "store/Error.h"
+#include "ui/FirstStoreForm.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notices.h"
@@ -16,14 +17,26 @@
 #include <QPushButton>
 
 void TMainForm::btnFirstTimeClick() {
+    FirstStoreForm* form = m_start->firstStoreForm();
+    const FirstStore store = form->typed();
+    // Everything is checked before anything is stored; the problems stand beside the form.
+    const QList<FirstStoreProblem> problems = FirstStoreProblems(m_data, store);
+    form->showProblems(problems);
+    if (!problems.isEmpty())
+        return;
     try {
-        SetUpFirstStore(m_data, m_start->zipCode(), CheckedSetupShipperID(m_start->shipperId()),
-                        m_start->countyKey());
+        // The other first-use tables reach the disk before the store does, as the command
+        // line's setup writes them.
+        m_data.saveDealerChanges();
+        const FirstStoreMade made = SetUpFirstStore(m_data, store);
+        useFirstStore();
+        FillStoreList();
+        m_data.Firm.first();
+        m_start->showFirstTimeSetup(false);
+        showNotice(made.summary());
     } catch (const store::Error& e) {
         m_messages.error(e.message());
-        return;
     }
-    m_start->showFirstTimeSetup(false);
 }
 
 void TMainForm::CreateExampleDataClick() {

@@ -2,6 +2,7 @@
 
 #include "data/TuData.h"
 #include "ui/Bindings.h"
+#include "ui/FirstStoreForm.h"
 #include "ui/Switch.h"
 
 #include <QComboBox>
@@ -16,6 +17,11 @@
 StartPage::StartPage(TMainForm& form) : Page(form, QStringLiteral("ScaledLayout1")) {
     auto* grid = new QGridLayout(this);
     int row = 0;
+    // First use: the form that sets up the store stands above the sale's fields.
+    StoreForm = new FirstStoreForm(form);
+    StoreForm->setParent(this);
+    StoreForm->setVisible(false);
+    grid->addWidget(StoreForm, row++, 0, 1, 3);
     const auto addRow = [&](const QString& text, QWidget* control, QWidget* extra = nullptr) {
         grid->addWidget(caption(text), row, 0);
         grid->addWidget(control, row, 1, 1, extra ? 1 : 2);
@@ -82,15 +88,6 @@ StartPage::StartPage(TMainForm& form) : Page(form, QStringLiteral("ScaledLayout1
 
     ShipperID = lineEdit("ShipperID");
     addRow(QStringLiteral("Shipper ID"), ShipperID);
-
-    btnFirstTime =
-        named(new QPushButton(
-                  isPad() ? QStringLiteral("Enter your Zip Code and ShipperID and Click to Setup")
-                          : QStringLiteral("Enter Zip Code and ShipperID and Click "),
-                  this),
-              "btnFirstTime");
-    btnFirstTime->setVisible(false);
-    grid->addWidget(btnFirstTime, row++, 0, 1, 3);
 
     grid->setRowStretch(row++, 1);
     ExampleData = named(new QPlainTextEdit(this), "ExampleData");

@@ -7,6 +7,7 @@
 class QComboBox;
 class QDateEdit;
 class QPushButton;
+class FirstStoreForm;
 class Switch;
 
 // Where and when the product was shipped: store, customer, date, ZIP code with the county
@@ -55,9 +56,10 @@ public:
     void resetForNextSale();
     // The store list shows these store names, the first one chosen; empty when there is none.
     void showStores(const QStringList& storeNames);
-    // The first-time setup button, for a dealer without a store, and the banner that says
-    // example data is in place.
+    // The form that sets up the first store, for a dealer without one, and the banner that
+    // says example data is in place.
     void showFirstTimeSetup(bool visible);
+    FirstStoreForm* firstStoreForm() const { return StoreForm; }
     void showExampleDataBanner(bool visible);
 
 signals:
@@ -69,7 +71,7 @@ signals:
     void customerChosen();
     // The chosen customer's usual use of fertilizer, an index of the use list.
     void customerUseShown(int use);
-    // The ZIP code's search button was pressed, and the first-time setup button.
+    // The ZIP code's search button was pressed, and the setup form's "Set Up Store".
     void zipSearchWanted();
     void firstTimeSetupWanted();
 
@@ -92,7 +94,7 @@ private:
     QLabel* FertYear;
     QLabel* ReportingPeriod;
     QLineEdit* ShipperID;
-    QPushButton* btnFirstTime;
+    FirstStoreForm* StoreForm;
     QPlainTextEdit* ExampleData;
 
     void connectHandlers();

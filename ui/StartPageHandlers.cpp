@@ -5,6 +5,7 @@
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
 #include "rules/ZipSearch.h"
+#include "ui/FirstStoreForm.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/StartPage.h"
@@ -25,7 +26,7 @@ void StartPage::connectHandlers() {
     connect(SwitchCustomer, &QCheckBox::toggled, this, &StartPage::SwitchCustomerClick);
     connect(btnCustomer, &QPushButton::clicked, this, &StartPage::btnCustomerClick);
     connect(EditButton1, &QAction::triggered, this, &StartPage::zipSearchWanted);
-    connect(btnFirstTime, &QPushButton::clicked, this, &StartPage::firstTimeSetupWanted);
+    connect(StoreForm, &FirstStoreForm::setUpWanted, this, &StartPage::firstTimeSetupWanted);
     connectStoreList();
 }
 
@@ -92,7 +93,7 @@ void StartPage::showStores(const QStringList& storeNames) {
 }
 
 void StartPage::showFirstTimeSetup(bool visible) {
-    btnFirstTime->setVisible(visible);
+    StoreForm->setVisible(visible);
 }
 
 void StartPage::showExampleDataBanner(bool visible) {

@@ -438,10 +438,12 @@ protected:
     void SetUp() override {
         CliFixture::SetUp();
         ASSERT_TRUE(input.isValid());
-        ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                       QStringLiteral("--shipper"), QStringLiteral("123456")})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            cli({QStringLiteral("setup"), QStringLiteral("--name"),
+                 QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                 QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("123456")})
+                .status,
+            0);
         ASSERT_EQ(
             cli({QStringLiteral("sale"), QStringLiteral("--date"), QStringLiteral("2015-07-10"),
                  QStringLiteral("--zip"), QStringLiteral("35630"), QStringLiteral("--shipper"),

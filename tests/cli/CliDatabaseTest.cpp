@@ -9,7 +9,8 @@
 
 namespace {
 
-const QStringList kSetup{"setup", "--zip", "35630", "--shipper", "9126"};
+const QStringList kSetup{"setup",     "--name", "Hill Farm Supply", "--zip", "35630",
+                         "--shipper", "9126"};
 
 QStringList saleArguments(const QString& tons) {
     return {"sale", "--date", "2016-03-10", "--zip", "35630", "--shipper", "009126", "--n",

@@ -22,7 +22,10 @@ class CliFiling : public CliFixture {
 protected:
     void SetUp() override {
         CliFixture::SetUp();
-        ASSERT_EQ(cli(args({"setup", "--zip", "35630", "--shipper", "123456"})).status, 0);
+        ASSERT_EQ(cli(args({"setup", "--name", "Hill Farm Supply", "--address", "12 Court St",
+                            "--zip", "35630", "--shipper", "123456"}))
+                      .status,
+                  0);
         ASSERT_EQ(cli(args({"licence", "GA", "4711"})).status, 0);
         sale("2015-03-12", "35630", "2");
         sale("2015-07-10", "35630", "2.5");
@@ -341,8 +344,8 @@ TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
     const QString today = QDate::currentDate().toString(QStringLiteral("MMMM d, yyyy"));
     for (const QString& line : {
              QStringLiteral("Georgia Fertilizer Tonnage Report"),
-             QStringLiteral("Store 1001 Name"),
-             QStringLiteral("Store 1001 Address"),
+             QStringLiteral("Hill Farm Supply"),
+             QStringLiteral("12 Court St"),
              QStringLiteral("Florence, AL 35630"),
              QStringLiteral("Licence in GA: 004711"),
              QStringLiteral("Shipper ID: 123456"),

@@ -37,10 +37,12 @@ class CliRefuses : public CliFixture, public ::testing::WithParamInterface<Refus
 protected:
     void SetUp() override {
         CliFixture::SetUp();
-        ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                       QStringLiteral("--shipper"), QStringLiteral("123456")})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            cli({QStringLiteral("setup"), QStringLiteral("--name"),
+                 QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                 QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("123456")})
+                .status,
+            0);
         ASSERT_EQ(cli(sale({})).status, 0);
         QFile bad(userPath() + kFile);
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -126,8 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "--store: there is no store \"0S9999\""},
         RefusedCase{"SecondSetup",
-                    {QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("30002"),
-                     QStringLiteral("--shipper"), QStringLiteral("1")},
+                    {QStringLiteral("setup"), QStringLiteral("--name"),
+                     QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                     QStringLiteral("30002"), QStringLiteral("--shipper"), QStringLiteral("1")},
                     1,
                     "A store exists already"},
         // Neither in the history nor due: a month of a state where the store has no licence.
@@ -160,8 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A sale says in words what was recorded; the shipper ID defaults to the store's licence in
 // the state of sale.
 TEST_F(CliFixture, ASaleSaysWhatWasRecorded) {
-    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                   QStringLiteral("--shipper"), QStringLiteral("123456")})
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--name"),
+                   QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                   QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("123456")})
                   .status,
               0);
     ASSERT_EQ(
@@ -184,8 +188,9 @@ TEST_F(CliFixture, ASaleSaysWhatWasRecorded) {
 }
 
 TEST_F(CliFixture, AnOptionsValueIsNeverHelpOrAnOption) {
-    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                   QStringLiteral("--shipper"), QStringLiteral("4711")})
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--name"),
+                   QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                   QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("4711")})
                   .status,
               0);
     for (const QString& ref :
@@ -204,17 +209,20 @@ TEST_F(CliFixture, AnOptionsValueIsNeverHelpOrAnOption) {
 }
 
 TEST_F(CliFixture, SetupRefusesAShipperIDThatIsNotOneToSixDigits) {
-    const Run run = cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                         QStringLiteral("--shipper"), QStringLiteral("12-345")});
+    const Run run =
+        cli({QStringLiteral("setup"), QStringLiteral("--name"), QStringLiteral("Hill Farm Supply"),
+             QStringLiteral("--zip"), QStringLiteral("35630"), QStringLiteral("--shipper"),
+             QStringLiteral("12-345")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("--shipper: Shipper ID: \"12-345\"")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Shipper ID: \"12-345\" is not 1 to 6 digits")))
         << run.err.toStdString();
     EXPECT_TRUE(cli({QStringLiteral("stores")}).out.isEmpty());
 }
 
 TEST_F(CliFixture, ASpreadsheetsCsvFileWithAByteOrderMarkImports) {
-    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                   QStringLiteral("--shipper"), QStringLiteral("123456")})
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--name"),
+                   QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                   QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("123456")})
                   .status,
               0);
     QFile file(userPath() + kFile);
@@ -241,7 +249,7 @@ TEST_F(CliFixture, HelpNamesEveryCommand) {
     const Run run = cli({QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0);
     const QString text = run.out.join(QLatin1Char('\n'));
-    for (const char* command : {"setup --zip", "history", "report \"HISTORY TEXT\"", "import FILE",
+    for (const char* command : {"setup --name", "history", "report \"HISTORY TEXT\"", "import FILE",
                                 "sales [", "sale --date", "stores", "--store ID"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(command))) << command;
 }
@@ -255,21 +263,50 @@ TEST_F(CliFixture, WithoutSalesHistoryAndSalesPrintNothing) {
 }
 
 TEST_F(CliFixture, SetupMakesTheFirstStoreAndItsLicence) {
-    const Run run = cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                         QStringLiteral("--shipper"), QStringLiteral("9126")});
+    const Run run =
+        cli({QStringLiteral("setup"), QStringLiteral("--name"), QStringLiteral("Hill Farm Supply"),
+             QStringLiteral("--address"), QStringLiteral("12 Court St"), QStringLiteral("--phone"),
+             QStringLiteral("(256) 555-0100"), QStringLiteral("--email"),
+             QStringLiteral("office@hillfarm.example"), QStringLiteral("--zip"),
+             QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("9126"),
+             QStringLiteral("--licence"), QStringLiteral("4711")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("stores")}).out,
-              QStringList{QStringLiteral("0S1001\tStore 1001 Name\tAL\t35630\t009126")});
+              QStringList{QStringLiteral("0S1001\tHill Farm Supply\tAL\t35630\t009126")});
     TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), user.path()));
     data.firms.FilterFirms(AllFirms);
     EXPECT_EQ(data.Firm.lookup(QStringLiteral("FirmID"), QStringLiteral("AL"),
                                QStringLiteral("FirmShipperID")),
-              QStringLiteral("009126"));
+              QStringLiteral("004711"));
+    ASSERT_TRUE(data.Firm.locate(QStringLiteral("FirmID"), QStringLiteral("0S1001")));
+    EXPECT_EQ(data.Firm.text(u"FirmAddress"), QStringLiteral("12 Court St"));
+    EXPECT_EQ(data.Firm.text(u"FirmCity"), QStringLiteral("Florence"));
+    EXPECT_EQ(data.Firm.text(u"FirmPhone"), QStringLiteral("(256) 555-0100"));
+    EXPECT_EQ(data.Firm.text(u"FirmeMail"), QStringLiteral("office@hillfarm.example"));
+}
+
+// Every problem is named at once, and nothing is stored.
+TEST_F(CliFixture, SetupRefusesABlankNameAndNamesEveryProblem) {
+    for (const QString& name : {QString(), QStringLiteral("   ")}) {
+        QStringList arguments{QStringLiteral("setup"),  QStringLiteral("--zip"),
+                              QStringLiteral("3563"),   QStringLiteral("--email"),
+                              QStringLiteral("office"), QStringLiteral("--shipper"),
+                              QStringLiteral("9126")};
+        if (!name.isNull())
+            arguments << QStringLiteral("--name") << name;
+        const Run run = cli(arguments);
+        EXPECT_EQ(run.status, 1);
+        for (const char* problem : {"Store name: a store needs a name",
+                                    "ZIP code 3563 is not a five-digit code", "E-mail: \"office\""})
+            EXPECT_TRUE(run.err.contains(QString::fromLatin1(problem))) << run.err.toStdString();
+        EXPECT_TRUE(cli({QStringLiteral("stores")}).out.isEmpty());
+    }
 }
 
 TEST_F(CliFixture, SaleWithATaxPayerCarriesTheFirm) {
-    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                   QStringLiteral("--shipper"), QStringLiteral("9126")})
+    ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--name"),
+                   QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                   QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("9126")})
                   .status,
               0);
     {

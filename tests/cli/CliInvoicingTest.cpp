@@ -11,7 +11,10 @@ class CliInvoicing : public CliFixture {
 protected:
     void SetUp() override {
         CliFixture::SetUp();
-        ASSERT_EQ(cli({"setup", "--zip", "40507", "--shipper", "4711"}).status, 0);
+        ASSERT_EQ(
+            cli({"setup", "--name", "Hill Farm Supply", "--zip", "40507", "--shipper", "4711"})
+                .status,
+            0);
         exportFile = user.filePath(QStringLiteral("invoices.csv"));
         QFile file(exportFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

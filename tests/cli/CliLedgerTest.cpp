@@ -15,7 +15,8 @@
 
 namespace {
 
-const QStringList kSetup{"setup", "--zip", "35630", "--shipper", "9126"};
+const QStringList kSetup{"setup",     "--name", "Hill Farm Supply", "--zip", "35630",
+                         "--shipper", "9126"};
 
 QStringList saleArguments(const QString& tons) {
     return {"sale", "--date", "2016-03-10", "--zip", "35630", "--shipper", "009126", "--n",
@@ -153,9 +154,10 @@ TEST_F(CliLedger, ASaleOnAFullDiskChangesNothingAndARetryStoresItOnce) {
 // Setup when a first-use table cannot be written (a folder stands where its file would):
 // exit 1 leaves no store behind, and once the way is clear a retry sets it up.
 TEST_F(CliFixture, SetupThatCannotWriteATableLeavesNoStoreAndARetryWorks) {
-    const QStringList setup{QStringLiteral("setup"), QStringLiteral("--zip"),
-                            QStringLiteral("35630"), QStringLiteral("--shipper"),
-                            QStringLiteral("9126")};
+    const QStringList setup{
+        QStringLiteral("setup"), QStringLiteral("--name"), QStringLiteral("Hill Farm Supply"),
+        QStringLiteral("--zip"), QStringLiteral("35630"),  QStringLiteral("--shipper"),
+        QStringLiteral("9126")};
     for (const char* table : {"UFTRS.CDS", "GRADES.CDS"}) {
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -254,7 +256,7 @@ TEST_F(CliFixture, ASetupKilledAtAnyMomentLeavesNoStoreOrAWholeOne) {
         }
         ++complete;
         EXPECT_EQ(stores.out,
-                  QStringList{QStringLiteral("0S1001\tStore 1001 Name\tAL\t35630\t009126")})
+                  QStringList{QStringLiteral("0S1001\tHill Farm Supply\tAL\t35630\t009126")})
             << "round " << round;
         TuData data(DataFolders::under(QStringLiteral(TONVALE_TEST_SHARE_DIR), folder.path()));
         data.firms.FilterFirms(AllFirms);

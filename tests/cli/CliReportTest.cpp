@@ -17,8 +17,9 @@ protected:
     void SetUp() override {
         CliFixture::SetUp();
         const Run setup =
-            cli({QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                 QStringLiteral("--shipper"), QStringLiteral("123456")});
+            cli({QStringLiteral("setup"), QStringLiteral("--name"),
+                 QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                 QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("123456")});
         ASSERT_EQ(setup.status, 0) << setup.err.toStdString();
         ASSERT_EQ(setup.out, QStringList{QStringLiteral("0S1001")});
         addGeorgiaStore();
@@ -177,8 +178,9 @@ TEST_P(CliReportRoundTrip, ImportingTheFileGivesBackTheSales) {
         QTemporaryDir other;
         ASSERT_TRUE(QDir().mkpath(other.path() + QStringLiteral("/Marrowby/TonvaleMobile")));
         ASSERT_EQ(cliIn(other.path(),
-                        {QStringLiteral("setup"), QStringLiteral("--zip"), QStringLiteral("35630"),
-                         QStringLiteral("--shipper"), QStringLiteral("1")})
+                        {QStringLiteral("setup"), QStringLiteral("--name"),
+                         QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
+                         QStringLiteral("35630"), QStringLiteral("--shipper"), QStringLiteral("1")})
                       .status,
                   0);
         const Run import = cliIn(other.path(), {QStringLiteral("import"), file});

@@ -14,7 +14,8 @@ class CliSetup : public CliFixture {
 protected:
     void SetUp() override {
         CliFixture::SetUp();
-        const Run setup = cli(args({"setup", "--zip", "35630", "--shipper", "123456"}));
+        const Run setup = cli(
+            args({"setup", "--name", "Hill Farm Supply", "--zip", "35630", "--shipper", "123456"}));
         ASSERT_EQ(setup.status, 0) << setup.err.toStdString();
     }
 };

@@ -2,7 +2,6 @@
 // refuses to work on files that the database has replaced.
 #include "data/DatabaseChoice.h"
 #include "data/ExampleData.h"
-#include "data/FirstTimeSetup.h"
 #include "data/UserFolderWatch.h"
 #include "store/DatabaseSetting.h"
 #include "store/Error.h"
@@ -91,8 +90,10 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, QStringLiteral("35630"), QStringLiteral("123456"),
-                        QStringLiteral("AL077"));
+        data->firms.SelectState(QStringLiteral("AL"));
+        data->firms.AddStore(QStringLiteral("35630"));
+        data->firms.AddLicenseFirm(QStringLiteral("123456"));
+        data->Firm.saveToFile();
         data->firms.FilterFirms(AllFirms);
         firmRows = data->Firm.recordCount();
         ASSERT_EQ(firmRows, 2) << "the store and its licence";

@@ -1,7 +1,7 @@
 #include "invoicing/SalesExportImport.h"
 
-#include "data/FirstTimeSetup.h"
 #include "invoicing/ProductMapping.h"
+#include "ledger/FirstStore.h"
 #include "ledger/Ledger.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
@@ -19,8 +19,9 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, QStringLiteral("40507"), QStringLiteral("123456"),
-                        QStringLiteral("KY067"));
+        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
+                                .zip = QStringLiteral("40507"),
+                                .shipperId = QStringLiteral("123456")});
         products = std::make_unique<ProductMapping>(data->UsrPath);
         MapSampleProducts(*products);
     }

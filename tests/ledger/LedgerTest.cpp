@@ -1,7 +1,7 @@
 #include "ledger/Ledger.h"
 
 #include "data/FirmRoutines.h"
-#include "data/FirstTimeSetup.h"
+#include "ledger/FirstStore.h"
 #include "store/RowRef.h"
 #include "tests/data/DataFixture.h"
 
@@ -14,8 +14,9 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, QStringLiteral("35630"), QStringLiteral("123456"),
-                        QStringLiteral("AL077"));
+        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
+                                .zip = QStringLiteral("35630"),
+                                .shipperId = QStringLiteral("123456")});
         data->firms.SelectState(QStringLiteral("GA"));
         data->firms.AddLicenseFirm(QStringLiteral("654321"));
         data->Firm.saveToFile();

@@ -2,7 +2,7 @@
 // is listed under the text of its own months; that text selects exactly the period's sales;
 // and the three report files written for it import into an empty folder with the same
 // fertilizer year, period and every field the format carries.
-#include "data/FirstTimeSetup.h"
+#include "ledger/FirstStore.h"
 #include "ledger/Ledger.h"
 #include "reports/AgXMLExport.h"
 #include "reports/ReportFile.h"
@@ -103,7 +103,9 @@ protected:
         const std::optional<ZipPlace> place = FindZipCode(*data, QStringLiteral("35630"));
         ASSERT_TRUE(place);
         countyKey = place->countyKey;
-        SetUpFirstStore(*data, place->zip, QStringLiteral("004711"), countyKey);
+        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
+                                .zip = place->zip,
+                                .shipperId = QStringLiteral("004711")});
         ASSERT_TRUE(SelectState(data->cStates, countyKey.left(2)));
         data->cStates.edit();
         data->cStates.field(u"BegMonth").setInt(GetParam().begMonth);

@@ -158,7 +158,7 @@ void DatabasePanelTest::asksForUnsavedWorkFirst() {
     QVERIFY(w.f.data->Firm.inDatabase());
     QVERIFY(w.f.data->FirstTime);
     QCOMPARE(w.stores(), 0);
-    QVERIFY(!child<QPushButton>(w.f.window.get(), "btnFirstTime")->isHidden());
+    QVERIFY(!child<QWidget>(w.f.window.get(), "FirstStoreForm")->isHidden());
 }
 
 void DatabasePanelTest::leavesTheChoiceToTheEnvironmentWhenSet() {

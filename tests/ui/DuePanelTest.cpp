@@ -2,8 +2,8 @@
 // zero-tonnage report of a period without sales, the check, printing and the PDF.
 #include "ui/DuePanel.h"
 
-#include "data/FirstTimeSetup.h"
 #include "data/SalesRecord.h"
+#include "ledger/FirstStore.h"
 #include "reports/PeriodReport.h"
 #include "tests/support/AgXMLSchema.h"
 #include "tests/ui/WindowFixture.h"
@@ -58,8 +58,9 @@ SalesRecord saleOf(const char* state, const char* period, const char* county,
 // 10 February 2016, on the Orders page.
 DuePanel* openDealer(WindowFixture& f, bool pad) {
     TuData& data = *f.data;
-    SetUpFirstStore(data, QStringLiteral("35630"), QStringLiteral("123456"),
-                    QStringLiteral("AL077"));
+    SetUpFirstStore(data, {.name = QStringLiteral("Hill Farm Supply"),
+                           .zip = QStringLiteral("35630"),
+                           .shipperId = QStringLiteral("123456")});
     data.firms.SelectState(QStringLiteral("GA"));
     data.firms.AddLicenseFirm(QStringLiteral("004711"));
     AppendSalesRecord(data.UFTRS, saleOf("AL", "01", "077", "000002500"));

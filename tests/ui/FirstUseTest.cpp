@@ -30,11 +30,16 @@ QStringList everyRow(store::Table& table) {
     return rows;
 }
 
-// Types the ZIP code and the shipper ID on the Start page and presses the first-time button.
-void setUpFirstStore(TMainForm& window, const QString& zip, const QString& shipper) {
+// Fills in the setup form on the Start page and presses "Set Up Store".
+void setUpFirstStore(TMainForm& window, const QString& zip, const QString& shipper,
+                     const QString& name = QStringLiteral("Hill Farm Supply")) {
     StartPage* start = window.start();
-    child<QLineEdit>(start, "ZipCode")->setText(zip);
-    child<QLineEdit>(start, "ShipperID")->setText(shipper);
+    child<QLineEdit>(start, "StoreName")->setText(name);
+    child<QLineEdit>(start, "StoreAddress")->setText(QStringLiteral("12 Court St"));
+    child<QLineEdit>(start, "StoreZip")->setText(zip);
+    child<QLineEdit>(start, "StorePhone")->setText(QStringLiteral("(256) 555-0100"));
+    child<QLineEdit>(start, "StoreEmail")->setText(QStringLiteral("office@hillfarm.example"));
+    child<QLineEdit>(start, "StoreShipperID")->setText(shipper);
     child<QPushButton>(start, "btnFirstTime")->click();
 }
 
@@ -67,6 +72,8 @@ class FirstUseTest : public QObject {
 private slots:
     void firstTimeSetupMakesTheFirstStore_data();
     void firstTimeSetupMakesTheFirstStore();
+    void setupRefusesABlankNameAndStoresNothing_data() { addLayoutRows(); }
+    void setupRefusesABlankNameAndStoresNothing();
     void exampleDataComesAndGoesAcrossRestarts_data() { addLayoutRows(); }
     void exampleDataComesAndGoesAcrossRestarts();
     void restoreWithoutExampleDataMovesNoFile_data() { addLayoutRows(); }
@@ -121,11 +128,24 @@ void FirstUseTest::firstTimeSetupMakesTheFirstStore() {
     f.openWindow(pad);
     StartPage* start = f.window->start();
     QVERIFY(f.data->FirstTime);
-    QVERIFY(!child<QPushButton>(start, "btnFirstTime")->isHidden());
+    QVERIFY(!child<QWidget>(start, "FirstStoreForm")->isHidden());
 
+    child<QLineEdit>(start, "StoreZip")->setText(zip);
+    QVERIFY2(child<QLabel>(start, "StorePlace")->text().startsWith(city),
+             qPrintable(child<QLabel>(start, "StorePlace")->text()));
+    QCOMPARE(child<QLabel>(start, "LicenceCaption")->text(),
+             QStringLiteral("&Licence in ") + f.data->cStates.lookup(QStringLiteral("STATEID"),
+                                                                     state,
+                                                                     QStringLiteral("STATENAME")));
     setUpFirstStore(*f.window, zip, shipper);
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(child<QPushButton>(start, "btnFirstTime")->isHidden());
+    QVERIFY(child<QWidget>(start, "FirstStoreForm")->isHidden());
+    // It says so, and the Start page shows the new store at once.
+    QVERIFY2(f.window->notice().startsWith(QStringLiteral("Store 0S1001 is set up at ") + city),
+             qPrintable(f.window->notice()));
+    QCOMPARE(child<QComboBox>(start, "StoreComboBox")->currentText(),
+             QStringLiteral("Hill Farm Supply"));
+    QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), zip);
     QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
     QCOMPARE(f.data->firms.CurrentFirmType, int(StoreFirm));
     QCOMPARE(f.data->Firm.recordCount(), 1);
@@ -136,6 +156,10 @@ void FirstUseTest::firstTimeSetupMakesTheFirstStore() {
     QCOMPARE(store.text(u"FirmState"), state);
     QCOMPARE(store.text(u"FirmCounty"), countyKey.mid(2));
     QCOMPARE(store.text(u"FirmShipperID"), storeShipper);
+    QCOMPARE(store.text(u"FirmName"), QStringLiteral("Hill Farm Supply"));
+    QCOMPARE(store.text(u"FirmAddress"), QStringLiteral("12 Court St"));
+    QCOMPARE(store.text(u"FirmPhone"), QStringLiteral("(256) 555-0100"));
+    QCOMPARE(store.text(u"FirmeMail"), QStringLiteral("office@hillfarm.example"));
     // The Start page still shows the typed ZIP code.
     QCOMPARE(child<QLabel>(start, "FIPS")->text(), countyKey);
     QCOMPARE(child<QLabel>(start, "CityLabel")->text(), city);
@@ -149,12 +173,35 @@ void FirstUseTest::firstTimeSetupMakesTheFirstStore() {
     f.restart(pad);
     start = f.window->start();
     QVERIFY(!f.data->FirstTime);
-    QVERIFY(child<QPushButton>(start, "btnFirstTime")->isHidden());
+    QVERIFY(child<QWidget>(start, "FirstStoreForm")->isHidden());
     QCOMPARE(child<QComboBox>(start, "StoreComboBox")->count(), 1);
     QCOMPARE(child<QLineEdit>(start, "ZipCode")->text(), zip);
     QCOMPARE(child<QLineEdit>(start, "ShipperID")->text(),
              licence); // the licence in the store's own state
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+// Every problem shows beside the form, with the focus on the first; nothing is stored and no
+// message box opens.
+void FirstUseTest::setupRefusesABlankNameAndStoresNothing() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    setUpFirstStore(*f.window, QStringLiteral("3563"), QStringLiteral("9126"), QStringLiteral(" "));
+    QVERIFY(f.messages.shown.isEmpty());
+    QVERIFY(!child<QWidget>(start, "FirstStoreForm")->isHidden());
+    const QString problems = child<QLabel>(start, "FirstStoreProblems")->text();
+    QCOMPARE(problems, QStringLiteral("Store name: a store needs a name\n"
+                                      "ZIP code 3563 is not a five-digit code"));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(start, "StoreName"));
+    QVERIFY(f.data->firms.CurrentStoreID.isEmpty());
+    QVERIFY(!userFileExists(f, "Firm.CDS") || everyRow(f.data->Firm).isEmpty());
+
+    // Mended, the same press sets the store up and the problems go.
+    setUpFirstStore(*f.window, QStringLiteral("35630"), QStringLiteral("9126"));
+    QVERIFY(child<QLabel>(start, "FirstStoreProblems")->isHidden());
+    QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
 }
 
 void FirstUseTest::exampleDataComesAndGoesAcrossRestarts() {
@@ -194,7 +241,7 @@ void FirstUseTest::exampleDataComesAndGoesAcrossRestarts() {
     StartPage* start = f.window->start();
     QVERIFY(!f.data->ExampleData);
     QVERIFY(child<QPlainTextEdit>(start, "ExampleData")->isHidden());
-    QVERIFY(child<QPushButton>(start, "btnFirstTime")->isHidden());
+    QVERIFY(child<QWidget>(start, "FirstStoreForm")->isHidden());
     QCOMPARE(everyRow(f.data->Firm), dealerFirms);
     QCOMPARE(everyRow(f.data->UFTRS), dealerSales);
     QCOMPARE(child<QComboBox>(start, "StoreComboBox")->count(), 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/FirstTimeSetup.h"
 #include "data/TuData.h"
+#include "ledger/FirstStore.h"
 #include "tests/app/RecordedMessages.h"
 #include "tests/support/Children.h"
 #include "tests/support/ReferenceTables.h"
@@ -55,8 +55,9 @@ public:
     // The dealer's first store, at Florence, Alabama (35630), shipper ID 123456; for tests
     // that save sales, which need a store. Call before openWindow.
     void addStore() {
-        SetUpFirstStore(*data, QStringLiteral("35630"), QStringLiteral("123456"),
-                        QStringLiteral("AL077"));
+        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
+                                .zip = QStringLiteral("35630"),
+                                .shipperId = QStringLiteral("123456")});
     }
 
     RecordedMessages messages;

@@ -85,7 +85,7 @@ void WindowTest::withoutStoreTheStartPageHasDefaults() {
     QCOMPARE(child<QComboBox>(f.window->statePage(), "AllStatesTax")->count(),
              f.data->cStates.recordCount());
     QCOMPARE(child<QLabel>(start, "FertYear")->text().size(), 4);
-    QVERIFY(!child<QPushButton>(start, "btnFirstTime")->isHidden() == f.data->FirstTime);
+    QVERIFY(!child<QWidget>(start, "FirstStoreForm")->isHidden() == f.data->FirstTime);
     QVERIFY(!child<QPushButton>(f.window->product(), "Submit")->isEnabled());
     QVERIFY(!f.data->UFTRS.filtered());
     QVERIFY(f.messages.shown.isEmpty());
