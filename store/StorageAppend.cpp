@@ -8,20 +8,13 @@
 
 namespace store {
 
-bool Table::canAppendToStorage() const {
-    const TableData& data = *m_data;
-    return active() && !editing() && !m_scratch && data.deferred && data.rows.empty() &&
-           !data.hasChanges() && !data.baselinePath.isEmpty() && data.writesHeld == 0 &&
-           data.bulkDepth == 0;
-}
-
 StorageAppend::StorageAppend(Table& table) : m_table(table) {
     if (!table.canAppendToStorage())
         throw Error(QStringLiteral("%1: rows can be appended to the storage only while none are "
                                    "read")
                         .arg(table.name()));
     const TableData& data = *table.m_data;
-    m_appender = table.storage(data.baselinePath).beginAppend(data.fields);
+    m_appender = table.m_storage.backend(data.baselinePath).beginAppend(data.fields);
 }
 
 StorageAppend::~StorageAppend() = default;

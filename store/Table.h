@@ -1,12 +1,14 @@
 #pragma once
 
+#include "store/BoundControls.h"
+#include "store/EditBuffer.h"
 #include "store/FieldDef.h"
-#include "store/FieldLookup.h"
 #include "store/FieldRef.h"
-#include "store/Filter.h"
 #include "store/RowRef.h"
+#include "store/TableFields.h"
+#include "store/TableStorage.h"
+#include "store/TableView.h"
 
-#include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -15,13 +17,8 @@
 
 namespace store {
 
-class EditBuffer;
 class Record;
-class TableBackend;
 class TableData;
-namespace tablefile {
-class Appender;
-}
 
 struct LocateOptions {
     bool partialKey = false; // the value is a prefix of the field's text
@@ -42,14 +39,21 @@ struct LocateOptions {
 // A view of the rows is what the cursor walks: the rows of the master's current row (for a
 // detail table), that pass the filter (when filtering is on), ordered by the active index
 // (ascending, case-sensitive, ties in table order) or else in table order.
-class Table : public QObject {
-    Q_OBJECT
+//
+// The table is made of parts, each a class of its own: its fields (TableFields), where its
+// rows are kept and how they are read and written (TableStorage), the rows it shares with its
+// clones (TableData), what its cursor shows and where it stands (TableView, RowOrder), the row
+// being edited (EditBuffer) and what its bound controls hear (BoundControls). The table ties
+// them together: a change through one cursor reaches every cursor over the same rows.
+class Table {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
-    using DisplayHandler = std::function<QString(const RowRef&)>;
+    using DisplayHandler = TableFields::DisplayHandler;
 
-    explicit Table(const QString& name = {}, QObject* parent = nullptr);
-    ~Table() override;
+    explicit Table(const QString& name = {});
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
 
     QString name() const { return m_name; }
 
@@ -71,14 +75,14 @@ public:
     void addIndex(const QString& name, const QString& fields); // fields joined by ";"
     void setIndexName(const QString& name);
     void setIndexFieldNames(const QString& fields);
-    QString indexFieldNames() const { return m_indexFieldNames; }
+    QString indexFieldNames() const { return m_view.order().fieldNames(); }
 
     // Files and lifecycle
     void setFileName(const QString& path);
-    QString fileName() const { return m_fileName; }
+    QString fileName() const { return m_storage.fileName(); }
     // One of the dealer's own tables: its rows are kept in the database when one is set
     // (see TableBackend.h), else in its file. Set before the table reaches its file.
-    void setDealerTable(bool dealerTable) { m_dealerTable = dealerTable; }
+    void setDealerTable(bool dealerTable) { m_storage.setDealerTable(dealerTable); }
     // True when the table's file, or its table in the database, is missing or holds no table
     // yet (see tablefile::isBlank()); such a table is made anew rather than opened.
     bool storedBlank() const;
@@ -92,7 +96,7 @@ public:
     void createDataSet();
     void open();
     void close();
-    bool active() const { return m_state != State::Inactive; }
+    bool active() const { return m_open; }
     void saveToFile(const QString& path = {});
     bool hasChanges() const;
     // False while the file's rows have not been read since open (see above).
@@ -115,7 +119,7 @@ public:
     void releaseWrites();
     // A scratch table's file belongs to the program that wrote it last: every write replaces
     // it whole.
-    void setScratch(bool scratch) { m_scratch = scratch; }
+    void setScratch(bool scratch) { m_storage.setScratch(scratch); }
 
     // Cursor
     void first();
@@ -130,8 +134,8 @@ public:
     void setRecNo(int recNo);
 
     // Row changes
-    State state() const { return m_state; }
-    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    State state() const;
+    bool editing() const { return m_edit.active(); }
     void append();
     void edit();
     void post();
@@ -194,9 +198,9 @@ public:
     // RowRef(this table, &row). Empty for a closed table.
     std::vector<Record> rowsHolding(const QString& fields, const QStringList& values) const;
     void setFilter(const QString& expression); // throws for a malformed expression
-    QString filter() const { return m_filterText; }
+    QString filter() const { return m_view.filterText(); }
     void setFiltered(bool on);
-    bool filtered() const { return m_filtered; }
+    bool filtered() const { return m_view.filtered(); }
     bool findFirst(); // first row of the view that matches the filter expression
 
     // Links and clones
@@ -204,40 +208,33 @@ public:
     void clearMasterSource();
     void cloneCursor(Table& source);
 
-    // Bound controls
-    void disableControls();
-    void enableControls();
-    bool controlsDisabled() const { return m_disabled > 0; }
+    // Bound controls: they connect to controls(), which tells them what changed.
+    BoundControls& controls() { return m_controls; }
+    void disableControls() { m_controls.disable(); }
+    void enableControls() { m_controls.enable(); }
+    bool controlsDisabled() const { return m_controls.disabled(); }
 
     // Used by FieldRef and RowRef.
     const Record* currentRecord() const;
     QString displayText(int index, const RowRef& row) const;
     void writeValue(int index, const QByteArray& canonical);
 
-signals:
-    void viewChanged();    // rows of the view or their values changed
-    void currentChanged(); // the current row moved
-    void stateChanged();   // opened, closed, edit or insert state entered or left
-
 private:
-    friend class TableData;
     friend class StorageAppend;
-    struct DisplayField {
-        QString name;
-        DisplayHandler handler;
-    };
-    struct NamedIndex {
-        QString name;
-        QString fields;
-    };
 
-    // lifecycle
+    // the rows and their storage
     void requireActive() const;
     void activate();
     void loadFrom(const QString& path);
-    void deferFrom(const QString& path);
+    void adopt(TableStorage::Read read);
     void ensureRows() const;
-    bool canScanFile() const;
+    void readDeferredRows();
+    void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
+                   const QString& path, quint64 generation, bool rowsDeferred = false);
+    void writeOwnFile(const QString& path);
+    bool anyCursorEditing() const;
+
+    // search and walks
     // The fields named as locate() names them and the search keys of their values; false when
     // a value is one its field cannot hold. Throws for an unknown or a display field.
     bool searchKeys(const QString& fields, const QStringList& values, std::vector<int>& indexes,
@@ -245,42 +242,26 @@ private:
     // True when the storage can be asked for exact matches of these keys in place of the view:
     // the view shows every row of the file and none of the keys is empty.
     bool storageMatches(const std::vector<QByteArray>& keys) const;
+    int findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,
+                     bool partial) const;
+    bool canScanFile() const;
     void scanShown(const std::vector<int>& fields, bool runsOnly,
                    const std::function<void(const RowRef&)>& visit,
                    const std::function<void(const RowRef&)>* alongside,
                    const std::function<void(qsizetype)>& counted = {}) const;
-    bool scanFile(const std::vector<int>& fields, bool runsOnly,
-                  const std::function<void(const RowRef&)>& visit,
-                  const std::function<void(const RowRef&)>* alongside,
-                  const std::function<void(qsizetype)>& counted) const;
-    void readDeferredRows();
-    void adoptRows(std::vector<FieldDef> fields, std::vector<std::unique_ptr<Record>> rows,
-                   const QString& path, quint64 generation, bool rowsDeferred = false);
-    void writeOwnFile(const QString& path);
-    TableBackend& storage(const QString& path) const;
-    void rebuildLookup();
-    void resolveIndex();
-    void sortRows(std::vector<Record*>& rows) const;
-    bool sortByKeys(std::vector<Record*>& rows) const;
-    void keepOrder();
-    void mergeAppendedRows();
-    void bindFilter();
 
-    // view
-    bool orderLess(const Record* a, const Record* b) const;
-    bool passes(const Record* row) const;
+    // the view
+    void resolveIndex();
+    void bindFilter();
+    Filter boundFilter(const QString& text) const;
     void rebuildView();
-    int positionOf(const std::vector<Record*>& rows, const Record* row) const;
-    int insertSorted(std::vector<Record*>& rows, Record* row);
-    int eraseSorted(std::vector<Record*>& rows, const Record* row);
-    void moveTo(int position);
-    void settleAfterChange(Record* keep, int fallback);
+    void moveTo(int position) { m_view.moveTo(position); }
     void checkBrowseMode();
     void notifyMoved();
     void notifyViewChanged();
-    void notifyState();
+    void notifyState() { m_controls.tellState(); }
 
-    // shared rows
+    // what this cursor shows when the rows change through any cursor over them
     void placeRow(Record* row);
     void rowAboutToChange(Record* row);
     void rowRemoved(Record* row);
@@ -292,60 +273,22 @@ private:
     // master-detail
     void masterMoved(bool force = false);
     std::optional<QByteArray> masterKey() const;
-
-    // search
-    int findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,
-                     bool partial) const;
-    int findWithCache(int field, const QByteArray& key, bool partial) const;
+    void showLink(); // the view anew for the link key, on its first row
 
     QString m_name;
     std::shared_ptr<TableData> m_data;
-    std::vector<FieldDef> m_pendingDefs;
-    bool m_defsPending = false;
-    std::vector<DisplayField> m_display;
-    FieldLookup m_lookup;
-    QString m_fileName;
-    bool m_scratch = false;
-    bool m_dealerTable = false;
-    // The backend of the file last reached, kept for its connection to a database.
-    mutable std::unique_ptr<TableBackend> m_storage;
-
-    std::vector<NamedIndex> m_indexes;
-    QString m_indexFieldNames;
-    std::vector<int> m_indexFields;
-
-    QString m_filterText;
-    Filter m_filter;
-    bool m_filtered = false;
+    TableFields m_fields;
+    TableStorage m_storage;
+    TableView m_view;
+    EditBuffer m_edit;
+    BoundControls m_controls;
+    bool m_open = false;
 
     Table* m_master = nullptr;
     QString m_masterField;
     QString m_detailField;
-    std::optional<QByteArray> m_linkKey;
     bool m_linkPending = false; // the master has not read its rows: the link waits for them
     std::vector<Table*> m_details;
-
-    State m_state = State::Inactive;
-    std::vector<Record*> m_ordered; // every row, in view order
-    std::vector<Record*> m_view;
-    Record* m_current = nullptr;
-    int m_pos = -1;
-    bool m_eof = true;
-    bool m_bof = true;
-    quint64 m_viewVersion = 0;
-    std::unique_ptr<EditBuffer> m_buffer; // the row being edited or inserted
-    Record* m_editTarget = nullptr;
-
-    int m_disabled = 0;
-    bool m_pendingView = false;
-    bool m_pendingMove = false;
-
-    struct LocateCache {
-        int field = -1;
-        quint64 version = 0;
-        std::vector<int> positions; // view positions ordered by the field's text
-    };
-    mutable LocateCache m_cache;
 };
 
 // Changes a table's filter the way the program does everywhere: closing the table (which

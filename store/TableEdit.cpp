@@ -1,17 +1,17 @@
-#include "store/EditBuffer.h"
+// Changes to rows through the table's cursor, and what they make every cursor over the same
+// rows show.
 #include "store/Error.h"
 #include "store/Record.h"
 #include "store/Table.h"
 #include "store/TableData.h"
-#include "store/TableScopes.h"
 
 namespace store {
 
+// ---- row changes
+
 void Table::append() {
     checkBrowseMode();
-    m_buffer = std::make_unique<EditBuffer>(int(m_data->fields.size()));
-    m_editTarget = nullptr;
-    m_state = State::Insert;
+    m_edit.beginInsert(int(m_data->fields.size()));
     notifyState();
     notifyMoved();
 }
@@ -21,33 +21,29 @@ void Table::edit() {
     if (editing())
         return;
     ensureRows();
-    if (!m_current) {
+    if (!m_view.current()) {
         append();
         return;
     }
-    m_buffer = std::make_unique<EditBuffer>(*m_current);
-    m_editTarget = m_current;
-    m_state = State::Edit;
+    m_edit.beginEdit(m_view.current());
     notifyState();
 }
 
 void Table::post() {
     if (!editing())
         return;
-    std::unique_ptr<EditBuffer> buffer = std::move(m_buffer);
-    Record* target = m_editTarget;
-    const State was = m_state;
-    m_editTarget = nullptr;
-    m_state = State::Browse;
-    if (was == State::Insert && m_data->bulkDepth > 0) {
-        m_data->append(std::make_unique<Record>(buffer->record()));
-    } else if (was == State::Insert) {
-        Record* added = m_data->append(std::make_unique<Record>(buffer->record()));
+    const EditBuffer::Mode was = m_edit.mode();
+    Record* target = m_edit.target();
+    const Record posted = m_edit.finish();
+    if (was == EditBuffer::Mode::Insert && m_data->bulkDepth > 0) {
+        m_data->append(std::make_unique<Record>(posted));
+    } else if (was == EditBuffer::Mode::Insert) {
+        Record* added = m_data->append(std::make_unique<Record>(posted));
         // This cursor shows the new row when it passes its view.
         const std::vector<Table*> cursors = m_data->cursors;
         for (Table* cursor : cursors) {
-            if (cursor == this && passes(added))
-                m_current = added;
+            if (cursor == this && m_view.passes(added))
+                m_view.makeCurrent(added);
             cursor->placeRow(added);
         }
     } else if (target) {
@@ -58,7 +54,7 @@ void Table::post() {
         const quint64 seq = target->seq;
         const qint64 rowId = target->rowId;
         const bool dirty = target->dirty;
-        *target = buffer->record();
+        *target = posted;
         target->seq = seq;
         target->rowId = rowId;
         target->dirty = dirty;
@@ -84,23 +80,21 @@ void Table::endBulkAppend() {
 void Table::cancel() {
     if (!editing())
         return;
-    m_buffer.reset();
-    m_editTarget = nullptr;
-    m_state = State::Browse;
+    m_edit.clear();
     notifyState();
     notifyMoved();
 }
 
 void Table::remove() {
     requireActive();
-    if (m_state == State::Insert) {
+    if (state() == State::Insert) {
         cancel();
         return;
     }
-    if (m_state == State::Edit)
+    if (state() == State::Edit)
         cancel();
     ensureRows();
-    Record* row = m_current;
+    Record* row = m_view.current();
     if (!row)
         throw Error(QStringLiteral("%1: Cannot delete from an empty view").arg(m_name));
     const std::vector<Table*> cursors = m_data->cursors;
@@ -115,15 +109,46 @@ void Table::writeValue(int index, const QByteArray& canonical) {
     if (index < 0 || isDisplayField(index))
         throw Error(
             QStringLiteral("%1: Field '%2' cannot be modified").arg(m_name, fieldName(index)));
-    m_buffer->set(index, canonical);
+    m_edit.set(index, canonical);
 }
 
-} // namespace store
+// ---- changes made through any cursor over the same rows
 
-namespace store {
+void Table::placeRow(Record* row) {
+    if (!active())
+        return;
+    m_view.place(row);
+    notifyViewChanged();
+}
 
-FieldRef Table::field(QStringView name) {
-    return FieldRef(this, requireField(name));
+void Table::rowAboutToChange(Record* row) {
+    if (active())
+        m_view.aboutToChange(row);
+}
+
+void Table::rowRemoved(Record* row) {
+    if (m_edit.target() == row)
+        m_edit.clear();
+    if (!active())
+        return;
+    m_view.removed(row);
+    notifyViewChanged();
+}
+
+void Table::rowsAppendedInBulk() {
+    if (!active())
+        return;
+    if (m_data->deferred) {
+        // The views are made whole when the file's rows are read; sorting the new rows now
+        // would be work (and memory) for a view that nobody may ever walk.
+        notifyViewChanged();
+        return;
+    }
+    // One sort of the new rows costs less than placing many rows one by one.
+    m_view.order().mergeAppended(*m_data, m_fields, m_name);
+    rebuildView();
+    m_view.settle(m_view.current(), m_view.position());
+    notifyViewChanged();
 }
 
 } // namespace store

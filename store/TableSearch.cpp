@@ -1,3 +1,5 @@
+// Finding rows and walking the view: through the rows the table holds, or, where they have not
+// been read, by asking the storage.
 #include "store/Error.h"
 #include "store/FieldValue.h"
 #include "store/Record.h"
@@ -5,94 +7,11 @@
 #include "store/Table.h"
 #include "store/TableBackend.h"
 #include "store/TableData.h"
+#include "store/ViewScan.h"
 
 #include <algorithm>
-#include <numeric>
-#include <string_view>
 
 namespace store {
-namespace {
-
-// Below this many rows a plain walk is as quick as keeping a sorted copy.
-constexpr size_t cacheThreshold = 256;
-
-std::string_view bytes(QByteArrayView v) {
-    return std::string_view(v.data(), size_t(v.size()));
-}
-
-bool matchesKey(QByteArrayView value, const QByteArray& key, bool partial) {
-    if (partial)
-        return value.startsWith(key);
-    return value == QByteArrayView(key);
-}
-
-// Whether the row holds every key in its field.
-bool matchesKeys(const Record& row, const std::vector<int>& fields,
-                 const std::vector<QByteArray>& keys, bool partial) {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!matchesKey(row.raw(fields[i]), keys[i], partial))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-// ---- filters
-
-void Table::setFilter(const QString& expression) {
-    Filter parsed = Filter::parse(expression);
-    if (active() && m_filtered && !parsed.isEmpty())
-        parsed.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
-    m_filter = std::move(parsed);
-    m_filterText = expression;
-    if (active() && m_filtered) {
-        checkBrowseMode();
-        rebuildView();
-        moveTo(0);
-        notifyViewChanged();
-    }
-}
-
-void Table::setFiltered(bool on) {
-    if (m_filtered == on)
-        return;
-    if (active()) {
-        checkBrowseMode();
-        if (on) {
-            Filter bound = Filter::parse(m_filterText);
-            bound.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
-            m_filter = std::move(bound);
-        }
-    }
-    m_filtered = on;
-    if (active()) {
-        rebuildView();
-        moveTo(0);
-        notifyViewChanged();
-    }
-}
-
-void Table::bindFilter() {
-    m_filter = Filter::parse(m_filterText);
-    if (m_filtered)
-        m_filter.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
-}
-
-bool Table::findFirst() {
-    checkBrowseMode();
-    ensureRows();
-    Filter filter = Filter::parse(m_filterText);
-    filter.bind(m_data->fields, [this](QStringView n) { return fieldIndex(n); });
-    for (size_t i = 0; i < m_view.size(); ++i) {
-        if (filter.matches(*m_view[i])) {
-            moveTo(int(i));
-            notifyMoved();
-            return true;
-        }
-    }
-    return false;
-}
 
 // ---- locate
 
@@ -123,14 +42,16 @@ bool Table::holdsRow(const QString& fields, const QStringList& values) const {
         std::vector<tablefile::FieldMatch> matches;
         for (size_t i = 0; i < indexes.size(); ++i)
             matches.push_back({indexes[i], keys[i]});
-        return storage(m_data->baselinePath).findFirst(m_data->fields, matches).has_value();
+        return m_storage.backend(m_data->baselinePath)
+            .findFirst(m_data->fields, matches)
+            .has_value();
     }
     return findPosition(indexes, keys, false) >= 0;
 }
 
 bool Table::storageMatches(const std::vector<QByteArray>& keys) const {
     // An empty text is kept as no value, which an SQL comparison does not find.
-    return !m_filtered && canScanFile() &&
+    return !filtered() && canScanFile() &&
            std::none_of(keys.begin(), keys.end(),
                         [](const QByteArray& key) { return key.isEmpty(); });
 }
@@ -172,13 +93,14 @@ std::optional<Record> Table::findRow(const QString& field, const QString& value,
         return std::nullopt;
     // Rows of equal keys keep their file order, so the view's first match is the file's
     // first whenever the view is in file order or in the order of this field alone.
+    const std::vector<int>& order = m_view.order().fields();
     if (!options.partialKey && storageMatches({*key}) &&
-        (m_indexFields.empty() || m_indexFields == std::vector<int>{index}))
-        return storage(m_data->baselinePath).findFirst(m_data->fields, {{index, *key}});
+        (order.empty() || order == std::vector<int>{index}))
+        return m_storage.backend(m_data->baselinePath).findFirst(m_data->fields, {{index, *key}});
     const int pos = findPosition({index}, {*key}, options.partialKey);
     if (pos < 0)
         return std::nullopt;
-    return *m_view[size_t(pos)];
+    return *m_view.rows()[size_t(pos)];
 }
 
 std::vector<Record> Table::rowsHolding(const QString& fields, const QStringList& values) const {
@@ -189,7 +111,7 @@ std::vector<Record> Table::rowsHolding(const QString& fields, const QStringList&
         return found;
     ensureRows();
     for (const std::unique_ptr<Record>& row : m_data->rows) {
-        if (matchesKeys(*row, indexes, keys, false))
+        if (TableView::matches(*row, indexes, keys, false))
             found.push_back(*row);
     }
     return found;
@@ -198,45 +120,45 @@ std::vector<Record> Table::rowsHolding(const QString& fields, const QStringList&
 int Table::findPosition(const std::vector<int>& fields, const std::vector<QByteArray>& keys,
                         bool partial) const {
     ensureRows();
-    if (fields.size() == 1 && m_view.size() > cacheThreshold)
-        return findWithCache(fields.front(), keys.front(), partial);
-    for (size_t pos = 0; pos < m_view.size(); ++pos) {
-        if (matchesKeys(*m_view[pos], fields, keys, partial))
-            return int(pos);
-    }
-    return -1;
+    return m_view.find(fields, keys, partial);
 }
 
-// Keeps the view's positions ordered by one field's text, so that an exact or prefix
-// search is two binary searches and a scan for the smallest position among the matches.
-int Table::findWithCache(int field, const QByteArray& key, bool partial) const {
-    if (m_cache.field != field || m_cache.version != m_viewVersion) {
-        m_cache.positions.resize(m_view.size());
-        std::iota(m_cache.positions.begin(), m_cache.positions.end(), 0);
-        const auto less = [this, field](int a, int b) {
-            return bytes(m_view[size_t(a)]->raw(field)) < bytes(m_view[size_t(b)]->raw(field));
-        };
-        // A view already in the field's order (the ZIP codes are stored ascending) needs no sort.
-        if (!std::is_sorted(m_cache.positions.begin(), m_cache.positions.end(), less))
-            std::stable_sort(m_cache.positions.begin(), m_cache.positions.end(), less);
-        m_cache.field = field;
-        m_cache.version = m_viewVersion;
-    }
-    const std::string_view k = bytes(key);
-    const auto valueAt = [this, field](int pos) { return bytes(m_view[size_t(pos)]->raw(field)); };
-    const auto& positions = m_cache.positions;
-    auto first = std::lower_bound(positions.begin(), positions.end(), k,
-                                  [&](int pos, std::string_view v) { return valueAt(pos) < v; });
-    if (first == positions.end())
-        return -1;
-    if (!partial)
-        return valueAt(*first) == k ? *first : -1;
-    auto last = std::upper_bound(first, positions.end(), k, [&](std::string_view v, int pos) {
-        return v < valueAt(pos).substr(0, v.size());
-    });
-    if (first == last)
-        return -1;
-    return *std::min_element(first, last);
+// ---- walks
+
+void Table::forEachShownRow(const std::function<void(const RowRef&)>& visit,
+                            const std::vector<int>& fields,
+                            const std::function<void(qsizetype)>& counted) const {
+    scanShown(fields, false, visit, nullptr, counted);
+}
+
+void Table::forEachShownRowTwice(const std::function<void(const RowRef&)>& visit,
+                                 const std::function<void(const RowRef&)>& alongside,
+                                 const std::vector<int>& fields,
+                                 const std::function<void(qsizetype)>& counted) const {
+    scanShown(fields, false, visit, &alongside, counted);
+}
+
+void Table::forEachShownRun(const std::vector<int>& fields,
+                            const std::function<void(const RowRef&)>& visit) const {
+    scanShown(fields, true, visit, nullptr);
+}
+
+// The file's rows can stand for the view while the table holds none of its own: nothing
+// added, changed or removed here, and no master to follow.
+bool Table::canScanFile() const {
+    return active() && m_data->deferred && m_data->rows.empty() && !m_master &&
+           !m_data->baselinePath.isEmpty() && m_view.order().byTextsOnly();
+}
+
+void Table::scanShown(const std::vector<int>& fields, bool runsOnly,
+                      const std::function<void(const RowRef&)>& visit,
+                      const std::function<void(const RowRef&)>* alongside,
+                      const std::function<void(qsizetype)>& counted) const {
+    ViewScan scan(*this, m_view, fields, runsOnly, visit, alongside, counted);
+    if (canScanFile() && scan.overStorage(m_storage.backend(m_data->baselinePath), m_data->fields))
+        return;
+    ensureRows();
+    scan.overView();
 }
 
 } // namespace store

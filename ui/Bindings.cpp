@@ -27,9 +27,9 @@ QString fieldText(store::Table& table, const QString& field) {
 template <typename Control, typename Refresh>
 void follow(Control* control, store::Table& table, Refresh refresh) {
     refresh();
-    QObject::connect(&table, &store::Table::currentChanged, control, refresh);
-    QObject::connect(&table, &store::Table::viewChanged, control, refresh);
-    QObject::connect(&table, &store::Table::stateChanged, control, refresh);
+    QObject::connect(&table.controls(), &store::BoundControls::currentChanged, control, refresh);
+    QObject::connect(&table.controls(), &store::BoundControls::viewChanged, control, refresh);
+    QObject::connect(&table.controls(), &store::BoundControls::stateChanged, control, refresh);
 }
 
 } // namespace

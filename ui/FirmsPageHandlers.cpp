@@ -49,7 +49,8 @@ void FirmsPage::connectHandlers() {
     connect(ComboBoxType, &QComboBox::currentIndexChanged, this, &FirmsPage::ComboBoxTypeChange);
     // Every change of the firm view reopens the firm table, also when the first record of the
     // new view is of the type shown before.
-    connect(&data().Firm, &store::Table::stateChanged, this, &FirmsPage::ComboBoxTypeChange);
+    connect(&data().Firm.controls(), &store::BoundControls::stateChanged, this,
+            &FirmsPage::ComboBoxTypeChange);
     connect(BindNavigator1, &Navigator::aboutToDelete, this, [this] {
         const store::RowRef row = data().Firm.current();
         m_deleting = {row.text(u"StoreID"), row.text(u"FirmType").toInt()};

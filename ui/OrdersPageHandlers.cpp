@@ -96,7 +96,8 @@ void OrdersPage::connectHandlers() {
     connect(btnCSV, &QPushButton::clicked, this, &OrdersPage::btnCSVClick);
     connect(SaveXML, &QPushButton::clicked, this, &OrdersPage::SaveXMLClick);
     connect(btnShare, &QPushButton::clicked, this, &OrdersPage::btnShareClick);
-    connect(&data().UFTRS, &store::Table::currentChanged, this, &OrdersPage::selectCurrentRecord);
+    connect(&data().UFTRS.controls(), &store::BoundControls::currentChanged, this,
+            &OrdersPage::selectCurrentRecord);
 
     for (const SalesColumn& column : salesColumns())
         m_columnShown.push_back(!column.hidden);

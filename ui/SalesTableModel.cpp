@@ -5,8 +5,9 @@
 
 SalesTableModel::SalesTableModel(store::Table& table, QObject* parent)
     : QAbstractTableModel(parent), m_table(table) {
-    connect(&m_table, &store::Table::viewChanged, this, &SalesTableModel::reset);
-    connect(&m_table, &store::Table::stateChanged, this, &SalesTableModel::reset);
+    connect(&m_table.controls(), &store::BoundControls::viewChanged, this, &SalesTableModel::reset);
+    connect(&m_table.controls(), &store::BoundControls::stateChanged, this,
+            &SalesTableModel::reset);
 }
 
 void SalesTableModel::reset() {

@@ -139,7 +139,7 @@ TEST_P(SharedFile, ACursorToldOfAReopenSeesTheFilesRows) {
     addRow(theirs, {{"FirmName", "d"}});
     theirs.saveToFile();
     QStringList seen;
-    QObject::connect(&clone, &store::Table::viewChanged,
+    QObject::connect(&clone.controls(), &store::BoundControls::viewChanged,
                      [&] { seen = column(clone, QStringLiteral("FirmName")); });
     mine.close();
     mine.open();

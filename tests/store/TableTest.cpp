@@ -282,8 +282,8 @@ TEST(Signals, SuspendedControlsHearOneChangeWhenResumed) {
     store::Table firm(QStringLiteral("Firm"));
     defineFirmLike(firm);
     firm.createDataSet();
-    QSignalSpy moved(&firm, &store::Table::currentChanged);
-    QSignalSpy changed(&firm, &store::Table::viewChanged);
+    QSignalSpy moved(&firm.controls(), &store::BoundControls::currentChanged);
+    QSignalSpy changed(&firm.controls(), &store::BoundControls::viewChanged);
     addRow(firm, {{"FirmName", "a"}});
     EXPECT_GT(changed.count(), 0);
 
