@@ -3,6 +3,7 @@
 #include "data/TableDefs.h"
 #include "store/Error.h"
 #include "store/FileNames.h"
+#include "store/FileReplace.h"
 #include "store/TableFile.h"
 #include "store/TableScopes.h"
 
@@ -51,6 +52,8 @@ void TuData::DataModuleCreate(const DataFolders& folders) {
     // Without the user folder no sale could ever be saved: make it now.
     if (!QDir().mkpath(UsrPath))
         throw store::Error(QStringLiteral("Cannot create the folder \"%1\"").arg(UsrPath));
+    // What a killed run was writing when it died goes at the next start.
+    store::files::removeStaleTemporaries(UsrPath);
 
     // The dealer's own state rates and rules, once changed, are kept in the user folder; the
     // installed table stays the defaults for every user.

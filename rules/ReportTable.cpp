@@ -5,6 +5,8 @@
 #include "store/Error.h"
 #include "store/FieldValue.h"
 #include "store/FileNames.h"
+#include "store/FileReplace.h"
+#include "store/TableScopes.h"
 
 #include <charconv>
 #include <cmath>
@@ -58,18 +60,33 @@ double AddSaleTons(TonnageSums& sums, const store::RowRef& row, const SalesField
 }
 
 void MakeReportTableAnew(TuData& data) {
-    const QString file = data.UsrPath + tables::reportFile;
-    if (store::files::exists(file)) {
-        data.Report.close();
-        QString reason;
-        if (!store::files::remove(file, &reason))
-            throw store::Error(QStringLiteral("Cannot delete \"%1\": %2").arg(file, reason));
+    store::Table& report = data.Report;
+    if (report.active()) { // a report that stopped on the way: its rows are not written
+        report.revertChanges();
+        const store::HeldWrites unwritten(report);
+        report.close();
     }
     data.CreateReport();
+    // Filled in memory; FileReportTable writes it beside "Report.CDS" and renames it over the
+    // file, so that a full disk or a killed report leaves the last report's table as it was.
+    report.setFileName(QString());
 }
 
 QStringList FileReportTable(TuData& data, const TonnageSums& sums, const QString& stateName) {
-    sums.WriteTo(data.Report);
-    data.Report.close();
-    return PrintReport(sums, stateName, data.cCounties);
+    store::Table& report = data.Report;
+    sums.WriteTo(report);
+    QStringList lines = PrintReport(sums, stateName, data.cCounties);
+    const QString path = store::files::resolve(data.UsrPath + tables::reportFile);
+    try {
+        store::files::replaceTableFile(
+            path, [&report](const QString& temporary) { report.saveToFile(temporary); });
+    } catch (const store::Error&) {
+        report.revertChanges();
+        report.close(); // without a file name: nothing is written
+        report.setFileName(path);
+        throw;
+    }
+    report.close(); // the file holds its rows; without a file name, close writes nothing
+    report.setFileName(path);
+    return lines;
 }

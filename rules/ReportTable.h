@@ -18,11 +18,12 @@ double AddSaleTons(TonnageSums& sums, const store::RowRef& sale, const SalesFiel
 // The fields AddSaleTons reads.
 std::vector<SalesField> SaleTonsFields();
 
-// Makes the report table anew and empty, open: deletes "Report.CDS" in the user folder first.
-// Throws store::Error when the file cannot be deleted.
+// Makes the report table anew and empty, open, in memory: "Report.CDS" in the user folder
+// stays as it is until FileReportTable replaces it.
 void MakeReportTableAnew(TuData& data);
 
-// Writes the sums into the report table MakeReportTableAnew made and closes it, which writes
-// "Report.CDS", and returns the sums printed under the state's name with county names from
-// data.cCounties (PrintReport).
+// Writes the sums into the report table MakeReportTableAnew made and closes it, writing it as
+// "Report.CDS" by replacement (store::files::replaceTableFile), and returns the sums printed
+// under the state's name with county names from data.cCounties (PrintReport).
+// Throws store::Error when the file cannot be written; "Report.CDS" is then unchanged.
 QStringList FileReportTable(TuData& data, const TonnageSums& sums, const QString& stateName);

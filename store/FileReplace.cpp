@@ -40,10 +40,21 @@ QByteArray temporaryNamePattern(const QString& target) {
                              QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
 }
 
+// The rename of a file into place reaches the disk with its folder.
+void syncFolderOf(const QString& path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 } // namespace
 
 void removeStaleTemporaries(const QString& folder, std::chrono::seconds age) {
-    static const QRegularExpression temporary(QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}$)"));
+    static const QRegularExpression temporary(
+        QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$)"));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-age.count());
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -134,13 +145,40 @@ void FileReplacement::commit(const QString& path) {
     if (m_calls.rename(m_temp->name(), target.constData()) != 0)
         cannotWrite(path, errno);
     m_temp->renamed();
-    // The rename itself reaches the disk with the folder.
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    syncFolderOf(path);
+}
+
+void replaceTableFile(const QString& path,
+                      const std::function<void(const QString& temporary)>& write) {
+    TemporaryFile temp(path);
+    if (temp.fd() < 0)
+        cannotWrite(path, errno);
+    const QString name = QFile::decodeName(temp.name());
+    struct stat old {};
+    const QByteArray target = QFile::encodeName(path);
+    const mode_t mode =
+        ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    if (::fchmod(temp.fd(), mode) != 0 || temp.close() != 0)
+        cannotWrite(path, errno);
+    const auto removeSideFiles = [&name] {
+        for (const char* side : {"-journal", "-wal", "-shm"})
+            QFile::remove(name + QLatin1String(side));
+    };
+    try {
+        write(name);
+    } catch (const Error& e) {
+        removeSideFiles(); // the temporary file itself goes with temp
+        // The dealer knows the file by its own name.
+        throw Error(QString(e.message()).replace(name, path));
+    } catch (...) {
+        removeSideFiles();
+        throw;
     }
+    removeSideFiles();
+    if (::rename(temp.name(), target.constData()) != 0)
+        cannotWrite(path, errno);
+    temp.renamed();
+    syncFolderOf(path);
 }
 
 void replaceFile(const QString& path, QByteArrayView bytes, const WriteCalls& calls) {

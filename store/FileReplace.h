@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <sys/types.h>
 
@@ -50,10 +51,19 @@ private:
 void replaceFile(const QString& path, QByteArrayView bytes,
                  const WriteCalls& calls = systemWriteCalls());
 
+// Writes a table file by replacement, as replaceFile() writes a file of bytes: write() makes
+// the table in a new file named as a replacement names its temporary file (a table file
+// syncs itself as it commits), which is then renamed over the file at path. When write()
+// throws, or the rename fails, the file at path is unchanged and the temporary file and any
+// side file of it ("-journal") are removed.
+void replaceTableFile(const QString& path,
+                      const std::function<void(const QString& temporary)>& write);
+
 // Removes the temporary files of replacements that never finished (their program was killed)
-// from the folder: hidden files named as a replacement names its temporary file, last
-// written more than `age` ago, so that one still being written by another program stays.
-// Every replacement calls it first for its own folder.
+// from the folder: hidden files named as a replacement names its temporary file (and the
+// side files a table file has while it is written), last written more than `age` ago, so that
+// one still being written by another program stays. Every replacement calls it first for its
+// own folder, and the data module for the user folder when it starts.
 void removeStaleTemporaries(const QString& folder,
                             std::chrono::seconds age = std::chrono::minutes(15));
 

@@ -2,10 +2,13 @@
 // is stored exactly once, and a refused command changes nothing.
 #include "data/ExampleData.h"
 #include "data/SalesRecord.h"
+#include "reports/ReportImport.h"
 #include "rules/SaleEntry.h"
+#include "store/Table.h"
 #include "tests/cli/CliFixture.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -269,6 +272,9 @@ TEST_F(CliFixture, ASetupKilledAtAnyMomentLeavesNoStoreOrAWholeOne) {
     EXPECT_GT(complete, 0) << "no kill came late enough; the test proved little";
 }
 
+// A report killed at any moment leaves its file and the report table "Report.CDS" each as
+// it was or whole and new; what it was writing is never listed as a report, and goes at the
+// next run once it is old.
 TEST_F(CliLedger, AReportKilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
     ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
     ASSERT_EQ(cli({QStringLiteral("import"), fileOfCopies(3000)}).status, 0);
@@ -280,18 +286,45 @@ TEST_F(CliLedger, AReportKilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
     const QString path = whole.out.last();
     const QByteArray complete = fileBytes(path);
     const QByteArray old = "an earlier report\r\n";
+    const QString reportTable = userPath() + QStringLiteral("Report.CDS");
+    const auto reportRows = [&reportTable] {
+        store::Table table(QStringLiteral("Report"));
+        table.setFileName(reportTable);
+        table.open();
+        return table.recordCount();
+    };
+    const int rows = reportRows();
+    ASSERT_EQ(rows, 1) << "every sale is of one county, code and grade";
     killAtRandomMoments(
         user.path(), report, 12,
         [&](const QStringList&, int round) {
+            SCOPED_TRACE(round);
             const QByteArray now = fileBytes(path);
-            EXPECT_TRUE(now == old || now == complete)
-                << "round " << round << ": " << now.size() << " bytes";
+            EXPECT_TRUE(now == old || now == complete) << now.size() << " bytes";
+            EXPECT_EQ(reportRows(), rows);
+            TuData data(folders());
+            data.firms.CurrentStoreID = QStringLiteral("0S1001");
+            for (const ReportFileKind kind :
+                 {ReportFileKind::Std, ReportFileKind::Csv, ReportFileKind::AgXml}) {
+                for (const ListedReportFile& listed : ListReportFiles(data, kind))
+                    EXPECT_EQ(listed.baseName, QStringLiteral("AL0916009126"));
+            }
         },
         [&] {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(old);
         });
+    const QDir folder(userPath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                         QFileDevice::FileModificationTime);
+    }
+    ASSERT_EQ(cli({QStringLiteral("stores")}).status, 0);
+    EXPECT_EQ(folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "temporary files of killed runs stayed";
 }
 
 TEST_F(CliLedger, WhileExampleDataIsInPlaceCommandsThatWriteAreRefused) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -136,6 +137,9 @@ TEST(FileReplace, TemporariesOfKilledRunsGoAtTheNextWrite) {
     };
     make(".AL0116123456.txt.aB3x9Z", 60); // killed an hour ago
     make(".GA1416004711.xml.Qr7tP0", 60);
+    make(".Report.CDS.Tq4wX1", 60); // a table and its journal
+    make(".Report.CDS.Tq4wX1-journal", 60);
+    make("UFTRS.CDS-journal", 60);       // a table's own journal is the table's to settle
     make(".AL0216123456.csv.k2LmN8", 1); // still being written
     make("AL0116123456.txt", 60);        // a report
     make(".hidden", 60);
@@ -143,7 +147,40 @@ TEST(FileReplace, TemporariesOfKilledRunsGoAtTheNextWrite) {
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     EXPECT_EQ(left, (QStringList{".AL0216123456.csv.k2LmN8", ".hidden", "AL0116123456.txt",
-                                 "AL0316123456.txt"}));
+                                 "AL0316123456.txt", "UFTRS.CDS-journal"}));
+}
+
+// A table file made by replacement: the table written into the temporary file takes the
+// file's place; a write that fails leaves the earlier file and nothing beside it.
+TEST(FileReplace, ATableFileReplacesTheFileOnlyWhenItIsWrittenWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Report.CDS"));
+    store::files::replaceFile(path, "the earlier table");
+    QString written;
+    try {
+        store::files::replaceTableFile(path, [&](const QString& temporary) {
+            written = temporary;
+            store::files::replaceFile(temporary + QStringLiteral("-journal"), "half");
+            throw store::Error(QStringLiteral("Cannot write \"%1\": disk full").arg(temporary));
+        });
+        FAIL() << "the write was reported as done";
+    } catch (const store::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot write \"%1\": disk full").arg(path));
+    }
+    EXPECT_TRUE(QFileInfo(written).fileName().startsWith(QStringLiteral(".Report.CDS.")));
+    EXPECT_EQ(fileBytes(path), QByteArray("the earlier table"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Report.CDS")});
+
+    store::files::replaceTableFile(path, [](const QString& temporary) {
+        QFile file(temporary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the new table");
+    });
+    EXPECT_EQ(fileBytes(path), QByteArray("the new table"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Report.CDS")});
 }
 
 } // namespace
