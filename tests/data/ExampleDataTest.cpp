@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -239,21 +242,43 @@ TEST_F(ExampleDataTest, ASecondBuildKeepsTheDealersParkedFiles) {
     expectDealerDataLive();
 }
 
-// A user folder in which nothing can be deleted or renamed. Root ignores the folder's
-// permissions, so these tests are skipped when run as root.
+// Sets or clears the immutable attribute of a folder: while it is set nobody, root included,
+// can create, delete or rename anything in it. False when the file system cannot.
+bool setImmutable(const QString& folder, bool immutable) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// A user folder in which nothing can be deleted or renamed: its permissions hold every user
+// but root, who ignores them; for root it is made immutable.
 class ReadOnlyUserFolder : public ExampleDataTest {
 protected:
-    void SetUp() override {
-        if (geteuid() == 0)
-            GTEST_SKIP() << "root may delete and rename in a read-only folder";
-        ExampleDataTest::SetUp();
-    }
     void lockUserFolder() {
-        ASSERT_TRUE(QFile::setPermissions(folders().usrPath, QFile::ReadOwner | QFile::ExeOwner));
+        if (geteuid() == 0) {
+            if (!setImmutable(folders().usrPath, true))
+                GTEST_SKIP() << "root ignores the folder's permissions, and this file system "
+                                "cannot make the folder immutable";
+        } else {
+            ASSERT_TRUE(
+                QFile::setPermissions(folders().usrPath, QFile::ReadOwner | QFile::ExeOwner));
+        }
         locked = true;
     }
     void TearDown() override {
-        if (locked)
+        if (!locked)
+            return;
+        if (geteuid() == 0)
+            setImmutable(folders().usrPath, false);
+        else
             QFile::setPermissions(folders().usrPath,
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
