@@ -122,7 +122,8 @@ void ImportCommand(Session& session, const QStringList& arguments, QTextStream& 
         const int appended = ImportReportFile(session.data(), file, *kind, session.storeState());
         out << appended << (appended == 1 ? " sale appended\n" : " sales appended\n");
     } catch (const store::Error& e) {
-        throw RefusedInput(QStringLiteral("%1: %2").arg(file, e.message()));
+        // A refused line and a full disk alike leave the sales as they were, and say so.
+        throw store::Error(QStringLiteral("%1: %2").arg(file, e.message()));
     }
 }
 

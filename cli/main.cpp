@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -15,30 +16,45 @@ namespace {
 
 using Run = void (*)(Session&, const QStringList&, QTextStream&);
 
+// Whether a command changes the dealer's firm or sales tables, the states' rules or writes into
+// the user folder.
+enum class Writes {
+    Never,
+    Always,
+    WithOptions, // only when it is given more than its positional arguments
+};
+
 struct Command {
     const char* name;
     Run run;
-    bool writes; // changes the dealer's firm or sales tables, or writes into the user folder
+    Writes writes;
+
+    bool writesWith(const QStringList& arguments) const {
+        if (writes == Writes::WithOptions)
+            return std::any_of(arguments.begin(), arguments.end(),
+                               [](const QString& a) { return a.startsWith(u"--"); });
+        return writes == Writes::Always;
+    }
 };
 
 const Command* commandNamed(const QString& name) {
     static const Command commands[] = {
-        {"setup", SetupCommand, true},
-        {"history", HistoryCommand, false},
-        {"report", ReportCommand, true},
-        {"import", ImportCommand, true},
-        {"sales", SalesCommand, false},
-        {"sale", SaleCommand, true},
-        {"stores", StoresCommand, false},
-        {"licence", LicenceCommand, true},
-        {"state", StateCommand, false},
-        {"customer", CustomerCommand, true},
-        {"due", DueCommand, false},
-        {"check", CheckCommand, false},
+        {"setup", SetupCommand, Writes::Always},
+        {"history", HistoryCommand, Writes::Never},
+        {"report", ReportCommand, Writes::Always},
+        {"import", ImportCommand, Writes::Always},
+        {"sales", SalesCommand, Writes::Never},
+        {"sale", SaleCommand, Writes::Always},
+        {"stores", StoresCommand, Writes::Never},
+        {"licence", LicenceCommand, Writes::Always},
+        {"state", StateCommand, Writes::WithOptions},
+        {"customer", CustomerCommand, Writes::Always},
+        {"due", DueCommand, Writes::Never},
+        {"check", CheckCommand, Writes::Never},
         // The mappings live beside the tables, which example data does not concern.
-        {"import-sales", ImportSalesCommand, true},
-        {"mapping", MappingCommand, false},
-        {"products", ProductsCommand, false},
+        {"import-sales", ImportSalesCommand, Writes::Always},
+        {"mapping", MappingCommand, Writes::Never},
+        {"products", ProductsCommand, Writes::Never},
     };
     for (const Command& command : commands) {
         if (name == QLatin1String(command.name))
@@ -95,12 +111,16 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
         const Command* command = commandNamed(name);
         if (!command)
             throw UsageError(QStringLiteral("There is no command \"%1\".").arg(name));
-        writes = command->writes;
+        writes = command->writesWith(arguments);
         Session session(QCoreApplication::applicationDirPath(), storeId);
+        // What a writing command prints says what it did: it is held until every table is
+        // written, and a failure prints none of it.
+        QString held;
+        QTextStream heldOut(&held);
         try {
-            if (command->writes && session.data().ExampleData)
+            if (writes && session.data().ExampleData)
                 throw RefusedInput(exampleDataRefusesWritesMessage);
-            command->run(session, arguments, out);
+            command->run(session, arguments, writes ? heldOut : out);
         } catch (...) {
             // Exit status 1 means that nothing changed.
             session.abandon();
@@ -108,6 +128,8 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
         }
         out.flush();
         session.finish();
+        heldOut.flush();
+        out << held;
         return 0;
     } catch (const UsageError& e) {
         err << e.message() << "\nRun \"tonvale-cli --help\" for the commands.\n";

@@ -8,6 +8,8 @@
 #include "store/TableScopes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 TuData::TuData(const DataFolders& folders) {
     declareSalesTable();
@@ -185,10 +187,16 @@ QStringList TuData::closeAll() {
     keepStatesInUserFolder();
     QStringList failures;
     for (store::Table* table : tablesInClosingOrder()) {
+        const QString path = store::files::resolve(table->fileName());
+        const bool existed = !path.isEmpty() && QFileInfo::exists(path);
         try {
             table->close();
         } catch (const store::Error& e) {
             failures << e.message();
+            // A first write that failed (a full disk) leaves the empty file it began; the
+            // folder stays as it was.
+            if (!existed && QFileInfo(path).size() == 0)
+                QFile::remove(path);
         }
     }
     return failures;

@@ -381,7 +381,7 @@ TEST_F(CliFiling, WithoutItsPdfPrinterNoPdfIsWrittenAndTheReasonIsGiven) {
     const auto runCopy = [&](const QString& format) {
         QProcess process;
         startCliIn(process, user.path(), args({"report", kGaFourthQuarter, "--format", format}),
-                   shared.path(), program);
+                   shared.path(), QProcessEnvironment::systemEnvironment(), program);
         return finished(process);
     };
     const Run pdf = runCopy(QStringLiteral("pdf"));

@@ -32,14 +32,32 @@ protected:
     Run cli(const QStringList& arguments) const {
         return cliIn(user.path(), arguments, shared.path());
     }
+    // tonvale-cli on this test's folders with the disk full for the files named.
+    Run cliOnFullDisk(const QStringList& files, const QStringList& arguments) const {
+        return cliIn(user.path(), arguments, shared.path(), fullDiskFor(files));
+    }
+    // The environment of a program whose disk is full for the files named, as {"UFTRS.CDS"}
+    // (each also names its journal and its temporaries, tests/support/FullDiskPreload.cpp),
+    // or {"*"} for every file.
+    static QProcessEnvironment fullDiskFor(const QStringList& files) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TONVALE_TEST_FULL_DISK_LIBRARY));
+        env.insert(QStringLiteral("TONVALE_FULL_DISK_FILES"), files.join(u':'));
+        // A sanitizer's runtime otherwise insists on being loaded first.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":verify_asan_link_order=0"));
+        return env;
+    }
     DataFolders folders() const { return DataFolders::under(shared.path(), user.path()); }
 
     // Starts tonvale-cli on the user folder under userParent without waiting for it.
     static void
     startCliIn(QProcess& process, const QString& userParent, const QStringList& arguments,
                const QString& sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR),
+               QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
                const QString& program = QStringLiteral(TONVALE_TEST_BIN_DIR "/tonvale-cli")) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TONVALE_USER_DOCUMENTS"), userParent);
         env.insert(QStringLiteral("TONVALE_SHARED_DOCUMENTS"), sharedParent);
         process.setProcessEnvironment(env);
@@ -47,9 +65,10 @@ protected:
     }
 
     static Run cliIn(const QString& userParent, const QStringList& arguments,
-                     const QString& sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR)) {
+                     const QString& sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR),
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
-        startCliIn(process, userParent, arguments, sharedParent);
+        startCliIn(process, userParent, arguments, sharedParent, env);
         return finished(process);
     }
 

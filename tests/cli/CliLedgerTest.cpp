@@ -154,30 +154,81 @@ TEST_F(CliLedger, ASaleOnAFullDiskChangesNothingAndARetryStoresItOnce) {
     EXPECT_EQ(storedSales(), 2);
 }
 
-// Setup when a first-use table cannot be written (a folder stands where its file would):
-// exit 1 leaves no store behind, and once the way is clear a retry sets it up.
+// Setup when a first-use table cannot be written, because a folder stands where its file
+// would or because the disk is full for it: exit 1 prints nothing and leaves no store
+// behind, and once the cause is gone a retry sets it up.
 TEST_F(CliFixture, SetupThatCannotWriteATableLeavesNoStoreAndARetryWorks) {
     const QStringList setup{
         QStringLiteral("setup"), QStringLiteral("--name"), QStringLiteral("Hill Farm Supply"),
         QStringLiteral("--zip"), QStringLiteral("35630"),  QStringLiteral("--shipper"),
         QStringLiteral("9126")};
-    for (const char* table : {"UFTRS.CDS", "GRADES.CDS"}) {
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const QString blocker =
-            folder.path() + QStringLiteral("/Marrowby/TonvaleMobile/") + QLatin1String(table);
-        ASSERT_TRUE(QDir().mkpath(blocker));
-        const Run run = cliIn(folder.path(), setup);
-        EXPECT_EQ(run.status, 1) << table;
-        EXPECT_EQ(run.out, QStringList()) << "printed a store it did not keep: " << table;
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing was saved")))
-            << table << run.err.toStdString();
-        ASSERT_TRUE(QDir(blocker).removeRecursively());
-        EXPECT_EQ(cliIn(folder.path(), {QStringLiteral("stores")}).out, QStringList()) << table;
-        const Run retry = cliIn(folder.path(), setup);
-        EXPECT_EQ(retry.status, 0) << table << retry.err.toStdString();
-        EXPECT_EQ(retry.out, QStringList{QStringLiteral("0S1001")}) << table;
+    for (const bool fullDisk : {false, true}) {
+        for (const char* table : {"UFTRS.CDS", "GRADES.CDS", "Firm.CDS"}) {
+            SCOPED_TRACE(std::string(table) + (fullDisk ? " on a full disk" : " blocked"));
+            if (!fullDisk && table == std::string("Firm.CDS"))
+                continue; // the firm table is read at start: a folder there is another fault
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            const QString user = folder.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
+            const QString blocker = user + QLatin1String(table);
+            ASSERT_TRUE(QDir().mkpath(fullDisk ? user : blocker));
+            const Run run =
+                fullDisk ? cliIn(folder.path(), setup, QStringLiteral(TONVALE_TEST_SHARE_DIR),
+                                 fullDiskFor({QString::fromLatin1(table)}))
+                         : cliIn(folder.path(), setup);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, QStringList()) << "printed a store it did not keep";
+            EXPECT_TRUE(run.err.trimmed().endsWith(QStringLiteral("Nothing was saved.")))
+                << run.err.toStdString();
+            if (!fullDisk)
+                ASSERT_TRUE(QDir(blocker).removeRecursively());
+            EXPECT_EQ(cliIn(folder.path(), {QStringLiteral("stores")}).out, QStringList());
+            const Run retry = cliIn(folder.path(), setup);
+            EXPECT_EQ(retry.status, 0) << retry.err.toStdString();
+            EXPECT_EQ(retry.out, QStringList{QStringLiteral("0S1001")});
+        }
     }
+}
+
+// Every writing command on a disk full for the file it writes: exit 1, nothing printed as
+// done, every file of the folder as it was, and the message ends with "Nothing was saved.";
+// once there is room the same command does what it says.
+TEST_F(CliLedger, AWriteOnAFullDiskPrintsNothingAndChangesNothing) {
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
+    const QString history = cli({QStringLiteral("history")}).out.value(0);
+    const QString file = fileOfCopies(3);
+    struct Case {
+        QStringList command;
+        QString full; // the file the disk is full for
+    };
+    const Case cases[] = {
+        {{"state", "AL", "--ton-fee", "0.75"}, "STATES.CDS"},
+        {{"licence", "GA", "4711"}, "Firm.CDS"},
+        {{"customer", "add", "retail", "--zip", "35630", "--name", "Ann Lee"}, "Firm.CDS"},
+        {saleArguments(QStringLiteral("2")), "UFTRS.CDS"},
+        {{"import", file}, "UFTRS.CDS"},
+        {{"report", history, "--format", "std"}, "Report.CDS"},
+        {{"report", history, "--format", "csv"}, "AL0916009126.csv"},
+        {{"report", history, "--format", "xml"}, "*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.join(u' ').toStdString() + " on a disk full for " +
+                     c.full.toStdString());
+        const auto before = folderContents(userPath());
+        const Run refused = cliOnFullDisk({c.full}, c.command);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, QStringList());
+        EXPECT_TRUE(refused.err.trimmed().endsWith(QStringLiteral("Nothing was saved.")))
+            << refused.err.toStdString();
+        EXPECT_EQ(refused.err.count(QStringLiteral("Nothing was saved")), 1);
+        EXPECT_EQ(folderContents(userPath()), before);
+        const Run done = cli(c.command);
+        EXPECT_EQ(done.status, 0) << done.err.toStdString();
+        EXPECT_FALSE(done.out.isEmpty());
+    }
+    EXPECT_EQ(storedSales(), 1 + 1 + 3);
+    EXPECT_TRUE(cli({QStringLiteral("state"), QStringLiteral("AL")})
+                    .out.contains(QStringLiteral("ton fee\t0.75")));
 }
 
 // However a write fails, even before its command runs, the dealer reads that nothing was
