@@ -18,6 +18,7 @@ void SaleCommand(Session& session, const QStringList& arguments, QTextStream& ou
 void StoresCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void LicenceCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void StateCommand(Session& session, const QStringList& arguments, QTextStream& out);
+void RulesCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void CustomerCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void DueCommand(Session& session, const QStringList& arguments, QTextStream& out);
 void CheckCommand(Session& session, const QStringList& arguments, QTextStream& out);

@@ -3,7 +3,9 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "data/StoreSetup.h"
+#include "rules/RulesListing.h"
 #include "rules/ShipperId.h"
+#include "rules/StateRules.h"
 #include "rules/ZipSearch.h"
 #include "store/Error.h"
 
@@ -156,6 +158,25 @@ void StateCommand(Session& session, const QStringList& arguments, QTextStream& o
                       return changing ? ChangeStateSettings(data, state, change)
                                       : SelectStateSettings(data, state);
                   }));
+}
+
+void RulesCommand(Session& session, const QStringList& arguments, QTextStream& out) {
+    const CommandArguments args(arguments, {}, {});
+    args.allowPositional(1);
+    const TuData& data = session.data();
+    const QStringList states =
+        args.positional().isEmpty() ? RuledStates(data) : QStringList{args.positional().first()};
+    bool first = true;
+    for (const QString& state : states) {
+        const QStringList lines = RulesListing(data, state);
+        if (lines.isEmpty())
+            throw RefusedInput(QStringLiteral("There are no rules of \"%1\".").arg(state));
+        if (!first)
+            out << '\n';
+        first = false;
+        for (const QString& line : lines)
+            out << line << '\n';
+    }
 }
 
 void CustomerCommand(Session& session, const QStringList& arguments, QTextStream& out) {

@@ -51,6 +51,7 @@ const Command* commandNamed(const QString& name) {
         {"customer", CustomerCommand, Writes::Always},
         {"due", DueCommand, Writes::Never},
         {"check", CheckCommand, Writes::Never},
+        {"rules", RulesCommand, Writes::Never},
         // The mappings live beside the tables, which example data does not concern.
         {"import-sales", ImportSalesCommand, Writes::Always},
         {"mapping", MappingCommand, Writes::Never},

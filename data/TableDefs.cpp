@@ -127,6 +127,15 @@ const std::vector<FieldDef>& agProductFields() {
     return fields;
 }
 
+const std::vector<FieldDef>& rulesFields() {
+    static const std::vector<FieldDef> fields{
+        text("STATEID", 2),  text("RULE", 16),  text("CLASS", 20),  text("FEE", 16),
+        text("VALUE", 40),   text("BASIS", 20), text("STATUS", 12), text("CHECKED", 10),
+        text("SOURCE", 800), text("NOTE", 600),
+    };
+    return fields;
+}
+
 void addFieldDefs(store::Table& table, const std::vector<FieldDef>& fields) {
     for (const FieldDef& f : fields)
         table.addFieldDef(f.name, f.type, f.size);

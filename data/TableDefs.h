@@ -18,6 +18,7 @@ inline const QString countiesFile = QStringLiteral("COUNTIES.CDS");
 inline const QString zipCodesFile = QStringLiteral("ZIPCODES.CDS");
 inline const QString fertDefFile = QStringLiteral("FertDEf.CDS");
 inline const QString agProductFile = QStringLiteral("AgProduct.CDS");
+inline const QString rulesFile = QStringLiteral("RULES.CDS");
 inline const QString salesFile = QStringLiteral("UFTRS.CDS");
 inline const QString parkedSalesFile = QStringLiteral("UFTRS2.CDS");
 inline const QString gradesFile = QStringLiteral("GRADES.CDS");
@@ -40,6 +41,8 @@ const std::vector<store::FieldDef>& countiesFields();
 const std::vector<store::FieldDef>& zipCodesFields();
 const std::vector<store::FieldDef>& fertDefFields();
 const std::vector<store::FieldDef>& agProductFields();
+// The states' reporting rules, one row per state and rule (rules/StateRule.h).
+const std::vector<store::FieldDef>& rulesFields();
 
 // Adds the definitions to a table (after its existing ones).
 void addFieldDefs(store::Table& table, const std::vector<store::FieldDef>& fields);

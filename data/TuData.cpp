@@ -76,6 +76,7 @@ void TuData::DataModuleCreate(const DataFolders& folders) {
     Counties.setMasterSource(&ZipCodes, QStringLiteral("CountyKey"), QStringLiteral("COUNTYKEY"));
     openReference(FertDef, tables::fertDefFile);
     openReference(AgProduct, tables::agProductFile);
+    openReference(Rules, tables::rulesFile);
 
     openDealerTables();
     ExampleData = store::files::exists(UsrPath + tables::parkedSalesFile);
@@ -163,9 +164,9 @@ std::array<store::Table*, 3> TuData::dealerTables() {
     return {&UFTRS, &Grades, &Firm};
 }
 
-std::array<store::Table*, 11> TuData::tablesInClosingOrder() {
-    return {&UFTRS,     &Grades,   &Firm,     &Report,  &cStates,  &States,
-            &cCounties, &Counties, &ZipCodes, &FertDef, &AgProduct};
+std::array<store::Table*, 12> TuData::tablesInClosingOrder() {
+    return {&UFTRS,     &Grades,   &Firm,     &Report,  &cStates,   &States,
+            &cCounties, &Counties, &ZipCodes, &FertDef, &AgProduct, &Rules};
 }
 
 void TuData::closeWithoutSaving() {

@@ -32,6 +32,8 @@ public:
     store::Table ZipCodes{QStringLiteral("ZipCodes")};
     store::Table FertDef{QStringLiteral("FertDef")};
     store::Table AgProduct{QStringLiteral("AgProduct")};
+    // The states' reporting rules with their sources (rules/StateRule.h).
+    store::Table Rules{QStringLiteral("Rules")};
     store::Table UFTRS{QStringLiteral("UFTRS")};
     store::Table Grades{QStringLiteral("Grades")};
     store::Table Firm{QStringLiteral("Firm")};
@@ -85,7 +87,7 @@ private:
     // A changed states table is written to the user folder, never over the installed one.
     void keepStatesInUserFolder();
     // Every table, the dealer's first.
-    std::array<store::Table*, 11> tablesInClosingOrder();
+    std::array<store::Table*, 12> tablesInClosingOrder();
     void createUserTable(store::Table& table, const QString& file,
                          const std::vector<store::FieldDef>& fields);
 };

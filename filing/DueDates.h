@@ -4,10 +4,10 @@
 #include <QString>
 #include <optional>
 
-// When a state wants the report of a period, for the states whose rule is known from their
-// statutes or agency pages; each rule in DueDates.cpp names its source. The rules are
-// defaults only: states change them, and the dealer must check them with each state office.
+class TuData;
 
-// The due date of a period of the state that ends on periodEnd; nothing when the state's rule
-// is not known.
-std::optional<QDate> DueDateOf(const QString& stateId, const QDate& periodEnd);
+// The due date of a state's period that ends on periodEnd, by the state's due rule in the rules
+// table (rules/StateRule.h; `tonvale-cli rules ST` prints it with its source); nothing when the
+// state has none. The rules are defaults only: states change them, and the dealer must check
+// them with each state office. Throws store::Error when the state's rules cannot be read.
+std::optional<QDate> DueDateOf(const TuData& data, const QString& stateId, const QDate& periodEnd);

@@ -64,7 +64,7 @@ DuePeriod dueOf(TuData& data, const TaxRates& rates, const Period& period) {
     due.fertYear = period.fertYear;
     due.first = period.first;
     due.last = period.last;
-    due.due = DueDateOf(period.state, period.last);
+    due.due = DueDateOf(data, period.state, period.last);
 
     Ledger ledger(data);
     const PeriodSums sums = ledger.sums(period);

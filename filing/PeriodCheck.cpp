@@ -18,21 +18,10 @@
 
 namespace {
 
-struct DefaultRates {
-    const char* state;
-    double sum; // of the five per-ton rates
-};
-
-const DefaultRates defaultRates[] = {
-#include "DefaultRates.inc"
-};
-
-double defaultRatesOf(const QString& state) {
-    for (const DefaultRates& rates : defaultRates) {
-        if (state == QLatin1String(rates.state))
-            return rates.sum;
-    }
-    return 0;
+// Whether the state's rules charge a rate that the states table's columns hold by default.
+bool rulesChargeRates(const TuData& data, const QString& state) {
+    const TaxRates rates = DefaultRatesOf(TableRulesOf(data, state));
+    return rates.tonTax + rates.tonFee + rates.nTonTax + rates.pTonTax + rates.limeFee > 0;
 }
 
 QString tonsText(const QString& quantity) {
@@ -151,7 +140,7 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
 
     const PeriodTaxes fees = SumPeriodTaxes(sales, TaxRatesOf(stateRow));
     const double feeTotal = fees.total();
-    if (tons > 0 && feeTotal <= 0 && defaultRatesOf(state) > 0)
+    if (tons > 0 && feeTotal <= 0 && rulesChargeRates(data, state))
         problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
                                        "check its rates on the State page.")
                             .arg(stateName));

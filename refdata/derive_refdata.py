@@ -4,8 +4,8 @@
 Usage:
     python3 refdata/derive_refdata.py [SOURCE_DIR] [OUTPUT_DIR]
 
-SOURCE_DIR  folder holding us_states.csv, us_counties_2023.csv,
-            us_zips_merged.csv and state_rates.csv
+SOURCE_DIR  folder holding us_states.csv, us_counties_2023.csv and
+            us_zips_merged.csv
             (default: ../shared/refdata relative to the project root)
 OUTPUT_DIR  where states.csv, counties.csv, zipcodes.csv, materials.csv and
             products.csv are written (default: this script's folder)
@@ -13,13 +13,16 @@ OUTPUT_DIR  where states.csv, counties.csv, zipcodes.csv, materials.csv and
 Standard library only. The output depends on nothing but the input files:
 rows keep the source order (ZIP codes are sorted), so every run on the same
 input produces byte-identical files.
+
+The states' rates, reporting frequencies and first months are not written
+here: the program's build fills them from the cited rules in rules.csv, which
+is kept by hand in this folder.
 """
 
 import csv
 import os
 import re
 import sys
-from decimal import Decimal, InvalidOperation
 
 SCRIPT_DIR = os.path.dirname(os.path.abspath(__file__))
 PROJECT_ROOT = os.path.dirname(SCRIPT_DIR)
@@ -45,23 +48,14 @@ COUNTY_NAME_SHORT = {
     "Lower Connecticut River Valley": "Lower Conn. River Valley",
 }
 
-# First word of state_rates.csv "reporting_frequency" -> ReportBy code.
-# Missing, empty or unknown frequencies fall back to 0 (monthly).
-REPORT_BY = {
-    "monthly": 0,
-    "quarterly": 1,
-    "semiannual": 2,
-    "annual": 3,
-}
-
-BEG_MONTH = 6  # first month of the reporting year, same for every state
 BY_COUNTY = 0  # 0: the state's report is not broken down by county
 
+# The states table's columns but those the build fills from rules.csv (TONTAX,
+# TONFEE, NTONTAX, PTONTAX, LIMEFEE, ReportBy and BegMonth).
 STATES_HEADER = [
-    "FIPSSTATE", "STATEID", "STATENAME", "TONTAX", "TONFEE", "NTONTAX",
-    "PTONTAX", "NTAX", "VALTAX", "LIMEFEE", "ReportBy", "BegMonth",
-    "ByCounty", "FirmName", "FirmAddress", "FirmCity", "FirmZipCode",
-    "FirmPhone", "FirmeMail",
+    "FIPSSTATE", "STATEID", "STATENAME", "NTAX", "VALTAX", "ByCounty",
+    "FirmName", "FirmAddress", "FirmCity", "FirmZipCode", "FirmPhone",
+    "FirmeMail",
 ]
 COUNTIES_HEADER = [
     "FIPSSTATE", "FIPSCOUNTY", "STATEID", "COUNTYNAME", "COUNTYNUM",
@@ -82,9 +76,6 @@ PRODUCTS_HEADER = [
     "FERTKEY", "FERTCODE", "FERTNAME", "FERT_N", "FERT_P", "FERT_K", "FORM",
     "GTIN",
 ]
-
-PLAIN_NUMBER = re.compile(r"^\d+(\.\d+)?$")
-
 
 class DataError(Exception):
     pass
@@ -113,13 +104,6 @@ def write_csv(path, header, rows):
         f.write(data)
 
 
-def short_number(text):
-    """'0.60' -> '0.6', '1.00' -> '1', '1.16' -> '1.16'."""
-    value = Decimal(text).normalize()
-    out = format(value, "f")
-    return out
-
-
 def fit_name(name, limit, short_forms, what):
     if name in short_forms:
         short = short_forms[name]
@@ -133,48 +117,14 @@ def fit_name(name, limit, short_forms, what):
     return name
 
 
-def fee_per_ton(text):
-    text = (text or "").strip()
-    if PLAIN_NUMBER.match(text):
-        try:
-            return short_number(text)
-        except InvalidOperation:
-            pass
-    return "0"
-
-
-def report_by(text):
-    words = (text or "").strip().lower().split()
-    if not words:
-        return 0
-    first = re.sub(r"[^a-z]", "", words[0])
-    return REPORT_BY.get(first, 0)
-
-
-def derive_states(states, rates):
-    rate_by_state = {}
-    for r in rates:
-        usps = r["usps"].strip()
-        if usps in rate_by_state:
-            raise DataError("state_rates.csv: %s listed twice" % usps)
-        rate_by_state[usps] = r
-    known = {s["usps"] for s in states}
-    unknown = sorted(set(rate_by_state) - known)
-    if unknown:
-        raise DataError("state_rates.csv: unknown states %s" % unknown)
-
+def derive_states(states):
     rows = []
     for s in states:
-        rate = rate_by_state.get(s["usps"], {})
         rows.append([
             int(s["state_fips"]),
             s["usps"],
             fit_name(s["name"], STATENAME_MAX, STATE_NAME_SHORT, "state"),
-            "0",                                              # TONTAX
-            fee_per_ton(rate.get("inspection_fee_per_ton_usd")),  # TONFEE
-            "0", "0", "0", "0", "0",          # NTONTAX PTONTAX NTAX VALTAX LIMEFEE
-            report_by(rate.get("reporting_frequency")),
-            BEG_MONTH,
+            "0", "0",                         # NTAX VALTAX
             BY_COUNTY,
             "", "", "", "", "", "",           # Firm* fields: no public data
         ])
@@ -244,9 +194,7 @@ def main(argv):
     states = read_rows(source_dir, "us_states.csv")
     counties = read_rows(source_dir, "us_counties_2023.csv")
     zips = read_rows(source_dir, "us_zips_merged.csv")
-    rates = read_rows(source_dir, "state_rates.csv")
-
-    state_rows = derive_states(states, rates)
+    state_rows = derive_states(states)
     county_rows = derive_counties(counties)
     zip_rows, notes = derive_zipcodes(zips, states, counties)
 

@@ -78,14 +78,22 @@ const QString kGaFirstQuarter = QStringLiteral("0S1001 in GA  Jul 1, 2015 - Sep 
 
 TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndEarlierSales) {
     EXPECT_EQ(due(), (QStringList{
-                         "0S1001 in AL  Mar 1, 2015 - Mar 31, 2015\t\t1\t2.000\t0.00\tnot written",
-                         "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015\t\t2\t4.000\t0.00\tnot written",
-                         "0S1001 in AL  Aug 1, 2015 - Aug 31, 2015\t\t0\t0.000\t0.00\tnot written",
-                         "0S1001 in AL  Sep 1, 2015 - Sep 30, 2015\t\t0\t0.000\t0.00\tnot written",
-                         "0S1001 in AL  Oct 1, 2015 - Oct 31, 2015\t\t0\t0.000\t0.00\tnot written",
-                         "0S1001 in AL  Nov 1, 2015 - Nov 30, 2015\t\t0\t0.000\t0.00\tnot written",
-                         "0S1001 in AL  Dec 1, 2015 - Dec 31, 2015\t\t0\t0.000\t0.00\tnot written",
-                         "0S1001 in AL  Jan 1, 2016 - Jan 31, 2016\t\t0\t0.000\t0.00\tnot written",
+                         "0S1001 in AL  Mar 1, 2015 - Mar 31, 2015\t2015-04-20\t1\t2.000\t0.00\t"
+                         "not written",
+                         "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015\t2015-08-20\t2\t4.000\t0.00\t"
+                         "not written",
+                         "0S1001 in AL  Aug 1, 2015 - Aug 31, 2015\t2015-09-20\t0\t0.000\t0.00\t"
+                         "not written",
+                         "0S1001 in AL  Sep 1, 2015 - Sep 30, 2015\t2015-10-20\t0\t0.000\t0.00\t"
+                         "not written",
+                         "0S1001 in AL  Oct 1, 2015 - Oct 31, 2015\t2015-11-20\t0\t0.000\t0.00\t"
+                         "not written",
+                         "0S1001 in AL  Nov 1, 2015 - Nov 30, 2015\t2015-12-20\t0\t0.000\t0.00\t"
+                         "not written",
+                         "0S1001 in AL  Dec 1, 2015 - Dec 31, 2015\t2016-01-20\t0\t0.000\t0.00\t"
+                         "not written",
+                         "0S1001 in AL  Jan 1, 2016 - Jan 31, 2016\t2016-02-20\t0\t0.000\t0.00\t"
+                         "not written",
                          "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015\t2015-10-30\t0\t0.000\t0.00\t"
                          "not written",
                          "0S1001 in GA  Oct 1, 2015 - Dec 31, 2015\t2016-01-30\t1\t4.750\t2.85\t"
@@ -321,7 +329,7 @@ TEST_F(CliFiling, TheCheckNamesEveryProblemAndTheSaleThatHasIt) {
 
 TEST_F(CliFiling, TheCheckQuestionsSalesOfAStateWithoutLicenceAndOfTheFuture) {
     sale(QStringLiteral("2015-08-04"), QStringLiteral("32003"), QStringLiteral("1.5"));
-    Run run = cli(args({"check", "0S1001 in FL  Aug 1, 2015 - Aug 31, 2015", "--today", kToday}));
+    Run run = cli(args({"check", "0S1001 in FL  Jul 1, 2015 - Sep 30, 2015", "--today", kToday}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               QStringList{QStringLiteral("No licence: store 0S1001 holds no licence in FL.")});

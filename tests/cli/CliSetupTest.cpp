@@ -1,5 +1,7 @@
 #include "tests/cli/CliFixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QStringList args(std::initializer_list<const char*> list) {
@@ -95,6 +97,37 @@ TEST_F(CliSetup, StateRulesAndRatesAreKeptForTheNextRunAndTheRecords) {
                     "10", "--p", "10", "--k", "10", "--tons", "2", "--record"}));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.value(0).mid(6, 8), QStringLiteral("AL151614"));
+}
+
+TEST_F(CliSetup, RulesNameTheirSourcesAndTheRatesSetOnTheStatePage) {
+    Run run = cli(args({"rules", "IA"}));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.value(0), QStringLiteral("IA Iowa"));
+    EXPECT_TRUE(run.out.contains(QStringLiteral(
+        "  nitrogen fee $0.75 a ton of 82% nitrogen, prorated by the product's N (verified, "
+        "checked 2027-01-01)")))
+        << run.out.join('\n').toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("    "
+                                                "http://www.legis.iowa.gov/docs/publications/LGI/"
+                                                "86/attachments/HF2296.html?layout=false")));
+
+    ASSERT_EQ(cli(args({"state", "GA", "--ton-fee", "0.5", "--lime-fee", "0.1"})).status, 0);
+    run = cli(args({"rules", "GA"}));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.mid(run.out.size() - 2),
+              (QStringList{"  On the State page: inspection fee $0.50 a ton of fertilizer (the "
+                           "rule: inspection fee $0.60 a ton of fertilizer)",
+                           "  On the State page: lime fee $0.10 a ton of lime"}));
+
+    // Every state and territory, one block each; a state without rules is refused.
+    run = cli(args({"rules"}));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.filter(QRegularExpression(QStringLiteral("^[A-Z]{2} "))).size(), 57);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("WY Wyoming")));
+    run = cli(args({"rules", "ZZ"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("There are no rules of \"ZZ\".")))
+        << run.err.toStdString();
 }
 
 TEST_F(CliSetup, CustomersAreNumberedPerKindAndListed) {

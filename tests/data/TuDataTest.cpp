@@ -109,12 +109,11 @@ TEST_P(MissingReference, StopsStartUpWithTheFileNamed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachReferenceFile, MissingReference,
-                         ::testing::Values(BrokenReference{"STATES.CDS", false},
-                                           BrokenReference{"COUNTIES.CDS", false},
-                                           BrokenReference{"ZIPCODES.CDS", true},
-                                           BrokenReference{"FertDEf.CDS", false},
-                                           BrokenReference{"AgProduct.CDS", true}));
+INSTANTIATE_TEST_SUITE_P(
+    EachReferenceFile, MissingReference,
+    ::testing::Values(BrokenReference{"STATES.CDS", false}, BrokenReference{"COUNTIES.CDS", false},
+                      BrokenReference{"ZIPCODES.CDS", true}, BrokenReference{"FertDEf.CDS", false},
+                      BrokenReference{"AgProduct.CDS", true}, BrokenReference{"RULES.CDS", false}));
 
 TEST(DataFoldersTest, EnvironmentChoosesTheParentFolders) {
     qputenv("TONVALE_SHARED_DOCUMENTS", "/opt/shared");
