@@ -1,41 +1,47 @@
 #include "data/StateSetup.h"
 
-#include "data/TableDefs.h"
+#include "data/StoreSetup.h"
 #include "data/TuData.h"
-#include "store/FieldValue.h"
-#include "store/FileNames.h"
-
-#include <array>
-#include <utility>
 
 StateSaveOutcome SaveSelectedState(TuData& data, const QString& stateID,
-                                   const StateRateTexts& rates) {
+                                   const StateInformation& state) {
     data.firms.FilterFirms(LicenseFirm);
     store::Table& firm = data.Firm;
     if (!firm.locate(QStringLiteral("FirmID"), stateID))
         return StateSaveOutcome::NoLicense;
-    if (!store::files::exists(data.AppPath + tables::statesAddressMarkerFile))
-        return StateSaveOutcome::AddressSaveNotAvailable;
 
-    store::Table& states = data.cStates;
-    const std::array<std::pair<const char16_t*, const QString*>, 5> rateFields{{
-        {u"TONTAX", &rates.tonTax},
-        {u"TONFEE", &rates.tonFee},
-        {u"NTONTAX", &rates.nTonTax},
-        {u"PTONTAX", &rates.pTonTax},
-        {u"LIMEFEE", &rates.limeFee},
-    }};
-    // Every text is converted first, so that a bad one leaves the row as it was.
-    for (const auto& [field, text] : rateFields)
-        store::value::fromText(states.fieldDef(states.requireField(field)), *text);
-
+    StateSettingsChange change;
+    change.reportBy = state.reportBy;
+    change.begMonth = state.begMonth;
+    change.tonTax = state.tonTax;
+    change.tonFee = state.tonFee;
+    change.nTonTax = state.nTonTax;
+    change.pTonTax = state.pTonTax;
+    change.limeFee = state.limeFee;
     const store::RowRef licence = firm.current();
-    states.edit();
-    for (const auto& [field, text] : rateFields)
-        states.field(field).setText(*text);
-    for (const char16_t* field :
-         {u"FirmName", u"FirmAddress", u"FirmCity", u"FirmZipCode", u"FirmPhone", u"FirmeMail"})
-        states.field(field).setText(licence.text(field));
-    states.post();
+    store::Table& states = data.cStates;
+    // Every value is checked before the row is touched; a failure then takes the row back.
+    StageStateSettings(data, stateID, change);
+    try {
+        states.field(u"ByCounty").setBool(state.byCounty);
+        for (const char16_t* field :
+             {u"FirmName", u"FirmAddress", u"FirmCity", u"FirmZipCode", u"FirmPhone", u"FirmeMail"})
+            states.field(field).setText(licence.text(field));
+        states.post();
+    } catch (...) {
+        if (states.editing())
+            states.cancel();
+        throw;
+    }
+    data.saveStates();
     return StateSaveOutcome::Saved;
+}
+
+QString StateSavedNotice(const QString& stateName) {
+    return QStringLiteral("Saved the rates, reporting rules and licence office of %1.")
+        .arg(stateName.trimmed());
+}
+
+QString StateWithoutLicenceNotice(const QString& stateID) {
+    return QStringLiteral("You must setup ") + stateID + QStringLiteral(" first!");
 }

@@ -4,28 +4,37 @@
 
 class TuData;
 
-// The five rates typed on the state setup page, as the dealer typed them.
-struct StateRateTexts {
+// What the state setup page shows of the selected state, as the dealer left it: the five
+// rates as typed, the reporting frequency, the first month and the county switch.
+struct StateInformation {
     QString tonTax;
     QString tonFee;
     QString nTonTax;
     QString pTonTax;
     QString limeFee;
+    int reportBy = 0; // ReportingRules::Frequency
+    int begMonth = 6; // month index before the first month: 6 starts the year in July
+    bool byCounty = false;
 };
 
 enum class StateSaveOutcome {
     Saved,
-    NoLicense,               // the current store holds no licence in the state
-    AddressSaveNotAvailable, // the marker file "STATES2.CDS" is not in the shared folder
+    NoLicense, // the current store holds no licence in the state
 };
 
-// Saves the selected state (the current row of cStates): its ton tax, ton fee, N and P ton
-// taxes and lime fee from the texts, and the licensing office's name, address, city, ZIP
-// code, phone and e-mail copied from the current store's licence in stateID; the row is
-// posted. Afterwards the firm table shows the current store's licences.
+// Saves the selected state (the current row of cStates, stateID): its ton tax, ton fee, N and
+// P ton taxes and lime fee, its reporting frequency, first month and county switch, and the
+// licensing office's name, address, city, ZIP code, phone and e-mail copied from the current
+// store's licence in stateID; the row is posted and the states table written to the user's
+// own states file at once. Afterwards the firm table shows the current store's licences.
 //
-// Nothing is written unless that licence exists and the marker file is in place. A rate text
-// that is not a number throws store::Error before anything is written; so do failures of
-// the table engine.
+// Nothing is written unless that licence exists. A rate that is not a number of zero or more,
+// a frequency outside 0 to 3 or a month index outside 0 to 11 throws store::Error before
+// anything is written; so do failures of the table engine, which leave the row as it was.
 StateSaveOutcome SaveSelectedState(TuData& data, const QString& stateID,
-                                   const StateRateTexts& rates);
+                                   const StateInformation& state);
+
+// "Saved the rates, reporting rules and licence office of Alabama."
+QString StateSavedNotice(const QString& stateName);
+// "You must setup AL first!"
+QString StateWithoutLicenceNotice(const QString& stateID);

@@ -67,6 +67,12 @@ StateSettings SelectStateSettings(TuData& data, const QString& stateId) {
 
 StateSettings ChangeStateSettings(TuData& data, const QString& stateId,
                                   const StateSettingsChange& change) {
+    StageStateSettings(data, stateId, change);
+    data.cStates.post();
+    return settingsOf(data.cStates.current());
+}
+
+void StageStateSettings(TuData& data, const QString& stateId, const StateSettingsChange& change) {
     requireState(data, stateId);
     if (change.reportBy && (*change.reportBy < 0 || *change.reportBy > 3))
         throw store::Error(
@@ -102,8 +108,6 @@ StateSettings ChangeStateSettings(TuData& data, const QString& stateId,
         if (*text)
             states.field(field).setDouble(*store::value::parseNumber(text->value().trimmed()));
     }
-    states.post();
-    return settingsOf(states.current());
 }
 
 QString AddStoreCustomer(TuData& data, FirmType type, const CustomerFields& fields) {

@@ -50,6 +50,9 @@ StateSettings SelectStateSettings(TuData& data, const QString& stateId);
 // or a rate that is not a number of zero or more.
 StateSettings ChangeStateSettings(TuData& data, const QString& stateId,
                                   const StateSettingsChange& change);
+// The same checks, then the changes written into the row in edit state, not yet posted, so
+// that a caller can add to them; nothing is touched when a check fails.
+void StageStateSettings(TuData& data, const QString& stateId, const StateSettingsChange& change);
 
 // A customer as typed; city and county come from the ZIP code's row when not given.
 struct CustomerFields {

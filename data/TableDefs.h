@@ -13,7 +13,6 @@ class Table;
 namespace tables {
 
 inline const QString statesFile = QStringLiteral("STATES.CDS");
-inline const QString statesAddressMarkerFile = QStringLiteral("STATES2.CDS");
 inline const QString countiesFile = QStringLiteral("COUNTIES.CDS");
 inline const QString zipCodesFile = QStringLiteral("ZIPCODES.CDS");
 inline const QString fertDefFile = QStringLiteral("FertDEf.CDS");

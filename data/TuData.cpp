@@ -177,6 +177,12 @@ void TuData::closeWithoutSaving() {
     }
 }
 
+void TuData::saveStates() {
+    keepStatesInUserFolder();
+    if (States.hasChanges())
+        States.saveToFile();
+}
+
 void TuData::keepStatesInUserFolder() {
     const QString own = UsrPath + tables::statesFile;
     if (States.hasChanges() &&

@@ -53,6 +53,9 @@ public:
     // one transaction, so that the change reaches the ledger when it is made. A write that
     // fails takes that table's changes back and throws store::Error.
     void saveDealerChanges();
+    // Writes the states table, the dealer's own rates and rules, to the user folder's states
+    // file now (the installed one stays the defaults). Throws store::Error when it cannot.
+    void saveStates();
     // Closes them, writing those that changed; when a write fails, throws store::Error with
     // every one of them open again as before.
     void closeDealerTables();

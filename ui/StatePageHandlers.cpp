@@ -119,18 +119,22 @@ void StatePage::cbBegMonthChange() {
 
 void StatePage::SaveStateInformationClick() {
     const QString stateID = lblStateID->text();
-    const StateRateTexts rates{TonTax->text(), TonFee->text(), NTonTax->text(), PTonTax->text(),
-                               LimeFee->text()};
+    StateInformation shown;
+    shown.tonTax = TonTax->text();
+    shown.tonFee = TonFee->text();
+    shown.nTonTax = NTonTax->text();
+    shown.pTonTax = PTonTax->text();
+    shown.limeFee = LimeFee->text();
+    shown.reportBy = ReportBy->currentIndex();
+    shown.begMonth = cbBegMonth->currentIndex();
+    shown.byCounty = swByCounty->isChecked();
     try {
-        switch (SaveSelectedState(data(), stateID, rates)) {
+        switch (SaveSelectedState(data(), stateID, shown)) {
         case StateSaveOutcome::Saved:
+            emit told(StateSavedNotice(data().cStates.text(u"STATENAME")));
             break;
         case StateSaveOutcome::NoLicense:
-            messages().inform(QStringLiteral("You must setup ") + stateID +
-                              QStringLiteral(" first!"));
-            break;
-        case StateSaveOutcome::AddressSaveNotAvailable:
-            messages().inform(QStringLiteral("Save State address Information not implemented yet"));
+            messages().inform(StateWithoutLicenceNotice(stateID));
             break;
         }
     } catch (const store::Error& e) {

@@ -76,11 +76,6 @@ void addStoreWithLicence(TuData& data, const QString& licenceState) {
     data.Firm.post();
 }
 
-void createFile(const QString& path) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-}
-
 } // namespace
 
 class StateSetupTest : public QObject {
@@ -248,36 +243,23 @@ void StateSetupTest::enterMovesAlongTheRates() {
 void StateSetupTest::saveStateInformation_data() {
     QTest::addColumn<bool>("pad");
     QTest::addColumn<QString>("licenceState");
-    QTest::addColumn<QString>("markerFile");
     QTest::addColumn<QString>("message"); // empty when the state is saved
     const QString noLicence = QStringLiteral("You must setup AL first!");
-    const QString noMarker = QStringLiteral("Save State address Information not implemented yet");
     for (const bool pad : {false, true}) {
         const char* layout = pad ? "tablet" : "phone";
-        QTest::addRow("%s: no licence", layout) << pad << ""
-                                                << "STATES2.CDS" << noLicence;
-        QTest::addRow("%s: licence in another state", layout) << pad << "GA"
-                                                              << "STATES2.CDS" << noLicence;
-        QTest::addRow("%s: no marker file", layout) << pad << "AL"
-                                                    << "" << noMarker;
+        QTest::addRow("%s: no licence", layout) << pad << "" << noLicence;
+        QTest::addRow("%s: licence in another state", layout) << pad << "GA" << noLicence;
         QTest::addRow("%s: saved", layout) << pad << "AL"
-                                           << "STATES2.CDS"
                                            << "";
-        QTest::addRow("%s: marker file named in lower case", layout) << pad << "AL"
-                                                                     << "states2.cds"
-                                                                     << "";
     }
 }
 
 void StateSetupTest::saveStateInformation() {
     QFETCH(bool, pad);
     QFETCH(QString, licenceState);
-    QFETCH(QString, markerFile);
     QFETCH(QString, message);
     WindowFixture f;
     addStoreWithLicence(*f.data, licenceState);
-    if (!markerFile.isEmpty())
-        createFile(f.data->AppPath + markerFile);
     f.openWindow(pad);
     showStateSetup(*f.window);
     StatePage* page = f.window->statePage();
@@ -295,6 +277,9 @@ void StateSetupTest::saveStateInformation() {
                  {child<QLineEdit>(page, "LimeFee"), "LIMEFEE", "0.1"}};
     for (const auto& r : rates)
         r.edit->setText(QString::fromLatin1(r.text));
+    // The rules as shown are saved too, though the row was not put in edit state for them.
+    child<QComboBox>(page, "ReportBy")->setCurrentIndex(1);
+    child<QComboBox>(page, "cbBegMonth")->setCurrentIndex(0);
     child<QPushButton>(page, "SaveStateInformation")->click();
 
     QVERIFY(!f.data->cStates.editing());
@@ -305,12 +290,18 @@ void StateSetupTest::saveStateInformation() {
         return;
     }
     QVERIFY(f.messages.shown.isEmpty());
-    // The rates and the licensing office are kept until the program ends, and after.
+    QCOMPARE(f.window->notice(),
+             QStringLiteral("Saved the rates, reporting rules and licence office of Alabama."));
+    // The rates, rules and licensing office are in the user's states file at once: another
+    // program reads them while the window is open, and they are there after a restart.
     for (int run = 0; run < 2; ++run) {
+        TuData other(DataFolders{f.data->AppPath, f.data->UsrPath});
         for (const auto& r : rates)
-            QCOMPARE(storedField(*f.data, "AL", r.field), QString::fromLatin1(r.text));
+            QCOMPARE(storedField(other, "AL", r.field), QString::fromLatin1(r.text));
+        QCOMPARE(storedField(other, "AL", "ReportBy"), QStringLiteral("1"));
+        QCOMPARE(storedField(other, "AL", "BegMonth"), QStringLiteral("0"));
         for (int i = 0; i < officeFields.size(); ++i)
-            QCOMPARE(storedField(*f.data, "AL", officeFields.at(i)), officeValues.at(i));
+            QCOMPARE(storedField(other, "AL", officeFields.at(i)), officeValues.at(i));
         if (run == 0)
             f.restart(pad);
     }
@@ -320,7 +311,6 @@ void StateSetupTest::saveRefusesARateThatIsNotANumber() {
     QFETCH(bool, pad);
     WindowFixture f;
     addStoreWithLicence(*f.data, QStringLiteral("AL"));
-    createFile(f.data->AppPath + QStringLiteral("STATES2.CDS"));
     f.openWindow(pad);
     StatePage* page = f.window->statePage();
     chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
