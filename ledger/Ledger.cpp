@@ -106,12 +106,15 @@ QString RecordedSale::placeText() const {
     return PlaceText(place);
 }
 
-QString RecordedSale::summary() const {
+QString RecordedSale::tonsText() const {
     const double tons = record.QUANTITY.toDouble() / 1000;
+    return tons == 1 ? QStringLiteral("1 ton")
+                     : QStringLiteral("%1 tons").arg(QLocale::c().toString(tons, 'g', 12));
+}
+
+QString RecordedSale::summary() const {
     return QStringLiteral("Recorded %1 of %2 in %3, period %4 (%5)")
-        .arg(tons == 1 ? QStringLiteral("1 ton")
-                       : QStringLiteral("%1 tons").arg(QLocale::c().toString(tons, 'g', 12)),
-             record.GRADE.trimmed(), placeText(), periodName, historyText);
+        .arg(tonsText(), record.GRADE.trimmed(), placeText(), periodName, historyText);
 }
 
 std::optional<ZipPlace> Ledger::placeOf(const SaleInput& input,

@@ -25,6 +25,8 @@ struct RecordedSale {
 
     // "Lauderdale County, AL"
     QString placeText() const;
+    // "1 ton", "2.5 tons"
+    QString tonsText() const;
     // "Recorded 12.5 tons of 10-10-10 in Lauderdale County, AL, period Jul 2015 (0S1001 ...)"
     QString summary() const;
 };

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -85,6 +86,9 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
     else
         arrangePad();
     AddPlainTooltips(this);
+    // Enter on a focused button presses it, as Space does.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     addStatusLine();
     connectPages();
     FormCreate();
@@ -202,6 +206,18 @@ void TMainForm::connectPages() {
         m_catalogue->focusSearch();
     });
     connect(m_product, &ProductPage::saleAppended, m_orders, &OrdersPage::UFTRSRefreshCardClick);
+    // The sale entry: Save follows the ZIP code too, Escape clears it from either page, and
+    // after a save or a clear the next sale starts at its first field.
+    connect(m_start, &StartPage::placeChanged, m_product, &ProductPage::updateSaveEnabled);
+    for (QWidget* page : {static_cast<QWidget*>(m_start), static_cast<QWidget*>(m_product)}) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, m_product, &ProductPage::EscapeClick);
+    }
+    connect(m_product, &ProductPage::nextSaleWanted, this, [this] {
+        showStartTab();
+        m_start->focusFirstField();
+    });
     connect(m_orders, &OrdersPage::documentExported, m_backup, &BackupPage::showExportedDocument);
 }
 

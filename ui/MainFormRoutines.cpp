@@ -48,17 +48,7 @@ void TMainForm::FormCreate() {
 
     useFirstStore();
 
-    if (m_data.ZipCodes.active() &&
-        m_data.ZipCodes.locate(QStringLiteral("ZIP"), m_start->zipCode(), {.partialKey = true})) {
-        const QString stateID = m_data.ZipCodes.text(u"ST");
-        m_data.firms.SelectState(stateID);
-        SelectState(m_data.States, stateID);
-        m_start->showPeriodOfDate();
-        const QString stateName = m_start->stateName();
-        m_data.cStates.locate(QStringLiteral("STATENAME"), stateName);
-        m_data.States.locate(QStringLiteral("STATENAME"), stateName);
-        m_start->selectStateInLists(stateName);
-    }
+    m_start->followPlace();
     FillStoreList();
     m_data.Firm.first();
 }

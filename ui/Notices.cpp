@@ -15,7 +15,7 @@ QString plural(int count, const QString& one, const QString& many) {
 } // namespace
 
 QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& place) {
-    return QStringLiteral("Saved %1 tons of %2 sold in %3.").arg(tons.trimmed(), grade, place);
+    return QStringLiteral("Saved %1 of %2 sold in %3.").arg(tons, grade.trimmed(), place);
 }
 
 QString ReportWrittenNotice(const QString& path) {
@@ -68,6 +68,10 @@ QString DeleteStoreQuestion(const QString& storeName, const QString& storeId) {
                           "and favourite grades?")
                .arg(storeName.trimmed(), storeId) +
            cannotBeUndone;
+}
+
+QString UnsavedSaleBeforeClearingQuestion() {
+    return QStringLiteral("Save the sale being entered before clearing it?");
 }
 
 QString UnsavedWorkQuestion(const QString& what) {

@@ -7,7 +7,7 @@ struct Period;
 // The window's own words: what the status line says after an action, and the questions asked
 // before something is deleted or lost. Each text is written here once.
 
-// "Saved 2.5 tons of 10-10-10 sold in Lauderdale County, AL."
+// "Saved 2.5 tons of 10-10-10 sold in Lauderdale County, AL." (tons as "1 ton", "2.5 tons")
 QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& place);
 // "Report written to /home/dealer/.../AL0116123456.txt" (the path in the platform's form).
 QString ReportWrittenNotice(const QString& path);
@@ -31,6 +31,8 @@ extern const QString restoreExampleQuestion;
 // A firm of the firm table: a store goes with everything of its store ID.
 QString DeleteFirmQuestion(const QString& firmName, const QString& firmId);
 QString DeleteStoreQuestion(const QString& storeName, const QString& storeId);
+// Escape in the sale entry with a sale typed: "Save the sale being entered before clearing it?"
+QString UnsavedSaleBeforeClearingQuestion();
 // Before closing the window; `what` lists the unsaved work ("the sale being entered").
 QString UnsavedWorkQuestion(const QString& what);
 // The same before the dealer's tables move to another place.

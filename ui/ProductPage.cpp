@@ -151,6 +151,11 @@ ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPa
     grid->addWidget(new QLabel(QStringLiteral("Tons"), ScaledLayout2), row, 0);
     grid->addWidget(Quantity, row, 1);
     grid->addWidget(Amount, row++, 2, 1, 2);
+    // What is wrong with the quantity stands under it, not in a box that takes the focus.
+    QuantityProblem = named(new QLabel(ScaledLayout2), "QuantityProblem");
+    QuantityProblem->setStyleSheet(QStringLiteral("color: #b00020"));
+    QuantityProblem->setVisible(false);
+    grid->addWidget(QuantityProblem, row++, 1, 1, 3);
 
     Taxable = named(new Switch(QStringLiteral("Taxable"), ScaledLayout2), "Taxable");
     Taxable->setChecked(true);
@@ -170,6 +175,7 @@ ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPa
 
     Submit = named(new QPushButton(QStringLiteral("Save"), ScaledLayout2), "Submit");
     Submit->setEnabled(false);
+    Submit->setToolTip(QStringLiteral("Save the sale (Enter in Tons); Escape clears the form"));
     Button3 = named(new QPushButton(QStringLiteral("Cancel"), ScaledLayout2), "Button3");
     grid->addWidget(Submit, row, 0, 1, 2);
     grid->addWidget(Button3, row++, 2, 1, 2);

@@ -62,6 +62,11 @@ public:
     void SubmitClick();
     void Button3Click();
     void ResetEntry();
+    // Escape: clears the entry, first asking what to do with a sale typed and not saved.
+    void EscapeClick();
+    // Save is enabled exactly while the entry is complete: a quantity above 0 and a ZIP code
+    // that names a place.
+    void updateSaveEnabled();
     // Whether a sale is typed and not saved: Save is enabled, or a quantity is typed that
     // enables it once the quantity edit is left.
     bool saleTyped() const;
@@ -103,6 +108,8 @@ signals:
     void taxPayerChosen();
     // A sale was appended to the sales table and is its current row.
     void saleAppended();
+    // The entry is empty for the next sale (after Save or Escape): its first field is wanted.
+    void nextSaleWanted();
 
 private:
     QWidget* ScaledLayout2; // the product panel
@@ -126,6 +133,7 @@ private:
     Switch* Pesticide;
     QLabel* lblTaxPayer;
     QLabel* TaxPayerName;
+    QLabel* QuantityProblem; // beside Tons: why the quantity cannot be saved
     QPushButton* Submit;
     QPushButton* Button3;
 
@@ -139,5 +147,7 @@ private:
     void checkGradeRange(QLineEdit* edit, const char* low, const char* high, const char* name,
                          QWidget* next);
     void showEntryTax();
+    // The problem of the quantity typed, shown under it; empty when it can be saved.
+    QString quantityProblem() const;
     void listFavourites();
 };

@@ -5,11 +5,13 @@
 #include "data/TuData.h"
 #include "ledger/Ledger.h"
 #include "rules/NumberText.h"
+#include "rules/Period.h"
 #include "rules/SaleEntry.h"
 #include "rules/Taxes.h"
 #include "rules/ZipSearch.h"
 #include "store/ControlsDisabled.h"
 #include "store/Error.h"
+#include "store/RowRef.h"
 #include "ui/EventHooks.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
@@ -51,6 +53,18 @@ void ProductPage::connectHandlers() {
     connect(Submit, &QPushButton::clicked, this, &ProductPage::SubmitClick);
     connect(Button3, &QPushButton::clicked, this, &ProductPage::Button3Click);
     hook::onFocusLeft(Quantity, [this] { QuantityExit(); });
+    connect(Quantity, &QLineEdit::textChanged, this, [this] {
+        // Typing mends the problem shown: it goes as soon as the quantity is good.
+        if (quantityProblem().isEmpty())
+            QuantityProblem->setVisible(false);
+        updateSaveEnabled();
+    });
+    // Enter in the last field of the entry saves, as Enter on Save does.
+    hook::onEnterReleased(Quantity, [this] {
+        QuantityExit();
+        if (Submit->isEnabled())
+            SubmitClick();
+    });
     hook::onEnterReleased(N, [this] { NKeyUp(); });
     hook::onEnterReleased(P, [this] { PKeyUp(); });
     hook::onEnterReleased(K, [this] { KKeyUp(); });
@@ -59,10 +73,13 @@ void ProductPage::connectHandlers() {
 }
 
 double ProductPage::EntryTax() {
-    if (IsBlankText(Quantity->text()))
-        Quantity->setText(QStringLiteral("0"));
-    return ::EntryTax(Quantity->text(), N->text(), P->text(), K->text(),
-                      TaxRatesOf(data().States.current()));
+    // At the rates of the state of the ZIP code shown, wherever other routines left the views.
+    TaxRates rates;
+    if (const std::optional<ZipPlace> place = form().start()->place())
+        if (const std::optional<store::Record> row = StateRowOf(data(), place->state))
+            rates = TaxRatesOf(store::RowRef(&data().cStates, &*row));
+    return ::EntryTax(IsBlankText(Quantity->text()) ? QStringLiteral("0") : Quantity->text(),
+                      N->text(), P->text(), K->text(), rates);
 }
 
 void ProductPage::showEntryTax() {
@@ -169,23 +186,30 @@ void ProductPage::ClearSecMicBtnClick() {
     SecMicro->setChecked(false);
 }
 
-void ProductPage::QuantityExit() {
-    if (IsBlankText(Quantity->text()))
-        Quantity->setText(QStringLiteral("0"));
-    double tons = 0;
+QString ProductPage::quantityProblem() const {
     try {
-        tons = tonsOf(Quantity->text());
+        return tonsOf(Quantity->text()) > 0 ? QString() : QStringLiteral("Must enter Quantity");
     } catch (const store::Error& e) {
-        messages().error(e.message());
-        return;
+        return IsBlankText(Quantity->text()) ? QStringLiteral("Must enter Quantity") : e.message();
     }
-    if (tons <= 0)
-        messages().inform(QStringLiteral("Must enter Quantity"));
-    Submit->setEnabled(tons > 0);
+}
+
+void ProductPage::QuantityExit() {
+    // The problem is shown once, under the field, and the focus goes on where it was going.
+    const QString problem = quantityProblem();
+    QuantityProblem->setText(problem);
+    QuantityProblem->setVisible(!problem.isEmpty());
+    updateSaveEnabled();
+    if (!problem.isEmpty() && !IsBlankText(Quantity->text()))
+        return; // not a number: the amount keeps what it showed
     if (Taxable->isChecked())
         showEntryTax();
     else
         Amount->setText(notTaxableMoneyText);
+}
+
+void ProductPage::updateSaveEnabled() {
+    Submit->setEnabled(quantityProblem().isEmpty() && form().start()->place().has_value());
 }
 
 bool ProductPage::saleTyped() const {
@@ -273,7 +297,8 @@ void ProductPage::SubmitClick() {
             emit saleAppended();
             ResetEntry();
         }
-        emit told(SaleSavedNotice(input.tons, sale->record.GRADE, sale->placeText()));
+        emit told(SaleSavedNotice(sale->tonsText(), sale->record.GRADE, sale->placeText()));
+        emit nextSaleWanted();
     } catch (const store::Error& e) {
         if (sales.active() && sales.editing())
             sales.cancel();
@@ -295,6 +320,23 @@ void ProductPage::ResetEntry() {
     Taxable->setChecked(true);
     SecMicro->setChecked(false);
     Pesticide->setChecked(false);
-    Submit->setEnabled(false);
+    QuantityProblem->setVisible(false);
     form().start()->resetForNextSale();
+    updateSaveEnabled();
+}
+
+void ProductPage::EscapeClick() {
+    if (saleTyped()) {
+        switch (messages().askToSave(UnsavedSaleBeforeClearingQuestion())) {
+        case MessageBoxes::SaveChoice::Save:
+            SubmitClick();
+            return;
+        case MessageBoxes::SaveChoice::Discard:
+            break;
+        case MessageBoxes::SaveChoice::Cancel:
+            return;
+        }
+    }
+    ResetEntry();
+    emit nextSaleWanted();
 }

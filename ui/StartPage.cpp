@@ -105,10 +105,5 @@ StartPage::StartPage(TMainForm& form) : Page(form, QStringLiteral("ScaledLayout1
     for (QLabel* label : {FIPS, CityLabel, CountyLabel, StateLabel})
         label->setWordWrap(true);
 
-    bind::showText(CityLabel, data().ZipCodes, QStringLiteral("CITY"));
-    bind::showText(ZipCodeLabel, data().ZipCodes, QStringLiteral("ZIP"));
-    bind::showText(CountyLabel, data().Counties, QStringLiteral("COUNTYNAME"));
-    bind::showText(FIPS, data().Counties, QStringLiteral("COUNTYKEY"));
-    bind::showText(StateLabel, data().States, QStringLiteral("STATENAME"));
     connectHandlers();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "rules/ZipSearch.h"
 #include "ui/Page.h"
 
 #include <QDate>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -29,6 +31,9 @@ public:
     void StoreComboBoxClosePopup();
     void StoreComboBoxExit();
 
+    // Puts the state views, the state lists and the period on the state of the ZIP code shown,
+    // after other routines moved them.
+    void followPlace();
     // Recomputes the fertilizer year and period of the shipping date for the selected state.
     void showPeriodOfDate();
     // Selects the state's name in the two state lists (state setup and licence panel): says
@@ -40,9 +45,10 @@ public:
     QString shipperId() const;
     QString reference() const;
     QString zipCode() const;
-    // The whole ZIP code the search settled on for the text typed, whose place is shown; the
-    // text itself when no ZIP code begins with it.
+    // The whole ZIP code whose place is shown; the text typed when it names no place.
     QString settledZipCode() const;
+    // The place of the ZIP code shown; nothing while it is incomplete or unknown.
+    std::optional<ZipPlace> place() const;
     QDate shipDate() const;
     QString fertYear() const; // of the shipping date, "1516"
     QString reportingPeriod() const;
@@ -54,6 +60,8 @@ public:
     void stopUsingCustomer();
     // Ready for the next sale: no reference, today's date and its period.
     void resetForNextSale();
+    // The focus on the entry's first field, the reference.
+    void focusFirstField();
     // The store list shows these store names, the first one chosen; empty when there is none.
     void showStores(const QStringList& storeNames);
     // The form that sets up the first store, for a dealer without one, and the banner that
@@ -64,6 +72,8 @@ public:
 
 signals:
     void stateShown(const QString& stateName);
+    // The ZIP code shown names a place, or has stopped naming one.
+    void placeChanged();
     // The state's rates and reporting rules are to be shown for editing.
     void stateSetupWanted();
     // A retail customer is to be chosen on the Firms page, and has been.
@@ -97,6 +107,10 @@ private:
     FirstStoreForm* StoreForm;
     QPlainTextEdit* ExampleData;
 
+    std::optional<ZipPlace> m_place;
+    bool m_zipProblemShown = false; // the status line says what is wrong with the ZIP code
+
+    void showPlace();
     void connectHandlers();
     void connectStoreList();
 };

@@ -1,7 +1,9 @@
 // What the Start page does: the shipping date, the ZIP search and the retail customer.
 #include "data/FirmRoutines.h"
 #include "data/TuData.h"
+#include "ledger/Ledger.h"
 #include "reports/ReportImport.h"
+#include "rules/NumberText.h"
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
 #include "rules/ZipSearch.h"
@@ -57,9 +59,7 @@ QString StartPage::zipCode() const {
 }
 
 QString StartPage::settledZipCode() const {
-    const QString typed = ZipCode->text();
-    const QString settled = ZipCodeLabel->text();
-    return !typed.isEmpty() && settled.startsWith(typed) ? settled : typed;
+    return m_place ? m_place->zip : ZipCode->text();
 }
 
 QDate StartPage::shipDate() const {
@@ -110,6 +110,10 @@ void StartPage::resetForNextSale() {
     DateChangeTracking();
 }
 
+void StartPage::focusFirstField() {
+    Reference->setFocus();
+}
+
 void StartPage::DateChangeTracking() {
     showPeriodOfDate();
 }
@@ -118,21 +122,61 @@ void StartPage::ZipCodeChangeTracking() {
     TuData& d = data();
     if (!d.ZipCodes.active())
         return;
-    // A whole ZIP code that the table lacks names no place: the nearest one is not shown.
-    if (ZipCode->text().size() == zipCodeLength && !LookUpZipCode(d, ZipCode->text())) {
-        messages().inform(ZipCodeNotFound(ZipCode->text()));
+    // The place shown is always that of the ZIP code shown: a part of one, or one the table
+    // lacks, names no place, and the status line says why.
+    const QString typed = ZipCode->text().trimmed();
+    QString problem;
+    m_place.reset();
+    if (typed.isEmpty())
+        problem = QStringLiteral("Type the ZIP code where the fertilizer was delivered");
+    else if (typed.size() != zipCodeLength || !AllDigits(typed))
+        problem = ZipCodeNotFiveDigits(typed);
+    else if (m_place = LookUpZipCode(d, typed); !m_place)
+        problem = ZipCodeNotFound(typed);
+    showPlace();
+    if (!problem.isEmpty()) {
+        m_zipProblemShown = true;
+        emit told(problem);
+        emit placeChanged();
         return;
     }
-    if (!d.ZipCodes.locate(QStringLiteral("ZIP"), ZipCode->text(), {.partialKey = true}))
-        return;
-    const QString stateName = StateLabel->text();
-    d.cStates.locate(QStringLiteral("STATENAME"), stateName);
-    d.States.locate(QStringLiteral("STATENAME"), stateName);
-    showPeriodOfDate();
+    if (m_zipProblemShown) {
+        m_zipProblemShown = false;
+        emit told(QString());
+    }
+    followPlace();
     // With no firm current (no store yet) the shipper ID typed or proposed stays.
     if (d.Firm.active() && !d.Firm.isEmpty())
         ShipperID->setText(d.Firm.text(u"FirmShipperID"));
-    selectStateInLists(stateName);
+    emit placeChanged();
+}
+
+void StartPage::followPlace() {
+    if (!m_place)
+        return;
+    TuData& d = data();
+    // The views that follow the ZIP code table (county, state) stand on its place too.
+    d.ZipCodes.locate(QStringLiteral("ZIP"), m_place->zip);
+    SelectState(d.cStates, m_place->state);
+    SelectState(d.States, m_place->state);
+    showPeriodOfDate();
+    selectStateInLists(StateLabel->text());
+}
+
+void StartPage::showPlace() {
+    const ZipPlace none;
+    const ZipPlace& place = m_place ? *m_place : none;
+    CityLabel->setText(place.city);
+    ZipCodeLabel->setText(place.zip);
+    FIPS->setText(place.countyKey);
+    CountyLabel->setText(place.countyName);
+    StateLabel->setText(m_place ? data().cStates.lookup(QStringLiteral("STATEID"), place.state,
+                                                        QStringLiteral("STATENAME"))
+                                : QString());
+}
+
+std::optional<ZipPlace> StartPage::place() const {
+    return m_place;
 }
 
 void StartPage::SpeedButton1Click() {

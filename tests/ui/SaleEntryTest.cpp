@@ -2,6 +2,7 @@
 // entry and the favourite grades.
 #include "data/FirmRoutines.h"
 #include "data/SalesRecord.h"
+#include "rules/ZipSearch.h"
 #include "tests/support/FaultyDisk.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/CataloguePanel.h"
@@ -29,6 +30,13 @@ class SaleEntryTest : public QObject {
 private slots:
     void zipSearchFollowsEveryKeystroke_data() { addLayoutRows(); }
     void zipSearchFollowsEveryKeystroke();
+    void exampleDataLeavesTheZipCodeAndItsPlaceTogether_data() { addLayoutRows(); }
+    void exampleDataLeavesTheZipCodeAndItsPlaceTogether();
+    void keyboardEntrySavesAndStartsTheNextSale_data() { addLayoutRows(); }
+    void keyboardEntrySavesAndStartsTheNextSale();
+    void escapeClearsTheEntryAsClosingWould_data() { addLayoutRows(); }
+    void escapeClearsTheEntryAsClosingWould();
+    void anEmptyQuantityDoesNotTrapTheFocus();
     void customMixIsStoredFieldByField_data() { addLayoutRows(); }
     void customMixIsStoredFieldByField();
     void theWindowAndTheCommandLineStoreTheSameRecord_data() { addLayoutRows(); }
@@ -79,44 +87,81 @@ QString stored(TuData& data, const char16_t* field) {
 
 } // namespace
 
+// The place shown is always that of the ZIP code shown: a part of a code, a code the table
+// lacks or one digit too many clears it, disables Save and says why in the status line,
+// never in a box while the dealer types.
 void SaleEntryTest::zipSearchFollowsEveryKeystroke() {
     QFETCH(bool, pad);
     WindowFixture f;
+    f.addStore();
     f.openWindow(pad);
     StartPage* start = f.window->start();
+    ProductPage* product = f.window->product();
+    auto* submit = child<QPushButton>(product, "Submit");
     child<QDateEdit>(start, "Date")->setDate(QDate(2015, 7, 15));
+    leaveQuantity(product, QStringLiteral("1"));
+    QVERIFY(submit->isEnabled());
+    const auto placeShown = [&] {
+        return QStringList{
+            child<QLabel>(start, "ZipCodeLabel")->text(), child<QLabel>(start, "CityLabel")->text(),
+            child<QLabel>(start, "FIPS")->text(), child<QLabel>(start, "CountyLabel")->text(),
+            child<QLabel>(start, "StateLabel")->text()}
+            .join(u'|');
+    };
     child<QLineEdit>(start, "ZipCode")->clear();
     QString typed;
-    for (const QChar digit : QStringLiteral("35630")) {
+    for (const QChar digit : QStringLiteral("3563")) {
         QTest::keyClick(child<QLineEdit>(start, "ZipCode"), digit.toLatin1());
         typed += digit;
-        QVERIFY2(child<QLabel>(start, "ZipCodeLabel")->text().startsWith(typed),
-                 qPrintable(child<QLabel>(start, "ZipCodeLabel")->text() + " after " + typed));
-        // The county and state views follow the ZIP code found.
-        QCOMPARE(child<QLabel>(start, "FIPS")->text().left(2), f.data->ZipCodes.text(u"ST"));
-        QCOMPARE(child<QLabel>(start, "FIPS")->text(), f.data->ZipCodes.text(u"CountyKey"));
+        QCOMPARE(placeShown(), QStringLiteral("||||"));
+        QVERIFY(!submit->isEnabled());
+        QCOMPARE(f.window->notice(),
+                 QStringLiteral("ZIP code %1 is not a five-digit code").arg(typed));
     }
-    QCOMPARE(child<QLabel>(start, "ZipCodeLabel")->text(), QStringLiteral("35630"));
-    QCOMPARE(child<QLabel>(start, "CityLabel")->text(), f.data->ZipCodes.text(u"CITY"));
-    QCOMPARE(child<QLabel>(start, "FIPS")->text(), QStringLiteral("AL077"));
-    QCOMPARE(child<QLabel>(start, "CountyLabel")->text(), QStringLiteral("Lauderdale"));
+    QTest::keyClick(child<QLineEdit>(start, "ZipCode"), '0');
+    QCOMPARE(placeShown(), QStringLiteral("35630|Florence|AL077|Lauderdale|Alabama"));
+    QVERIFY(submit->isEnabled());
+    QCOMPARE(f.window->notice(), QString());
     QCOMPARE(child<QLabel>(start, "FertYear")->text(), QStringLiteral("1516"));
     QCOMPARE(child<QLabel>(start, "ReportingPeriod")->text(),
              QStringLiteral("01")); // Alabama: monthly
 
+    // A backspace takes the place away again: no sale is saved at the code last shown.
+    QTest::keyClick(child<QLineEdit>(start, "ZipCode"), Qt::Key_Backspace);
+    QCOMPARE(placeShown(), QStringLiteral("||||"));
+    QVERIFY(!submit->isEnabled());
+
     typeZip(start, QStringLiteral("30301"));
-    QCOMPARE(child<QLabel>(start, "CityLabel")->text(), QStringLiteral("Atlanta"));
-    QCOMPARE(child<QLabel>(start, "StateLabel")->text(), QStringLiteral("Georgia"));
-    QCOMPARE(child<QLabel>(start, "FIPS")->text(), QStringLiteral("GA121"));
+    QCOMPARE(placeShown(), QStringLiteral("30301|Atlanta|GA121|Fulton|Georgia"));
     QCOMPARE(child<QLabel>(start, "ReportingPeriod")->text(),
              QStringLiteral("13")); // Georgia: quarterly
     QCOMPARE(f.data->cStates.text(u"STATEID"), QStringLiteral("GA"));
 
-    // A ZIP code that is not there leaves everything on the last one found.
-    typeZip(start, QStringLiteral("30301"));
-    QTest::keyClicks(child<QLineEdit>(start, "ZipCode"), QStringLiteral("9"));
-    QCOMPARE(child<QLabel>(start, "ZipCodeLabel")->text(), QStringLiteral("30301"));
-    QVERIFY(f.messages.shown.isEmpty());
+    for (const auto& [zip, why] : {std::pair{"303019", "ZIP code 303019 is not a five-digit code"},
+                                   std::pair{"3563o", "ZIP code 3563o is not a five-digit code"},
+                                   std::pair{"99999", "ZIP code 99999 was not found"}}) {
+        typeZip(start, QString::fromLatin1(zip));
+        QCOMPARE(placeShown(), QStringLiteral("||||"));
+        QVERIFY(!submit->isEnabled());
+        QCOMPARE(f.window->notice(), QString::fromLatin1(why));
+    }
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join(u'\n')));
+}
+
+// Example data moves the ZIP code table's cursor over three states; the Start page still
+// shows the place of its own ZIP code.
+void SaleEntryTest::exampleDataLeavesTheZipCodeAndItsPlaceTogether() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    f.window->CreateExampleDataClick();
+    const QString zip = child<QLineEdit>(start, "ZipCode")->text();
+    QCOMPARE(child<QLabel>(start, "ZipCodeLabel")->text(), zip);
+    const std::optional<ZipPlace> place = LookUpZipCode(*f.data, zip);
+    QVERIFY(place);
+    QCOMPARE(child<QLabel>(start, "CityLabel")->text(), place->city);
+    QCOMPARE(child<QLabel>(start, "FIPS")->text(), place->countyKey);
 }
 
 void SaleEntryTest::customMixIsStoredFieldByField() {
@@ -212,7 +257,7 @@ void SaleEntryTest::theWindowAndTheCommandLineStoreTheSameRecord() {
     f.openWindow(pad);
     StartPage* start = f.window->start();
     ProductPage* product = f.window->product();
-    typeZip(start, QStringLiteral("3563")); // the search settles on 35630
+    typeZip(start, QStringLiteral("35630"));
     child<QLineEdit>(start, "Reference")->setText(QStringLiteral("INV-8"));
     child<QLineEdit>(product, "N")->setText(QStringLiteral("12.5"));
     child<QLineEdit>(product, "P")->setText(QStringLiteral("6"));
@@ -314,9 +359,6 @@ void SaleEntryTest::unconvertibleTextRefusesTheSave_data() {
     QTest::newRow("N") << "N"
                        << "1a.5"
                        << "N";
-    QTest::newRow("quantity") << "Quantity"
-                              << "1a.5"
-                              << "Tons";
     QTest::newRow("boron") << "B"
                            << "1a.5"
                            << "Boron (B)";
@@ -326,9 +368,6 @@ void SaleEntryTest::unconvertibleTextRefusesTheSave_data() {
     QTest::newRow("tons beyond the column") << "Quantity"
                                             << "1234567"
                                             << "Tons";
-    QTest::newRow("tons with a comma") << "Quantity"
-                                       << "2,5"
-                                       << "Tons";
     QTest::newRow("shipper with a dash") << "ShipperID"
                                          << "12-345"
                                          << "Shipper ID";
@@ -361,22 +400,22 @@ void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QStringList>("messages");
-    const QStringList mustEnter{QStringLiteral("Must enter Quantity")};
+    QTest::addColumn<QString>("problem"); // shown under the quantity
+    const QString mustEnter = QStringLiteral("Must enter Quantity");
     QTest::newRow("empty") << ""
-                           << "0" << false << mustEnter;
+                           << "" << false << mustEnter;
     QTest::newRow("blanks") << "   "
-                            << "0" << false << mustEnter;
+                            << "   " << false << mustEnter;
     QTest::newRow("zero") << "0"
                           << "0" << false << mustEnter;
     QTest::newRow("negative") << "-1"
                               << "-1" << false << mustEnter;
     QTest::newRow("tons") << "2.5"
-                          << "2.5" << true << QStringList();
+                          << "2.5" << true << "";
+    QTest::newRow("a comma") << "2,5"
+                             << "2,5" << false << "Tons must be a number, like 12.5";
     QTest::newRow("not a number") << "abc"
-                                  << "abc" << false
-                                  << QStringList{
-                                         QStringLiteral("Tons must be a number, like 12.5")};
+                                  << "abc" << false << "Tons must be a number, like 12.5";
 }
 
 void SaleEntryTest::aNutrientThatIsNoNumberIsNamedInPlainWords() {
@@ -394,14 +433,19 @@ void SaleEntryTest::quantityDecidesWhetherSaveIsEnabled() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(bool, enabled);
-    QFETCH(QStringList, messages);
+    QFETCH(QString, problem);
     WindowFixture f;
     f.openWindow(false);
     ProductPage* product = f.window->product();
-    leaveQuantity(product, typed);
+    // Save follows the quantity as it is typed, before the field is left.
+    child<QLineEdit>(product, "Quantity")->setText(typed);
+    QCOMPARE(child<QPushButton>(product, "Submit")->isEnabled(), enabled);
+    product->QuantityExit();
     QCOMPARE(child<QLineEdit>(product, "Quantity")->text(), shown);
     QCOMPARE(child<QPushButton>(product, "Submit")->isEnabled(), enabled);
-    QCOMPARE(f.messages.shown, messages);
+    QCOMPARE(child<QLabel>(product, "QuantityProblem")->text(), problem);
+    QCOMPARE(child<QLabel>(product, "QuantityProblem")->isHidden(), problem.isEmpty());
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 void SaleEntryTest::noWholesaleCustomersKeepsTheSaleTaxable() {
@@ -629,13 +673,14 @@ void SaleEntryTest::unknownZipCodeRefusesTheSave() {
     typeZip(start, QStringLiteral("35630"));
     f.messages.shown.clear();
     typeZip(start, QStringLiteral("99999"));
-    QCOMPARE(f.messages.shown, QStringList{QStringLiteral("ZIP code 99999 was not found")});
-    QVERIFY(child<QLabel>(start, "ZipCodeLabel")->text() != QStringLiteral("99999"));
+    QCOMPARE(f.window->notice(), QStringLiteral("ZIP code 99999 was not found"));
+    QVERIFY(child<QLabel>(start, "ZipCodeLabel")->text().isEmpty());
     leaveQuantity(product, QStringLiteral("1"));
     const int before = f.data->UFTRS.recordCount();
+    QVERIFY(!child<QPushButton>(product, "Submit")->isEnabled());
     child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before);
-    QCOMPARE(f.messages.shown.last(), QStringLiteral("ZIP code 99999 was not found"));
+    QVERIFY(f.messages.shown.isEmpty());
     typeZip(start, QStringLiteral("35630"));
     child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
@@ -697,6 +742,105 @@ void SaleEntryTest::salesSavedByAnotherProgramAppearInTheWindow() {
         other.UFTRS.saveToFile();
     }
     QTRY_COMPARE(f.data->UFTRS.recordCount(), before + 1);
+}
+
+// Enter in the last field or on Save saves, and the focus goes to the next sale's first field.
+void SaleEntryTest::keyboardEntrySavesAndStartsTheNextSale() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    StartPage* start = f.window->start();
+    ProductPage* product = f.window->product();
+    typeZip(start, QStringLiteral("35630"));
+    const auto typeSale = [&] {
+        f.window->showProductTab();
+        for (const char* name : {"N", "P", "K"})
+            child<QLineEdit>(product, name)->setText(QStringLiteral("10"));
+        auto* quantity = child<QLineEdit>(product, "Quantity");
+        quantity->setFocus();
+        QTest::keyClicks(quantity, QStringLiteral("2.5"));
+        return quantity;
+    };
+    QTest::keyClick(typeSale(), Qt::Key_Return);
+    QCOMPARE(f.data->UFTRS.recordCount(), 1);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(start, "Reference"));
+    QCOMPARE(f.window->tabs()->currentIndex(), 0);
+    QVERIFY(f.messages.shown.isEmpty());
+
+    typeSale();
+    auto* submit = child<QPushButton>(product, "Submit");
+    submit->setFocus();
+    QTest::keyClick(submit, Qt::Key_Return);
+    QCOMPARE(f.data->UFTRS.recordCount(), 2);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(start, "Reference"));
+    QCOMPARE(f.window->notice(),
+             QStringLiteral("Saved 2.5 tons of 10-10-10 sold in Lauderdale County, AL."));
+}
+
+// Escape clears the entry; a sale typed is first offered to be saved, as closing does.
+void SaleEntryTest::escapeClearsTheEntryAsClosingWould() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(pad);
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    StartPage* start = f.window->start();
+    ProductPage* product = f.window->product();
+    typeZip(start, QStringLiteral("35630"));
+    auto* quantity = child<QLineEdit>(product, "Quantity");
+    const struct {
+        MessageBoxes::SaveChoice choice;
+        int saved;
+        bool cleared;
+    } cases[] = {{MessageBoxes::SaveChoice::Cancel, 0, false},
+                 {MessageBoxes::SaveChoice::Discard, 0, true},
+                 {MessageBoxes::SaveChoice::Save, 1, true}};
+    for (const auto& c : cases) {
+        f.window->showProductTab();
+        child<QLineEdit>(product, "N")->setText(QStringLiteral("10"));
+        quantity->setText(QStringLiteral("3"));
+        quantity->setFocus();
+        f.messages.asked.clear();
+        f.messages.saveChoice = c.choice;
+        QTest::keyClick(quantity, Qt::Key_Escape);
+        QCOMPARE(f.messages.asked,
+                 QStringList{QStringLiteral("Save the sale being entered before clearing it?")});
+        QCOMPARE(f.data->UFTRS.recordCount(), c.saved);
+        QCOMPARE(quantity->text().isEmpty(), c.cleared);
+    }
+    // Nothing typed: it clears without asking.
+    f.messages.asked.clear();
+    child<QLineEdit>(start, "Reference")->setText(QStringLiteral("INV-9"));
+    child<QLineEdit>(start, "Reference")->setFocus();
+    QTest::keyClick(child<QLineEdit>(start, "Reference"), Qt::Key_Escape);
+    QVERIFY(f.messages.asked.isEmpty());
+    QCOMPARE(child<QLineEdit>(start, "Reference")->text(), QString());
+}
+
+// Leaving Tons empty shows its problem once, under the field; the focus moves on.
+void SaleEntryTest::anEmptyQuantityDoesNotTrapTheFocus() {
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(false);
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    f.window->showProductTab();
+    ProductPage* product = f.window->product();
+    auto* quantity = child<QLineEdit>(product, "Quantity");
+    quantity->setFocus();
+    for (int round = 0; round < 3; ++round) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != quantity);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), quantity);
+    }
+    QCOMPARE(quantity->text(), QString());
+    QCOMPARE(child<QLabel>(product, "QuantityProblem")->text(),
+             QStringLiteral("Must enter Quantity"));
+    QVERIFY(f.messages.shown.isEmpty());
+    QTest::keyClicks(quantity, QStringLiteral("4"));
+    QVERIFY(child<QLabel>(product, "QuantityProblem")->isHidden());
 }
 
 #include "SaleEntryTest.moc"
