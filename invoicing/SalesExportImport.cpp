@@ -184,15 +184,17 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
     }
     const Columns columns(mapping, header ? &*header : nullptr);
 
+    Ledger ledger(data);
+    // Begun before the references are read, so that no other program stores the same lines
+    // in between.
+    std::optional<SaleBatch> batch;
+    if (store)
+        batch.emplace(ledger);
     const QSet<QString> stored = StoredReferences(data, storeId);
     QHash<QString, int> linesOfInvoice;   // lines counted so far, by invoice
     QHash<QString, int> lineOfReference;  // the line that gave each reference
     QHash<QString, qsizetype> unmappedAt; // the product's place in summary.unmapped
     ExportImportSummary summary;
-    Ledger ledger(data);
-    std::optional<SaleBatch> batch;
-    if (store)
-        batch.emplace(ledger);
 
     ExportLineResult result;
     while (text.next(record)) {

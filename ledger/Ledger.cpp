@@ -251,7 +251,8 @@ SaleOutcome Ledger::recordSale(const SaleInput& input) {
     return outcome;
 }
 
-SaleBatch::SaleBatch(Ledger& ledger) : m_ledger(ledger) {}
+SaleBatch::SaleBatch(Ledger& ledger)
+    : m_ledger(ledger), m_import(std::make_unique<SalesImport>(ledger.data().UFTRS)) {}
 
 SaleBatch::~SaleBatch() = default;
 
@@ -259,20 +260,16 @@ SaleOutcome SaleBatch::add(const SaleInput& input) {
     SaleOutcome outcome = m_ledger.composeSale(input);
     if (!outcome.sale)
         return outcome;
-    // The write begins with the first sale, so that a batch of none touches nothing.
-    if (!m_import)
-        m_import = std::make_unique<SalesImport>(m_ledger.data().UFTRS);
     m_import->append(outcome.sale->record);
     return outcome;
 }
 
 int SaleBatch::added() const {
-    return m_import ? m_import->appended() : 0;
+    return m_import->appended();
 }
 
 void SaleBatch::commit() {
-    if (m_import)
-        m_import->save();
+    m_import->save();
 }
 
 QSet<QString> StoredReferences(TuData& data, const QString& storeId) {

@@ -93,7 +93,9 @@ private:
 
 // Many sales recorded together: each is checked and composed by the ledger's one routine, as
 // recordSale() does it, and all of them are stored in one write of the sales table when
-// commit() is called; none when it is not, or when the write fails.
+// commit() is called; none when it is not, or when the write fails. The write begins with the
+// batch: a table file is locked against other programs' writes until the batch ends, so that
+// what the batch read of the ledger meanwhile stays true.
 class SaleBatch {
 public:
     explicit SaleBatch(Ledger& ledger);

@@ -64,6 +64,26 @@ TEST_F(CliInvoicing, TheSampleExportIsPreviewedStoredAndNeverStoredTwice) {
     EXPECT_EQ(cli({"sales"}).out.size(), 2);
 }
 
+// Two programs storing the same export at once: the one that writes second finds the first's
+// references, so each line is stored once.
+TEST_F(CliInvoicing, TheSameExportStoredByTwoProgramsAtOnceIsStoredOnce) {
+    ASSERT_EQ(cli({"mapping", "new", "invoices", "--from", exportFile}).status, 0);
+    ASSERT_EQ(cli({"products", "set", "Custom blend"}).status, 0);
+    ASSERT_EQ(
+        cli({"products", "set", "Urea 46-0-0", "--grade", "46-0-0", "--container", "bag"}).status,
+        0);
+    QProcess a, b;
+    const QStringList apply{"import-sales", exportFile, "--mapping", "invoices", "--apply"};
+    startCliIn(a, user.path(), apply, shared.path());
+    startCliIn(b, user.path(), apply, shared.path());
+    QStringList outcomes{finished(a).out.value(3), finished(b).out.value(3)};
+    outcomes.sort();
+    EXPECT_EQ(outcomes, (QStringList{"Nothing was stored: the 2 sales of the file are imported "
+                                     "already.",
+                                     "Stored 2 sales."}));
+    EXPECT_EQ(cli({"sales"}).out.size(), 2);
+}
+
 TEST_F(CliInvoicing, RefusesWhatItCannotUseAndSaysWhy) {
     const Run noMapping = cli({"import-sales", exportFile, "--mapping", "none"});
     EXPECT_EQ(noMapping.status, 1);
