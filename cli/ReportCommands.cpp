@@ -107,7 +107,7 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
 }
 
 void ImportCommand(Session& session, const QStringList& arguments, QTextStream& out) {
-    const CommandArguments args(arguments, {}, {});
+    const CommandArguments args(arguments, {}, {QStringLiteral("again")});
     args.allowPositional(1);
     if (args.positional().isEmpty())
         throw UsageError(QStringLiteral("The import command needs a report file."));
@@ -119,8 +119,13 @@ void ImportCommand(Session& session, const QStringList& arguments, QTextStream& 
                 .arg(file));
     session.requireStore();
     try {
-        const int appended = ImportReportFile(session.data(), file, *kind, session.storeState());
+        const int appended = ImportReportFile(session.data(), file, *kind, session.storeState(),
+                                              {args.isSet(QStringLiteral("again"))});
         out << appended << (appended == 1 ? " sale appended\n" : " sales appended\n");
+    } catch (const SalesInLedgerAlready& e) {
+        throw RefusedInput(QStringLiteral("%1: %2 Nothing was imported; give --again to import "
+                                          "the file anyway.")
+                               .arg(file, e.message()));
     } catch (const store::Error& e) {
         // A refused line and a full disk alike leave the sales as they were, and say so.
         throw store::Error(QStringLiteral("%1: %2").arg(file, e.message()));

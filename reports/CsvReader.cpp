@@ -244,8 +244,8 @@ QStringList CsvValuesOf(QStringView line) {
     return values;
 }
 
-int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines,
-                  const QString& storeId) {
+int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines, const QString& storeId,
+                  ReportImportOptions options) {
     QString line;
     qsizetype number = 0;
     do {
@@ -266,7 +266,7 @@ int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines,
     // A line refused takes every record appended before it back out: all or nothing.
     const FilePeriod file(baseName, data);
     const KnownPlaces places(data);
-    SalesImport import(data.UFTRS);
+    ReportFileImport import(data, storeId, CsvFileFields(longLayout), options);
     // The first line is a record unless it is a header.
     bool more = true;
     if (shortHeader || longHeader) {
@@ -290,7 +290,7 @@ int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines,
 }
 
 int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
-                  const QString& storeId) {
+                  const QString& storeId, ReportImportOptions options) {
     ReportLineList list(lines);
-    return ReadCsvReport(data, baseName, list, storeId);
+    return ReadCsvReport(data, baseName, list, storeId, options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportFile.h"
+#include "reports/ReportFileImport.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,7 +38,9 @@ QStringList CsvValuesOf(QStringView line);
 // taken out again and store::Error names the line (counted from 1) and the reason; otherwise
 // the sales table is saved once. A file without any line is refused. Returns the
 // number of records appended.
-int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines,
-                  const QString& storeId);
+// Refused as well, appending nothing, when the store holds the file's sales already
+// (ReportFileImport) and options do not say to import them again.
+int ReadCsvReport(TuData& data, const QString& baseName, ReportLines& lines, const QString& storeId,
+                  ReportImportOptions options = {});
 int ReadCsvReport(TuData& data, const QString& baseName, const QStringList& lines,
-                  const QString& storeId);
+                  const QString& storeId, ReportImportOptions options = {});

@@ -145,7 +145,8 @@ std::optional<ReportFileKind> ReportFileKindOf(const QString& path) {
     return std::nullopt;
 }
 
-int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState) {
+int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState,
+                ReportImportOptions options) {
     TAgXML report(data.UsrPath);
     report.LoadXML(filePath);
     const QString name = QFileInfo(filePath).completeBaseName();
@@ -173,7 +174,7 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
     showAllSales(data.UFTRS);
     // Each detail becomes a row as the walk reaches it, so that a file of many details is never
     // held whole as sales; a detail refused takes every row of the file back out.
-    SalesImport import(data.UFTRS);
+    ReportFileImport import(data, data.firms.CurrentStoreID, AgXmlFileFields(), options);
     while (!report.EndOfDetail()) {
         clearDetailValues(report);
         report.DoDetail();
@@ -193,7 +194,7 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
 }
 
 int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
-                     const QString& fallbackState) {
+                     const QString& fallbackState, ReportImportOptions options) {
     store::Table& sales = data.UFTRS;
     showAllSales(sales);
     const QString storeId = data.firms.CurrentStoreID;
@@ -202,16 +203,17 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
         switch (kind) {
         case ReportFileKind::Std: {
             ReportFileLines lines(filePath);
-            appended = ReadStdRecords(data, lines, storeId);
+            appended = ReadStdRecords(data, lines, storeId, options);
             break;
         }
         case ReportFileKind::Csv: {
             ReportFileLines lines(filePath);
-            appended = ReadCsvReport(data, QFileInfo(filePath).completeBaseName(), lines, storeId);
+            appended = ReadCsvReport(data, QFileInfo(filePath).completeBaseName(), lines, storeId,
+                                     options);
             break;
         }
         case ReportFileKind::AgXml:
-            appended = ImportAgXML(data, filePath, fallbackState);
+            appended = ImportAgXML(data, filePath, fallbackState, options);
             break;
         }
     } catch (...) {

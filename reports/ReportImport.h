@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportFileImport.h"
 #include "rules/ReportSelection.h"
 
 #include <QDateTime>
@@ -34,16 +35,20 @@ std::optional<ReportFileKind> ReportFileKindOf(const QString& path);
 //
 // All or nothing: every sale is built before the first is appended; a failure (unreadable
 // file, a value that is not a number or does not fit its field, a negative quantity) throws
-// store::Error and appends nothing. Returns the number of sales appended.
-int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState);
+// store::Error and appends nothing; so does a file whose sales the store holds already
+// (ReportFileImport, SalesInLedgerAlready), unless options say to import them again. Returns
+// the number of sales appended.
+int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState,
+                ReportImportOptions options = {});
 
 // Imports a report file of the kind for the current store with the reader of that kind
 // ("Import"): the standard and comma-separated readers read the file line by line
 // (ReportFileLines; the comma-separated one takes its base name too), the AgXML one the file.
 // Afterwards the sales table shows every sale, also when the import fails. Nothing is appended
-// when it fails. Returns the number of sales appended.
+// when it fails, nor when the store holds the file's sales already (SalesInLedgerAlready) and
+// options do not say to import them again. Returns the number of sales appended.
 int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
-                     const QString& fallbackState);
+                     const QString& fallbackState, ReportImportOptions options = {});
 
 // A report file that the import panel lists: its name without folder and extension, and the
 // text that describes it.

@@ -204,10 +204,11 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId) {
     return recordOfCheckedLine(line, storeId, Copy::Own);
 }
 
-int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId) {
+int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId,
+                   ReportImportOptions options) {
     // A line refused takes every record appended before it back out: all or nothing.
     const KnownPlaces places(data);
-    SalesImport import(data.UFTRS);
+    ReportFileImport import(data, storeId, StdFileFields(), options);
     QString line;
     for (qsizetype number = 1; lines.next(line); ++number) {
         if (IsBlankText(line))
@@ -228,7 +229,8 @@ int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId) {
     return import.appended();
 }
 
-int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId) {
+int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId,
+                   ReportImportOptions options) {
     ReportLineList list(lines);
-    return ReadStdRecords(data, list, storeId);
+    return ReadStdRecords(data, list, storeId, options);
 }

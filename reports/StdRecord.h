@@ -2,6 +2,7 @@
 
 #include "data/SalesRecord.h"
 #include "reports/ReportFile.h"
+#include "reports/ReportFileImport.h"
 #include "rules/TextLine.h"
 
 #include <QString>
@@ -54,5 +55,9 @@ SalesRecord StdRecordOf(QStringView line, const QString& storeId);
 // again and store::Error names the line (counted from 1) and the reason; otherwise the sales
 // table is saved once. Lines without any record are refused. Returns the number of records
 // appended.
-int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId);
-int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId);
+// Refused as well, appending nothing, when the store holds the file's sales already
+// (ReportFileImport) and options do not say to import them again.
+int ReadStdRecords(TuData& data, ReportLines& lines, const QString& storeId,
+                   ReportImportOptions options = {});
+int ReadStdRecords(TuData& data, const QStringList& lines, const QString& storeId,
+                   ReportImportOptions options = {});

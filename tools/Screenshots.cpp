@@ -38,6 +38,7 @@ public:
     void error(const QString& text) override { QTextStream(stderr) << text << '\n'; }
     bool confirm(const QString&) override { return false; }
     bool confirmDeletion(const QString&) override { return true; } // a folder of its own
+    bool confirmDespiteWarning(const QString&) override { return false; }
     SaveChoice askToSave(const QString&) override { return SaveChoice::Discard; }
 };
 

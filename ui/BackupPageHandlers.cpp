@@ -189,7 +189,16 @@ void BackupPage::btnImportClick() {
     {
         const store::ControlsDisabled suspended(data().UFTRS);
         try {
-            appended = ImportReportFile(data(), file.path, file.kind, fallbackState);
+            try {
+                appended = ImportReportFile(data(), file.path, file.kind, fallbackState);
+            } catch (const SalesInLedgerAlready& e) {
+                // The same sales twice would double the period's tons and fees: only when the
+                // dealer means it.
+                if (!messages().confirmDespiteWarning(
+                        QStringLiteral("%1 Import them again all the same?").arg(e.message())))
+                    throw;
+                appended = ImportReportFile(data(), file.path, file.kind, fallbackState, {true});
+            }
         } catch (const store::Error& e) {
             failure = e.message();
         }

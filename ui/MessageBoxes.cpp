@@ -30,6 +30,11 @@ bool WidgetMessageBoxes::confirmDeletion(const QString& text) {
                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool WidgetMessageBoxes::confirmDespiteWarning(const QString& text) {
+    return QMessageBox::warning(m_parent, caption(), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
 MessageBoxes::SaveChoice WidgetMessageBoxes::askToSave(const QString& text) {
     switch (QMessageBox::question(m_parent, caption(), text,
                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,

@@ -18,6 +18,9 @@ public:
     // A question before something that cannot be undone; the text names what would go.
     // True to go ahead. The safe answer, No, is the default.
     virtual bool confirmDeletion(const QString& text) = 0;
+    // A question before something the text warns against, such as importing sales the ledger
+    // holds already. True to go ahead. The safe answer, No, is the default.
+    virtual bool confirmDespiteWarning(const QString& text) = 0;
     // Before work not yet saved would be lost.
     virtual SaveChoice askToSave(const QString& text) = 0;
 };
@@ -29,6 +32,7 @@ public:
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
     bool confirmDeletion(const QString& text) override;
+    bool confirmDespiteWarning(const QString& text) override;
     SaveChoice askToSave(const QString& text) override;
 
 private:

@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // Records every message instead of showing it; questions get a set answer. Messages and the
-// plain "Delete record?" confirmation go to `shown`; the questions before a deletion and
-// before closing with unsaved work go to `asked`, so a test can tell them apart.
+// plain "Delete record?" confirmation go to `shown`; the questions before a deletion, before
+// going ahead despite a warning and before closing with unsaved work go to `asked`, so a test
+// can tell them apart.
 class RecordedMessages : public MessageBoxes {
 public:
     void inform(const QString& text) override { shown << text; }
@@ -16,6 +17,10 @@ public:
         return answer;
     }
     bool confirmDeletion(const QString& text) override {
+        asked << text;
+        return answer;
+    }
+    bool confirmDespiteWarning(const QString& text) override {
         asked << text;
         return answer;
     }

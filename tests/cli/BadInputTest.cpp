@@ -564,11 +564,13 @@ TEST_F(ReportFileImport, SoundFilesImportThroughBothWays) {
         const QStringList folderBefore = salesState().folder;
         const int before = int(cli({QStringLiteral("sales")}).out.size());
 
-        const Run run = cli({QStringLiteral("import"), path});
+        // The cases share their sales; each is imported as a dealer who means it.
+        const Run run = cli({QStringLiteral("import"), path, QStringLiteral("--again")});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         {
             const auto data = startData();
-            EXPECT_EQ(ImportReportFile(*data, path, *ReportFileKindOf(path), QStringLiteral("AL")),
+            EXPECT_EQ(ImportReportFile(*data, path, *ReportFileKindOf(path), QStringLiteral("AL"),
+                                       {.again = true}),
                       c.appended);
             ASSERT_EQ(data->UFTRS.recordCount(), before + 2 * c.appended);
             for (int i = before; i < before + 2 * c.appended; ++i) {

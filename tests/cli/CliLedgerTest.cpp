@@ -111,14 +111,37 @@ TEST_F(CliLedger, ImportsRunAtOnceEachAppendTheirWholeFile) {
     ASSERT_EQ(cli(saleArguments(QStringLiteral("12.5"))).status, 0);
     const QString file = fileOfCopies(2000);
     QProcess a, b;
-    startCliIn(a, user.path(), {QStringLiteral("import"), file});
-    startCliIn(b, user.path(), {QStringLiteral("import"), file});
+    // Copies of a stored sale, imported on purpose.
+    startCliIn(a, user.path(), {QStringLiteral("import"), file, QStringLiteral("--again")});
+    startCliIn(b, user.path(), {QStringLiteral("import"), file, QStringLiteral("--again")});
     for (QProcess* p : {&a, &b}) {
         const Run run = finished(*p);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, QStringList{QStringLiteral("2000 sales appended")});
     }
     EXPECT_EQ(storedSales(), 1 + 2 * 2000);
+}
+
+// Two programs importing the same file at once: the one that writes second finds the first's
+// sales, so the file is stored once.
+TEST_F(CliLedger, TheSameFileImportedByTwoProgramsAtOnceIsStoredOnce) {
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("12.5"))).status, 0);
+    const QString file = fileOfCopies(2000);
+    // A ledger that holds none of them yet.
+    QTemporaryDir other;
+    ASSERT_TRUE(QDir().mkpath(other.path() + QStringLiteral("/Marrowby/TonvaleMobile")));
+    ASSERT_EQ(cliIn(other.path(), kSetup).status, 0);
+    QProcess a, b;
+    startCliIn(a, other.path(), {QStringLiteral("import"), file});
+    startCliIn(b, other.path(), {QStringLiteral("import"), file});
+    const Run first = finished(a);
+    const Run second = finished(b);
+    EXPECT_EQ(int(first.status == 0) + int(second.status == 0), 1)
+        << first.err.toStdString() << second.err.toStdString();
+    const Run refused = first.status == 0 ? second : first;
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("in the ledger already")))
+        << refused.err.toStdString();
+    EXPECT_EQ(cliIn(other.path(), {QStringLiteral("sales")}).out.size(), 2000);
 }
 
 TEST_F(CliLedger, ATableOpenElsewhereKeepsWhatTheCommandLineAddedWhenItSaves) {
@@ -206,7 +229,7 @@ TEST_F(CliLedger, AWriteOnAFullDiskPrintsNothingAndChangesNothing) {
         {{"licence", "GA", "4711"}, "Firm.CDS"},
         {{"customer", "add", "retail", "--zip", "35630", "--name", "Ann Lee"}, "Firm.CDS"},
         {saleArguments(QStringLiteral("2")), "UFTRS.CDS"},
-        {{"import", file}, "UFTRS.CDS"},
+        {{"import", file, "--again"}, "UFTRS.CDS"}, // copies of a stored sale, meant
         {{"report", history, "--format", "std"}, "Report.CDS"},
         {{"report", history, "--format", "csv"}, "AL0916009126.csv"},
         {{"report", history, "--format", "xml"}, "*"},
@@ -328,7 +351,8 @@ TEST_F(CliFixture, ASetupKilledAtAnyMomentLeavesNoStoreOrAWholeOne) {
 // next run once it is old.
 TEST_F(CliLedger, AReportKilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
     ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
-    ASSERT_EQ(cli({QStringLiteral("import"), fileOfCopies(3000)}).status, 0);
+    ASSERT_EQ(cli({QStringLiteral("import"), fileOfCopies(3000), QStringLiteral("--again")}).status,
+              0);
     const QString history = cli({QStringLiteral("history")}).out.value(0);
     const QStringList report{QStringLiteral("report"), history, QStringLiteral("--format"),
                              QStringLiteral("std")};

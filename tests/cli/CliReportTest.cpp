@@ -1,6 +1,7 @@
 #include "reports/ReportFile.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/AgXMLSchema.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFileInfo>
 
@@ -194,7 +195,53 @@ TEST_P(CliReportRoundTrip, ImportingTheFileGivesBackTheSales) {
         for (const QString& line : cliIn(other.path(), {QStringLiteral("sales")}).out)
             imported.append(c.carried(line));
         EXPECT_EQ(imported, expected) << period.toStdString();
+
+        // The file's sales are in the ledger now, and in the one it was written from: a second
+        // import is refused and changes nothing, unless the dealer means it.
+        const QString refused = file + QStringLiteral(": All 2 sales of the file are in the "
+                                                      "ledger already. Nothing was imported; "
+                                                      "give --again to import the file anyway.\n");
+        const Run again = cliIn(other.path(), {QStringLiteral("import"), file});
+        EXPECT_EQ(again.status, 1);
+        EXPECT_EQ(again.err, refused);
+        const Run back =
+            cli({QStringLiteral("--store"), period.left(6), QStringLiteral("import"), file});
+        EXPECT_EQ(back.status, 1);
+        EXPECT_EQ(back.err, refused) << "the sales it was written from are found";
+        EXPECT_EQ(cliIn(other.path(), {QStringLiteral("sales")}).out.size(), 2);
+        const Run meant =
+            cliIn(other.path(), {QStringLiteral("import"), file, QStringLiteral("--again")});
+        EXPECT_EQ(meant.out, QStringList{QStringLiteral("2 sales appended")})
+            << meant.err.toStdString();
     }
+}
+
+// A file that holds some sales of the ledger and some new ones names how many it shares.
+TEST_F(CliReports, AFileThatPartlyOverlapsTheLedgerIsRefusedWithItsCount) {
+    const Run report =
+        cli({QStringLiteral("report"), kAlJuly, QStringLiteral("--format"), QStringLiteral("std")});
+    ASSERT_EQ(report.status, 0) << report.err.toStdString();
+    const QString file = report.out.last();
+    const QStringList lines = ReadTestFileLines(file);
+    ASSERT_EQ(lines.size(), 2);
+    QTemporaryDir other;
+    ASSERT_TRUE(QDir().mkpath(other.path() + QStringLiteral("/Marrowby/TonvaleMobile")));
+    ASSERT_EQ(cliIn(other.path(), {"setup", "--name", "Other", "--zip", "35630", "--shipper", "1"})
+                  .status,
+              0);
+    const QString first = other.filePath(QStringLiteral("AL0116123456.txt"));
+    {
+        QFile out(first);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write((lines[0] + QStringLiteral("\r\n")).toLatin1());
+    }
+    ASSERT_EQ(cliIn(other.path(), {QStringLiteral("import"), first}).status, 0);
+    const Run whole = cliIn(other.path(), {QStringLiteral("import"), file});
+    EXPECT_EQ(whole.status, 1);
+    EXPECT_TRUE(whole.err.contains(
+        QStringLiteral("1 of the 2 sales of the file is in the ledger already.")))
+        << whole.err.toStdString();
+    EXPECT_EQ(cliIn(other.path(), {QStringLiteral("sales")}).out.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -117,7 +117,9 @@ TEST_F(StdRecordTest, ARequiredOnlyRecordWrittenInFullKeepsTheLengthAndReadsBack
     ReadStdRecords(*data, {exampleLine}, QStringLiteral("0S1001"));
     const QString full = StdRecordLine(sales().rowAt(0), true);
     EXPECT_EQ(full, exampleLine + QString(stdFullLength - stdRequiredLength, u' '));
-    ReadStdRecords(*data, {full}, QStringLiteral("0S1001"));
+    // The same sale again, which only a dealer who means it imports.
+    EXPECT_THROW(ReadStdRecords(*data, {full}, QStringLiteral("0S1001")), SalesInLedgerAlready);
+    ReadStdRecords(*data, {full}, QStringLiteral("0S1001"), {.again = true});
     EXPECT_EQ(sales().recordCount(), 2);
 }
 

@@ -254,6 +254,8 @@ private slots:
     void placeholdersChooseNothing();
     void importAppendsTheSalesForTheCurrentStore_data() { addKindRows(allKinds, false); }
     void importAppendsTheSalesForTheCurrentStore();
+    void aFileWhoseSalesAreStoredIsImportedOnlyWhenMeant_data();
+    void aFileWhoseSalesAreStoredIsImportedOnlyWhenMeant();
     void importNeedsAFileChosenSinceTheLastImport_data();
     void importNeedsAFileChosenSinceTheLastImport();
     void aBadFileGivesOneMessageAndAppendsNothing_data();
@@ -405,6 +407,47 @@ void BackupPageTest::importAppendsTheSalesForTheCurrentStore() {
     QCOMPARE(w.state().RptFileName, kReportName);
 }
 
+void BackupPageTest::aFileWhoseSalesAreStoredIsImportedOnlyWhenMeant_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<ReportFileKind>("kind");
+    QTest::addColumn<bool>("meant");
+    for (const bool pad : {false, true}) {
+        for (ReportFileKind kind : allKinds) {
+            for (const bool meant : {false, true})
+                QTest::addRow("%s %s %s", pad ? "tablet" : "phone",
+                              qPrintable(ReportFileExtension(kind)), meant ? "meant" : "declined")
+                    << pad << kind << meant;
+        }
+    }
+}
+
+// The period's files hold the store's own sales: the window says so and asks, No the default.
+void BackupPageTest::aFileWhoseSalesAreStoredIsImportedOnlyWhenMeant() {
+    QFETCH(bool, pad);
+    QFETCH(ReportFileKind, kind);
+    QFETCH(bool, meant);
+    BackupWindow w(pad);
+    const int before = w.f.data->UFTRS.recordCount();
+    w.listAndChoose(kind);
+    w.f.messages.answer = meant;
+    child<QPushButton>(w.page(), "btnImport")->click();
+    const QString found = QStringLiteral("All 2 sales of the file are in the ledger already.");
+    QCOMPARE(w.f.messages.asked,
+             QStringList{found + QStringLiteral(" Import them again all the same?")});
+    const QString fileName = kReportName + ReportFileExtension(kind);
+    if (meant) {
+        QCOMPARE(w.f.messages.shown,
+                 QStringList{QStringLiteral("2 sales appended from ") + fileName});
+        QCOMPARE(w.f.data->UFTRS.recordCount(), before + 2);
+    } else {
+        QCOMPARE(
+            w.f.messages.shown,
+            QStringList{QStringLiteral("Nothing was imported from %1. %2").arg(fileName, found)});
+        QCOMPARE(w.f.data->UFTRS.recordCount(), before);
+        QVERIFY(!w.f.data->UFTRS.hasChanges());
+    }
+}
+
 void BackupPageTest::importNeedsAFileChosenSinceTheLastImport_data() {
     QTest::addColumn<bool>("pad");
     QTest::addColumn<QString>("before");
@@ -421,6 +464,7 @@ void BackupPageTest::importNeedsAFileChosenSinceTheLastImport() {
     BackupWindow w(pad);
     int expectedCount = w.f.data->UFTRS.recordCount();
     if (before == u"import") {
+        w.useSecondStore(); // whose ledger does not hold the file's sales yet
         w.listAndChoose(ReportFileKind::Std);
         child<QPushButton>(w.page(), "btnImport")->click();
         expectedCount += int(w.sold.size());
