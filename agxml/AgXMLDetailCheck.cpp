@@ -68,8 +68,8 @@ void TAgXML::CheckDetails() const {
         return;
     int number = 0;
     QDomDocument parsed; // one element of the list at a time
-    for (size_t index = 0; index < m_read.listElements.size(); ++index) {
-        const QDomElement element = parseListElement(m_read, index, parsed);
+    XmlListWalk walk(m_read);
+    for (QDomElement element = walk.next(parsed); !element.isNull(); element = walk.next(parsed)) {
         if (element.tagName() != kDetail)
             throw store::Error(
                 u"The details list holds the foreign element \"%1\"."_s.arg(element.tagName()));

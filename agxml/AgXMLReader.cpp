@@ -76,6 +76,7 @@ void TAgXML::LoadXML(const QString& XMLName) {
     m_properties = m_fees = m_partners = m_details = m_detail = QDomElement();
     m_requiredTexts.clear();
     m_read = XmlReport();
+    m_walk.reset();
     m_detailDocument = QDomDocument();
 
     XmlReport read = readXmlReport(XMLName, u"ns1:FertilizerTonnageReportDetails");
@@ -91,11 +92,11 @@ void TAgXML::LoadXML(const QString& XMLName) {
     ThruYearMonth = values.ThruYearMonth;
     FertYear = values.FertYear;
     // The walk starts at the first detail, when it has anything in it.
-    m_detailIndex = 0;
     if (values.hasDetails) {
-        while (m_read.listElements[m_detailIndex].name != u"ns1:FertilizerTonnageReportDetail")
-            ++m_detailIndex;
-        m_detail = parseListElement(m_read, m_detailIndex, m_detailDocument);
+        m_walk = std::make_unique<XmlListWalk>(m_read);
+        do
+            m_detail = m_walk->next(m_detailDocument);
+        while (m_detail.tagName() != u"ns1:FertilizerTonnageReportDetail");
         if (!hasChildElements(m_detail))
             m_detail = QDomElement();
     }
@@ -172,7 +173,7 @@ bool TAgXML::EndOfDetail() const {
 void TAgXML::NextDetail() {
     if (m_detail.isNull())
         return;
-    m_detail = parseListElement(m_read, ++m_detailIndex, m_detailDocument);
+    m_detail = m_walk->next(m_detailDocument);
 }
 
 void TAgXML::DoDetail() {

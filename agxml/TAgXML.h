@@ -6,6 +6,7 @@
 #include <QDomElement>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -108,9 +109,9 @@ private:
     // Elements whose text a valid report must not leave empty, with what they hold.
     std::vector<std::pair<QDomElement, QString>> m_requiredTexts;
 
-    // Reading: the document's details are parsed one at a time as the walk reaches them.
+    // Reading: the document's details are read one at a time as the walk reaches them.
     XmlReport m_read;
-    size_t m_detailIndex = 0;
+    std::unique_ptr<XmlListWalk> m_walk;
     QDomDocument m_detailDocument;
     QDomElement m_detail; // the current detail while reading
     QString m_peat;

@@ -2,14 +2,13 @@
 
 #include "store/Error.h"
 
-#include <QBuffer>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace {
 
@@ -52,69 +51,6 @@ QByteArray indentedXmlText(const QDomDocument& document) {
     return text;
 }
 
-namespace {
-
-// The file's text as UTF-8 without a byte-order mark. A file in another encoding is
-// converted, and its declaration, which names that encoding, is left out.
-QByteArray utf8Text(const QString& path, QByteArray bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QXmlStreamReader first(bytes.left(1024)); // the declaration, if any, is at the start
-    QString encoding = QStringLiteral("UTF-8");
-    if (first.readNext() == QXmlStreamReader::StartDocument && !first.documentEncoding().isEmpty())
-        encoding = first.documentEncoding().toString();
-    QStringDecoder decoder(encoding.toLatin1().constData());
-    if (!decoder.isValid())
-        throw store::Error(QStringLiteral("The AgXML file \"%1\" is written in the encoding "
-                                          "\"%2\", which cannot be read.")
-                               .arg(path, encoding));
-    const auto notText = [&] {
-        return store::Error(QStringLiteral("The AgXML file \"%1\" is not well-formed XML: it "
-                                           "holds bytes that are not %2 text.")
-                                .arg(path, encoding));
-    };
-    if (decoder.name() != QByteArrayView("UTF-8")) {
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError())
-            throw notText();
-        QStringView rest(text);
-        if (rest.startsWith(u"<?xml"))
-            rest = rest.mid(rest.indexOf(u"?>") + 2);
-        return rest.toUtf8();
-    }
-    // Checked piece by piece: the whole text as UTF-16 would take twice the file's size.
-    constexpr qsizetype piece = 1 << 16;
-    for (qsizetype at = 0; at < bytes.size(); at += piece) {
-        decoder.decode(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
-        if (decoder.hasError())
-            throw notText();
-    }
-    return bytes;
-}
-
-// Finds the byte offsets of the reader's character offsets in UTF-8 text, which the reader
-// counts in UTF-16 units. Asked for ever larger offsets, it walks the text once.
-class ByteOffsets {
-public:
-    explicit ByteOffsets(const QByteArray& text) : m_text(text) {}
-    qsizetype of(qint64 characters) {
-        while (m_characters < characters && m_byte < m_text.size()) {
-            const auto lead = uchar(m_text[m_byte]);
-            const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            m_characters += length == 4 ? 2 : 1;
-            m_byte += length;
-        }
-        return m_byte;
-    }
-
-private:
-    const QByteArray& m_text;
-    qint64 m_characters = 0;
-    qsizetype m_byte = 0;
-};
-
-} // namespace
-
 void openXmlFile(QFile& file) {
     const QString path = file.fileName();
     if (!file.exists())
@@ -129,85 +65,250 @@ void openXmlFile(QFile& file) {
                                .arg(xmlFileMaxBytes / (1024 * 1024)));
 }
 
-XmlReport readXmlReport(const QString& path, QStringView listName) {
-    QFile file(path);
-    openXmlFile(file);
-    XmlReport report;
-    report.text = utf8Text(path, file.readAll());
-    const QByteArray& text = report.text;
+namespace {
 
-    // One pass checks the limits and finds where each element of the list begins and ends.
-    // Read through a device, the text is decoded a block at a time rather than whole.
-    QBuffer device;
-    device.setData(text);
-    device.open(QIODevice::ReadOnly);
-    QXmlStreamReader scanner(&device);
-    ByteOffsets bytes(text);
-    int depth = 0;
-    int listDepth = 0; // the depth of the list element while inside it
-    bool listSeen = false;
-    while (!scanner.atEnd()) {
-        switch (scanner.readNext()) {
+// The file as the stream reader reads it, from its start, a block at a time; a piece that
+// grows past xmlPieceMaxBytes ends what it delivers. Several walks read one open file, each
+// from a place of its own.
+class XmlPieceDevice : public QIODevice {
+public:
+    explicit XmlPieceDevice(std::shared_ptr<QFile> file) : m_file(std::move(file)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    // A token is complete: the next piece starts being counted at what was delivered.
+    void pieceEnded() { m_pieceStart = m_delivered; }
+    bool pieceTooLong() const { return m_tooLong; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        if (m_delivered - m_pieceStart > xmlPieceMaxBytes) {
+            m_tooLong = true;
+            return 0; // the reader sees the end of the file
+        }
+        if (!m_file->seek(m_delivered))
+            return -1;
+        const qint64 read = m_file->read(data, std::min<qint64>(most, 1 << 16));
+        if (read > 0)
+            m_delivered += read;
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<QFile> m_file;
+    qint64 m_delivered = 0;
+    qint64 m_pieceStart = 0;
+    bool m_tooLong = false;
+};
+
+} // namespace
+
+// The tokens of the file, every limit checked as they are read.
+class XmlStream {
+public:
+    explicit XmlStream(std::shared_ptr<QFile> file)
+        : m_path(file->fileName()), m_device(std::move(file)) {
+        m_reader.setDevice(&m_device);
+    }
+
+    // Throws store::Error naming the file when it breaks a limit or is not well-formed.
+    QXmlStreamReader::TokenType next() {
+        const QXmlStreamReader::TokenType token = m_reader.readNext();
+        m_device.pieceEnded();
+        switch (token) {
+        case QXmlStreamReader::Invalid:
+            if (m_device.pieceTooLong())
+                throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused after line %2: "
+                                                  "one piece of it (a comment, a text or a tag) "
+                                                  "is longer than %3 MB, which no part of a "
+                                                  "tonnage report is.")
+                                       .arg(m_path)
+                                       .arg(m_reader.lineNumber())
+                                       .arg(xmlPieceMaxBytes / (1024 * 1024)));
+            throw notWellFormed(m_path, m_reader.errorString(), m_reader.lineNumber(),
+                                m_reader.columnNumber());
         case QXmlStreamReader::DTD:
             throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused: it holds a "
                                               "document type declaration (DOCTYPE), and "
                                               "reports may not declare entities.")
-                                   .arg(path));
+                                   .arg(m_path));
         case QXmlStreamReader::StartElement:
-            if (++depth > xmlMaxDepth)
+            if (++m_depth > xmlMaxDepth)
                 throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused: its "
                                                   "elements nest more than %2 levels deep, "
                                                   "which no tonnage report does.")
-                                       .arg(path)
+                                       .arg(m_path)
                                        .arg(xmlMaxDepth));
-            // The list is a child of the body, itself a child of the root.
-            if (!listSeen && depth == 3 && scanner.qualifiedName() == listName) {
-                listDepth = depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --m_depth;
+            break;
+        default:
+            break;
+        }
+        return token;
+    }
+
+    const QXmlStreamReader& reader() const { return m_reader; }
+    // The depth of the element last started, or of the one whose end was last read plus one.
+    int depth() const { return m_depth; }
+
+    // The element whose start was just read, as a new element of the document: its
+    // attributes, namespace declarations and texts, and its child elements.
+    QDomElement startedElement(QDomDocument& document) const {
+        QDomElement element = document.createElement(m_reader.qualifiedName().toString());
+        for (const QXmlStreamNamespaceDeclaration& declared : m_reader.namespaceDeclarations())
+            element.setAttribute(declared.prefix().isEmpty()
+                                     ? QStringLiteral("xmlns")
+                                     : QStringLiteral("xmlns:") + declared.prefix().toString(),
+                                 declared.namespaceUri().toString());
+        for (const QXmlStreamAttribute& attribute : m_reader.attributes())
+            element.setAttribute(attribute.qualifiedName().toString(),
+                                 attribute.value().toString());
+        return element;
+    }
+    // A text read just now, as a node of the document; null for blanks between elements.
+    QDomNode text(QDomDocument& document) const {
+        if (m_reader.isCDATA())
+            return document.createCDATASection(m_reader.text().toString());
+        if (m_reader.isWhitespace())
+            return {};
+        return document.createTextNode(m_reader.text().toString());
+    }
+
+    // The rest of the element whose start was just read, with everything in it.
+    QDomElement readElement(QDomDocument& document) {
+        QDomElement top = startedElement(document);
+        const int depth = m_depth;
+        QDomElement parent = top;
+        for (;;) {
+            switch (next()) {
+            case QXmlStreamReader::StartElement:
+                parent = parent.appendChild(startedElement(document)).toElement();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (m_depth < depth)
+                    return top;
+                parent = parent.parentNode().toElement();
+                break;
+            case QXmlStreamReader::Characters:
+                if (const QDomNode node = text(document); !node.isNull())
+                    parent.appendChild(node);
+                break;
+            case QXmlStreamReader::EndDocument:
+                return top;
+            default:
+                break;
+            }
+        }
+    }
+
+    // Reads on past the end of the element whose start was just read.
+    void skipElement() {
+        const int depth = m_depth;
+        while (m_depth >= depth && next() != QXmlStreamReader::EndDocument) {
+        }
+    }
+
+private:
+    QString m_path;
+    XmlPieceDevice m_device;
+    QXmlStreamReader m_reader;
+    int m_depth = 0;
+};
+
+namespace {
+
+// The list an XmlReport names is the first element of its name at the third level.
+bool startsTheList(const XmlStream& stream, QStringView listName) {
+    return stream.depth() == 3 && stream.reader().qualifiedName() == listName;
+}
+
+} // namespace
+
+XmlReport readXmlReport(const QString& path, QStringView listName) {
+    auto file = std::make_shared<QFile>(path);
+    openXmlFile(*file);
+    XmlReport report;
+    report.listName = listName.toString();
+    report.file = file;
+    QDomDocument& document = report.document;
+    XmlStream stream(file);
+    QDomNode parent; // null outside the root
+    bool listSeen = false;
+    int listDepth = 0; // the depth of the list element while inside it
+    QStringList listChildren;
+    for (;;) {
+        switch (stream.next()) {
+        case QXmlStreamReader::StartElement:
+            if (listDepth != 0) {
+                // A child of the list: the document holds the first of each name, empty.
+                const QString name = stream.reader().qualifiedName().toString();
+                if (!listChildren.contains(name)) {
+                    listChildren.append(name);
+                    parent.appendChild(document.createElement(name));
+                }
+                stream.skipElement();
+                break;
+            }
+            parent = parent.isNull() ? document.appendChild(stream.startedElement(document))
+                                     : parent.appendChild(stream.startedElement(document));
+            if (!listSeen && startsTheList(stream, listName)) {
                 listSeen = true;
-            } else if (listDepth != 0 && depth == listDepth + 1) {
-                // The reader has just passed the start tag, which holds no other "<".
-                const qsizetype begin =
-                    text.lastIndexOf('<', bytes.of(scanner.characterOffset()) - 1);
-                report.listElements.push_back({scanner.qualifiedName().toString(), begin, 0});
+                listDepth = stream.depth();
             }
             break;
         case QXmlStreamReader::EndElement:
-            if (listDepth != 0 && depth == listDepth + 1)
-                report.listElements.back().end = bytes.of(scanner.characterOffset());
-            else if (depth == listDepth)
+            if (stream.depth() < listDepth)
                 listDepth = 0;
-            --depth;
+            parent = parent.parentNode();
+            break;
+        case QXmlStreamReader::Characters:
+            if (const QDomNode node = stream.text(document); !node.isNull() && parent.isElement())
+                parent.appendChild(node);
+            break;
+        case QXmlStreamReader::EndDocument:
+            return report;
+        default:
+            break;
+        }
+    }
+}
+
+XmlListWalk::XmlListWalk(const XmlReport& report)
+    : m_stream(std::make_unique<XmlStream>(report.file)) {
+    for (;;) {
+        const QXmlStreamReader::TokenType token = m_stream->next();
+        if (token == QXmlStreamReader::EndDocument)
+            return;
+        if (token == QXmlStreamReader::StartElement && startsTheList(*m_stream, report.listName)) {
+            m_listDepth = m_stream->depth();
+            return;
+        }
+    }
+}
+
+XmlListWalk::~XmlListWalk() = default;
+
+QDomElement XmlListWalk::next(QDomDocument& into) {
+    into = QDomDocument();
+    while (m_listDepth != 0) {
+        switch (m_stream->next()) {
+        case QXmlStreamReader::StartElement:
+            if (m_stream->depth() == m_listDepth + 1)
+                return into.appendChild(m_stream->readElement(into)).toElement();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (m_stream->depth() < m_listDepth)
+                m_listDepth = 0;
+            break;
+        case QXmlStreamReader::EndDocument:
+            m_listDepth = 0;
             break;
         default:
             break;
         }
     }
-    if (scanner.hasError())
-        throw notWellFormed(path, scanner.errorString(), scanner.lineNumber(),
-                            scanner.columnNumber());
-
-    // The document itself holds each element of the list as an empty element of its name.
-    QByteArray outline;
-    qsizetype from = 0;
-    for (const XmlReport::ListElement& element : report.listElements) {
-        outline += QByteArrayView(text).sliced(from, element.begin - from);
-        outline += '<' + element.name.toUtf8() + "/>";
-        from = element.end;
-    }
-    outline += QByteArrayView(text).sliced(from);
-    QString reason;
-    int line = 0;
-    int column = 0;
-    if (!report.document.setContent(outline, false, &reason, &line, &column))
-        throw notWellFormed(path, reason, line, column);
-    return report;
-}
-
-QDomElement parseListElement(const XmlReport& report, size_t index, QDomDocument& into) {
-    into = QDomDocument();
-    if (index >= report.listElements.size())
-        return {};
-    const XmlReport::ListElement& element = report.listElements[index];
-    into.setContent(report.text.mid(element.begin, element.end - element.begin), false);
-    return into.documentElement();
+    return {};
 }

@@ -4,7 +4,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QString>
-#include <vector>
+#include <memory>
 
 // The document as UTF-8 text: the declaration line naming UTF-8 as a standalone document,
 // then one element a line, each child indented one step deeper than its parent, and a line
@@ -21,28 +21,47 @@ inline constexpr int xmlMaxDepth = 64;
 // unreadable or larger than xmlFileMaxBytes.
 void openXmlFile(QFile& file);
 
-// An XML file read without namespace processing, so that every element keeps its qualified
-// name, with the elements of one list apart: the document holds each of them as an empty
-// element of its name, and parseListElement() parses one from the file's text when it is
-// needed. A report of many details so takes little more memory than its text.
+// The longest single piece of an AgXML file (a comment, a text, a run of blanks between
+// elements, a tag): a report's longest value is a name, so a longer piece is no report, and
+// refusing it as it grows keeps the memory a file takes small, whatever it holds.
+inline constexpr qint64 xmlPieceMaxBytes = 1024 * 1024;
+
+// An AgXML file read as a stream, a block at a time, so that what it takes in memory does not
+// grow with the file: the file, opened once, and the first element named listName at the
+// third level (a child of a child of the root), whose child elements are read one at a time
+// by an XmlListWalk.
 struct XmlReport {
-    struct ListElement {
-        QString name;
-        qsizetype begin; // bytes in text
-        qsizetype end;
-    };
+    // The elements of the file outside the list's children, by their qualified names, with
+    // their attributes (namespace declarations included) and texts; the list holds the first
+    // of its children of each name, empty.
     QDomDocument document;
-    QByteArray text; // UTF-8
-    std::vector<ListElement> listElements;
+    QString listName;
+    std::shared_ptr<QFile> file;
 };
 
-// Reads the file, keeping apart the child elements of the first element named listName at
-// the third level (a child of a child of the root).
+// Reads the file's elements apart from the list's children, each of those only checked.
 // Throws store::Error naming the file when it is missing or unreadable, larger than
-// xmlFileMaxBytes, nested deeper than xmlMaxDepth, when it declares a document type (a
-// DOCTYPE may declare entities, which are refused before any is expanded), or when it is not
-// well-formed. The limits are checked in one pass before any document is built.
+// xmlFileMaxBytes, nested deeper than xmlMaxDepth, holds a piece longer than
+// xmlPieceMaxBytes, declares a document type (a DOCTYPE may declare entities, which are
+// refused before any is expanded), or is not well-formed. The whole file is checked before
+// it returns.
 XmlReport readXmlReport(const QString& path, QStringView listName);
 
-// The element of the list at index, parsed into `into`; a null element past the end.
-QDomElement parseListElement(const XmlReport& report, size_t index, QDomDocument& into);
+class XmlStream;
+
+// The child elements of an XmlReport's list, read one at a time from its file, in order.
+class XmlListWalk {
+public:
+    explicit XmlListWalk(const XmlReport& report);
+    ~XmlListWalk();
+    XmlListWalk(const XmlListWalk&) = delete;
+    XmlListWalk& operator=(const XmlListWalk&) = delete;
+
+    // The next child element of the list, read into `into` (which it replaces); a null
+    // element after the last.
+    QDomElement next(QDomDocument& into);
+
+private:
+    std::unique_ptr<XmlStream> m_stream;
+    int m_listDepth = 0; // 0 once the list has ended
+};

@@ -16,10 +16,11 @@ seed_folder() {
     cli "$1" sale --date 2016-03-10 --zip 35630 --shipper 9126 --n 10 --p 10 --k 10 --tons 1.5 >/dev/null
 }
 
-# peak_kb COMMAND...: the command's peak resident memory in KB; its output is discarded.
+# peak_kb COMMAND...: the command's peak resident memory in KB, whether or not it succeeds;
+# its output is discarded.
 peak_kb() {
-    /usr/bin/time -o "$work/peak" -f '%M' "$@" >/dev/null 2>&1
-    cat "$work/peak"
+    /usr/bin/time -o "$work/peak" -f '%M' "$@" >/dev/null 2>&1 || true
+    tail -n 1 "$work/peak" # after "Command exited with non-zero status" when it failed
 }
 
 # Seconds taken by the command, best of $runs runs; the command's output is discarded.

@@ -85,3 +85,53 @@ TEST(LoadOversizedFile, IsRefusedBeforeItIsRead) {
 }
 
 } // namespace
+
+namespace {
+
+// One piece of a report (a comment, a text, blanks between elements) longer than any report
+// holds is refused as it grows, whether it stands in the header, in the body or in a detail;
+// just under the limit, the same report is read.
+TEST_F(ReportFixture, APieceLongerThanAnyReportHoldsIsRefused) {
+    QFile sample(dataFile(QStringLiteral("one_detail.xml")));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray report = sample.readAll();
+    struct Piece {
+        const char* name;
+        const char* before; // the piece goes in front of this text of the report
+        QByteArray (*text)(qsizetype bytes);
+    };
+    const Piece pieces[] = {
+        {"comment", "<ns1:FertilizerTonnageReportBody>",
+         [](qsizetype n) { return "<!--" + QByteArray(n - 7, 'x') + "-->"; }},
+        {"blanks", "<ns1:FertilizerTonnageReportDetails>",
+         [](qsizetype n) { return QByteArray(n, ' '); }},
+        {"text", "</ns1:ProductName>", [](qsizetype n) { return QByteArray(n, 'y'); }},
+        {"comment in a detail", "<ns1:ProductName>",
+         [](qsizetype n) { return "<!--" + QByteArray(n - 7, 'x') + "-->"; }},
+    };
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        const qsizetype at = report.indexOf(piece.before);
+        ASSERT_GE(at, 0);
+        const auto withPiece = [&](qsizetype bytes) {
+            return writeFile(QStringLiteral("piece.xml"),
+                             report.left(at) + piece.text(bytes) + report.mid(at));
+        };
+        TAgXML read(userFolder());
+        const QString message = errorOf([&] { read.LoadXML(withPiece(2 * xmlPieceMaxBytes)); });
+        EXPECT_TRUE(message.contains(QStringLiteral("is longer than 1 MB")))
+            << message.toStdString();
+        EXPECT_TRUE(read.EndOfDetail());
+
+        TAgXML fits(userFolder());
+        EXPECT_EQ(errorOf([&] { fits.LoadXML(withPiece(xmlPieceMaxBytes / 2)); }),
+                  QStringLiteral("<no error>"));
+        EXPECT_EQ(fits.FromYearMonth, QStringLiteral("2016-04"));
+        ASSERT_FALSE(fits.EndOfDetail());
+        EXPECT_EQ(fits.FertName, piece.name == std::string("text")
+                                     ? QStringLiteral("Urea") + QString(xmlPieceMaxBytes / 2, u'y')
+                                     : QStringLiteral("Urea"));
+    }
+}
+
+} // namespace
