@@ -10,6 +10,7 @@
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Notices.h"
 #include "ui/WindowState.h"
 
 #include <QHBoxLayout>
@@ -64,7 +65,18 @@ DuePanel::DuePanel(TMainForm& form) : Page(form, QStringLiteral("DuePanel")) {
     layout->addWidget(DueList);
 
     connect(DueRefresh, &QPushButton::clicked, this, &DuePanel::refresh);
+    // The row highlighted is the period chosen, by the mouse or the keys.
     connect(DueList, &QTableWidget::cellClicked, this, [this](int r, int) { DueListChosen(r); });
+    connect(DueList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_showing && current.isValid())
+                    DueListChosen(current.row());
+            });
+    CheckPeriod->setToolTip(QStringLiteral("List what the state would reject or question in the "
+                                           "chosen period's report"));
+    PrintReport->setToolTip(QStringLiteral("Print the chosen period's report on paper"));
+    PdfReport->setToolTip(QStringLiteral("Write the chosen period's printed report as a PDF"));
+    showSelection(QString());
     connect(CheckPeriod, &QPushButton::clicked, this, &DuePanel::CheckPeriodClick);
     connect(PrintReport, &QPushButton::clicked, this, &DuePanel::PrintReportClick);
     connect(PdfReport, &QPushButton::clicked, this, &DuePanel::PdfReportClick);
@@ -75,7 +87,27 @@ void DuePanel::showEvent(QShowEvent* event) {
     refresh();
 }
 
+void DuePanel::showSelection(const QString& historyText) {
+    m_shown = historyText;
+    const bool chosen = !historyText.isEmpty();
+    for (QPushButton* b : {CheckPeriod, PrintReport, PdfReport}) {
+        if (!b->property("ownTip").isValid())
+            b->setProperty("ownTip", b->toolTip());
+        b->setEnabled(chosen);
+        b->setToolTip(chosen ? b->property("ownTip").toString() : choosePeriodFirst);
+    }
+    m_showing = true;
+    const QList<QTableWidgetItem*> rows =
+        chosen ? DueList->findItems(historyText, Qt::MatchExactly) : QList<QTableWidgetItem*>{};
+    if (!rows.isEmpty() && rows.first()->column() == 0)
+        DueList->selectRow(rows.first()->row());
+    else
+        DueList->clearSelection();
+    m_showing = false;
+}
+
 void DuePanel::refresh() {
+    m_showing = true;
     DueList->setRowCount(0);
     try {
         const std::vector<DuePeriod> periods = DuePeriods(data(), today());
@@ -100,6 +132,8 @@ void DuePanel::refresh() {
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
+    m_showing = false;
+    showSelection(m_shown);
 }
 
 void DuePanel::DueListChosen(int row) {

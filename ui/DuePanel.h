@@ -29,6 +29,9 @@ public:
 
     // Fills the list anew.
     void refresh();
+    // The period chosen for reporting (empty when none is): its row is highlighted, and Check,
+    // Print and PDF work on it or are disabled saying why.
+    void showSelection(const QString& historyText);
 
     // Handlers
     void DueListChosen(int row);
@@ -51,4 +54,7 @@ private:
     QPushButton* PdfReport;
 
     std::optional<Period> requireSelectedPeriod();
+
+    QString m_shown;        // the period chosen for reporting
+    bool m_showing = false; // the list is being filled or highlighted from code
 };

@@ -40,8 +40,8 @@ const QString tonsMustBeANumber =
     MustBeANumberNotice(QStringLiteral("Tons"), QStringLiteral("12.5"));
 
 const QString choosePeriodFirst =
-    QStringLiteral("Choose the period to report first: press \"Get History\" and pick a period "
-                   "from the History list.");
+    QStringLiteral("Choose the period to report first: pick it in the Due list, or press "
+                   "\"Get History\" and pick it in the History list.");
 
 QString ClearHistoryQuestion(int count, const Period& period) {
     return QStringLiteral("Delete the %1 of %2, %3?")

@@ -80,6 +80,10 @@ private:
     void showPeriod(const Period& period);
     // Whether the sales table shows the period last selected (perhaps one without sales).
     bool periodSelected() const;
+    // The report buttons work on the period selected, or are disabled saying why.
+    void updateReportButtons();
+    // Empties the history list without choosing anything.
+    void clearHistoryList();
     // False, after saying what to choose, when no report period is selected.
     bool periodToReport();
     void reportWritten(const QString& path);
@@ -88,4 +92,5 @@ private:
     bool m_selecting = false;         // the grid is being moved to the current record
     std::optional<Period> m_selected; // the report period last selected
     QString m_writtenPath;            // the report file written last
+    QString m_reportTips[3];          // the report buttons' own tooltips
 };

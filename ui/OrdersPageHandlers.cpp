@@ -13,6 +13,7 @@
 #include "rules/StateRules.h"
 #include "store/Error.h"
 #include "ui/CardLine.h"
+#include "ui/DuePanel.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notices.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace {
@@ -91,7 +93,12 @@ void OrdersPage::connectHandlers() {
     connect(UFTRSRefreshCard, &QPushButton::clicked, this, &OrdersPage::UFTRSRefreshCardClick);
     connect(ClearHistory, &QPushButton::clicked, this, &OrdersPage::ClearHistoryClick);
     connect(GetHistory, &QPushButton::clicked, this, &OrdersPage::cbReportOptionsClick);
+    // The entry shown is the period chosen, whether the mouse or the keys brought it there.
     connect(cbReportOptions, &QComboBox::activated, this, &OrdersPage::cbReportOptionsClosePopup);
+    connect(cbReportOptions, &QComboBox::currentIndexChanged, this,
+            &OrdersPage::cbReportOptionsClosePopup);
+    connect(&data().UFTRS.controls(), &store::BoundControls::stateChanged, this,
+            &OrdersPage::updateReportButtons);
     connect(TonnageReport, &QPushButton::clicked, this, &OrdersPage::TonnageReportClick);
     connect(btnCSV, &QPushButton::clicked, this, &OrdersPage::btnCSVClick);
     connect(SaveXML, &QPushButton::clicked, this, &OrdersPage::SaveXMLClick);
@@ -255,13 +262,14 @@ void OrdersPage::ClearHistoryClick() {
                 sales.remove();
             }
             data().saveDealerChanges(); // all of them in one write, or none
-            cbReportOptions->clear();
+            clearHistoryList();
             emit told(SalesDeletedNotice(count));
         } else if (periodShown) {
-            cbReportOptions->clear();
+            clearHistoryList();
         }
         if (sales.active())
             sales.setFiltered(false);
+        updateReportButtons();
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -274,23 +282,23 @@ void OrdersPage::cbReportOptionsClick() {
     try {
         if (sales.active() && sales.filtered()) {
             // A second click after a selection shows every sale again.
-            cbReportOptions->clear();
+            clearHistoryList();
             sales.setFiltered(false);
+            updateReportButtons();
             return;
         }
         BusyCursor busy;
-        cbReportOptions->clear();
         const QStringList history = ReportHistory(data());
-        if (history.isEmpty()) {
-            cbReportOptions->addItem(noHistorySelected);
-            sales.setFiltered(false);
-        } else {
-            cbReportOptions->addItems(history);
-            // The grid is filtered again by the filter it last had.
-            refilter(sales, sales.filter(), true);
-            sales.first();
+        {
+            const QSignalBlocker filling(cbReportOptions);
+            cbReportOptions->clear();
+            cbReportOptions->addItems(history.isEmpty() ? QStringList{noHistorySelected} : history);
+            cbReportOptions->setCurrentIndex(0);
         }
-        cbReportOptions->setCurrentIndex(0);
+        if (history.isEmpty())
+            sales.setFiltered(false);
+        // The entry the list shows is the period chosen for reporting.
+        cbReportOptionsClosePopup(0);
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -303,12 +311,15 @@ void OrdersPage::cbReportOptionsClosePopup(int index) {
         const QString text = cbReportOptions->itemText(index);
         // A text that names no period ("No History Selected") changes nothing but the name.
         if (const std::optional<Period> period = ParseHistoryText(data(), text)) {
-            showPeriod(*period);
+            // Chosen again as it stands (the mouse on the entry the keys brought): no refilter.
+            if (!(periodSelected() && m_selected->historyText == period->historyText))
+                showPeriod(*period);
             state().RptFileName = ReportFileBaseName(data(), *period);
         } else {
             state().RptFileName = text;
         }
         arrangeGridColumns();
+        updateReportButtons();
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
@@ -318,9 +329,31 @@ void OrdersPage::showPeriod(const Period& period) {
     TuData& data = this->data();
     data.firms.CurrentStoreID = period.storeId;
     SelectState(data.cStates, period.state);
+    m_selected = period;
     refilter(data.UFTRS, PeriodSalesFilter(period), true);
     data.UFTRS.first();
-    m_selected = period;
+    updateReportButtons();
+}
+
+void OrdersPage::clearHistoryList() {
+    const QSignalBlocker clearing(cbReportOptions);
+    cbReportOptions->clear();
+}
+
+void OrdersPage::updateReportButtons() {
+    const bool selected = periodSelected();
+    // Without a history entry the tablet's XML export writes the Start page's period.
+    const bool startPagePeriod = isPad() && cbReportOptions->count() == 0;
+    for (const auto& [button, tip] :
+         {std::pair{TonnageReport, &m_reportTips[0]}, std::pair{btnCSV, &m_reportTips[1]},
+          std::pair{SaveXML, &m_reportTips[2]}}) {
+        if (tip->isEmpty())
+            *tip = button->toolTip();
+        const bool enabled = selected || (button == SaveXML && startPagePeriod);
+        button->setEnabled(enabled);
+        button->setToolTip(enabled ? *tip : choosePeriodFirst);
+    }
+    Due->showSelection(selected ? m_selected->historyText : QString());
 }
 
 // The report files

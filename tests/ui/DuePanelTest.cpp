@@ -8,6 +8,7 @@
 #include "tests/support/AgXMLSchema.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/BackupPage.h"
+#include "ui/Notices.h"
 #include "ui/OrdersPage.h"
 
 #include <QComboBox>
@@ -108,7 +109,35 @@ private slots:
     void checkTellsWhetherThePeriodIsReady();
     void printAndPdfMakeThePrintedReport_data() { addLayoutRows(); }
     void printAndPdfMakeThePrintedReport();
+    void theKeysMoveThePeriodChosen_data() { addLayoutRows(); }
+    void theKeysMoveThePeriodChosen();
 };
+
+// Clicking a period and pressing Down twice chooses the period two rows on: Check and the
+// report buttons work on the one highlighted, and the history list shows it.
+void DuePanelTest::theKeysMoveThePeriodChosen() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    DuePanel* due = openDealer(f, pad);
+    auto* list = child<QTableWidget>(due, "DueList");
+    const int july = rowOf(list, kAlJuly);
+    list->setCurrentCell(july, 0);
+    emit list->cellClicked(july, 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString september = QStringLiteral("0S1001 in AL  Sep 1, 2015 - Sep 30, 2015");
+    QCOMPARE(list->item(list->currentRow(), 0)->text(), september);
+    QCOMPARE(child<QComboBox>(f.window->orders(), "cbReportOptions")->currentText(), september);
+    child<QPushButton>(due, "CheckPeriod")->click();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.shown.first().startsWith(september), qPrintable(f.messages.shown.first()));
+
+    // A period chosen in the history list is highlighted here.
+    f.messages.shown.clear();
+    auto* history = child<QComboBox>(f.window->orders(), "cbReportOptions");
+    history->setCurrentIndex(history->findText(kAlJuly));
+    QCOMPARE(list->selectionModel()->selectedRows().value(0).row(), july);
+}
 
 void DuePanelTest::listShowsThePeriodsDue() {
     QFETCH(bool, pad);
@@ -188,12 +217,16 @@ void DuePanelTest::checkTellsWhetherThePeriodIsReady() {
     QFETCH(bool, pad);
     WindowFixture f;
     DuePanel* due = openDealer(f, pad);
+    // Without a period chosen, the buttons say why they cannot work.
+    for (const char* name : {"CheckPeriod", "PrintReport", "PdfReport"}) {
+        QVERIFY(!child<QPushButton>(due, name)->isEnabled());
+        QCOMPARE(child<QPushButton>(due, name)->toolTip(), choosePeriodFirst);
+    }
     child<QPushButton>(due, "CheckPeriod")->click();
-    QCOMPARE(f.messages.shown,
-             QStringList{QStringLiteral("Choose a period in the list or the history first.")});
+    QVERIFY(f.messages.shown.isEmpty());
 
-    f.messages.shown.clear();
     due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kAlJuly));
+    QVERIFY(child<QPushButton>(due, "CheckPeriod")->isEnabled());
     child<QPushButton>(due, "CheckPeriod")->click();
     QCOMPARE(f.messages.shown, QStringList{kAlJuly + QStringLiteral(": ready to file.")});
 

@@ -34,6 +34,8 @@ class OrdersPageTest : public QObject {
 private slots:
     void historyListsEachPeriodOnce_data() { addLayoutRows(); }
     void historyListsEachPeriodOnce();
+    void theHistoryEntryShownIsThePeriodReported_data() { addLayoutRows(); }
+    void theHistoryEntryShownIsThePeriodReported();
     void emptySalesGiveNoHistory_data() { addLayoutRows(); }
     void emptySalesGiveNoHistory();
     void choosingAnEntrySelectsItsPeriod_data();
@@ -225,16 +227,40 @@ void OrdersPageTest::historyListsEachPeriodOnce() {
     QCOMPARE(historyItems(child<QComboBox>(orders, "cbReportOptions")),
              (QStringList{kAlJuly, kAlAugust, kGaFourthQuarter}));
     QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->currentIndex(), 0);
-    // Afterwards the sales show under their last filter again: the current store's.
+    // The entry shown is the period chosen: the grid shows its sales.
     for (int i = 0; i < f.data->UFTRS.recordCount(); ++i)
-        QCOMPARE(f.data->UFTRS.rowAt(i).text(u"StoreID"), QStringLiteral("0S1001"));
-    QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), 4);
+        QCOMPARE(f.data->UFTRS.rowAt(i).text(u"PERIOD"), QStringLiteral("01"));
+    QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(),
+             f.data->UFTRS.recordCount());
+    QVERIFY(child<QPushButton>(orders, "TonnageReport")->isEnabled());
     // A second click empties the list and shows every sale.
     getHistoryButton(orders)->click();
     QCOMPARE(child<QComboBox>(orders, "cbReportOptions")->count(), 0);
     QVERIFY(!f.data->UFTRS.filtered());
     QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), 5);
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+// After "Get History" the list shows a period, and that is the one reported; the keys move
+// the choice as the mouse does.
+void OrdersPageTest::theHistoryEntryShownIsThePeriodReported() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    openWithSales(f, pad);
+    OrdersPage* orders = ordersOf(f);
+    auto* history = child<QComboBox>(orders, "cbReportOptions");
+    getHistoryButton(orders)->click();
+    QCOMPARE(history->currentText(), kAlJuly);
+    child<QPushButton>(orders, "TonnageReport")->click();
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join(u'\n')));
+    QVERIFY(f.window->notice().contains(QStringLiteral("AL0116")));
+
+    QTest::keyClick(history, Qt::Key_Down);
+    QCOMPARE(history->currentText(), kAlAugust);
+    for (int i = 0; i < f.data->UFTRS.recordCount(); ++i)
+        QCOMPARE(f.data->UFTRS.rowAt(i).text(u"PERIOD"), QStringLiteral("02"));
+    child<QPushButton>(orders, "btnCSV")->click();
+    QVERIFY2(f.window->notice().contains(QStringLiteral("AL0216")), qPrintable(f.window->notice()));
 }
 
 void OrdersPageTest::emptySalesGiveNoHistory() {
@@ -409,8 +435,11 @@ void OrdersPageTest::xmlReportNeedsAPeriod() {
              QStringLiteral("No History Selected"));
     emit child<QComboBox>(orders, "cbReportOptions")
         ->activated(child<QComboBox>(orders, "cbReportOptions")->currentIndex());
+    // The button says why it cannot work, and pressing it writes nothing.
+    QVERIFY(!child<QPushButton>(orders, "SaveXML")->isEnabled());
+    QCOMPARE(child<QPushButton>(orders, "SaveXML")->toolTip(), choosePeriodFirst);
     child<QPushButton>(orders, "SaveXML")->click();
-    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.shown.isEmpty());
     QCOMPARE(QDir(f.data->UsrPath).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden),
              QStringList{});
 }
@@ -609,8 +638,8 @@ void OrdersPageTest::clearHistoryDeletesFromTheCurrentSaleOfThePeriod_data() {
         const char* layout = pad ? "tablet" : "phone";
         // Nothing selected: nothing goes, the sales are only unfiltered.
         QTest::addRow("%s, no selection", layout) << pad << "" << 5 << 1;
-        // The list filled but no entry chosen: the table shows every sale, none is a period.
-        QTest::addRow("%s, history without a choice", layout) << pad << "history" << 5 << 3;
+        // The list filled: the entry it shows first is the period chosen.
+        QTest::addRow("%s, history listed", layout) << pad << "history" << 2 << 0;
         QTest::addRow("%s, period from its first sale", layout) << pad << "period" << 2 << 0;
         QTest::addRow("%s, period from its third sale", layout) << pad << "third" << 4 << 0;
     }
@@ -774,7 +803,7 @@ void OrdersPageTest::clearHistoryAsksNamingWhatGoes() {
 void OrdersPageTest::reportButtonsWithoutAPeriodWriteNothing_data() {
     QTest::addColumn<bool>("pad");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("history"); // "Get History" pressed, no entry chosen
+    QTest::addColumn<bool>("history"); // "Get History" pressed twice: the list emptied again
     for (const bool pad : {false, true}) {
         for (const char* button : {"TonnageReport", "btnCSV", "SaveXML"}) {
             for (const bool history : {false, true}) {
@@ -783,7 +812,7 @@ void OrdersPageTest::reportButtonsWithoutAPeriodWriteNothing_data() {
                 if (pad && QByteArray(button) == "SaveXML")
                     continue;
                 QTest::addRow("%s, %s, %s", pad ? "tablet" : "phone", button,
-                              history ? "history listed" : "at start")
+                              history ? "history emptied" : "at start")
                     << pad << QString::fromLatin1(button) << history;
             }
         }
@@ -797,10 +826,15 @@ void OrdersPageTest::reportButtonsWithoutAPeriodWriteNothing() {
     WindowFixture f;
     openWithSales(f, pad);
     OrdersPage* orders = ordersOf(f);
-    if (history)
+    if (history) {
         getHistoryButton(orders)->click();
-    orders->findChild<QPushButton*>(button)->click();
-    QCOMPARE(f.messages.shown, QStringList{choosePeriodFirst});
+        getHistoryButton(orders)->click();
+    }
+    auto* pressed = orders->findChild<QPushButton*>(button);
+    QVERIFY(!pressed->isEnabled());
+    QCOMPARE(pressed->toolTip(), choosePeriodFirst);
+    pressed->click();
+    QVERIFY(f.messages.shown.isEmpty());
     QCOMPARE(
         QDir(f.data->UsrPath)
             .entryList({QStringLiteral("*.txt"), QStringLiteral("*.csv"), QStringLiteral("*.xml")},
