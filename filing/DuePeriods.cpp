@@ -4,11 +4,11 @@
 #include "filing/DueDates.h"
 #include "filing/WrittenReports.h"
 #include "ledger/Ledger.h"
+#include "rules/FeesOfPeriod.h"
 #include "rules/Period.h"
 #include "rules/PeriodSales.h"
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
-#include "rules/Taxes.h"
 #include "store/RowRef.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ std::set<PeriodKey> periodsWithSales(const TuData& data, const QString& state) {
 }
 
 // A period due, with its sales, tons, fees and filing state read through a view of its own.
-DuePeriod dueOf(TuData& data, const TaxRates& rates, const Period& period) {
+DuePeriod dueOf(TuData& data, const Period& period, const QDate& today) {
     DuePeriod due;
     due.historyText = period.historyText;
     due.state = period.state;
@@ -72,12 +72,19 @@ DuePeriod dueOf(TuData& data, const TaxRates& rates, const Period& period) {
     due.tons = sums.tons;
     const PeriodSales periodSales = ledger.sales(period);
     const store::Table& sales = periodSales.table();
-    due.fees = SumPeriodTaxes(sales, rates).total();
     const WrittenReport written = NewestReportOf(data, period, sales);
     due.reportFile = written.path;
     if (!written.path.isEmpty())
         due.filing =
             written.holdsShownSales ? FilingState::Written : FilingState::ChangedSinceWritten;
+    // A period written as it stands is taken as filed; any other is paid today.
+    const PeriodFees fees =
+        FeesOfPeriod(data, period, sales,
+                     due.filing == FilingState::Written ? std::nullopt : std::optional(today));
+    due.tonsDecimals = fees.tonsDecimals;
+    due.fees = fees.fees();
+    due.penalty = fees.penalty();
+    due.notes = fees.notes();
     return due;
 }
 
@@ -119,7 +126,6 @@ std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today) {
             continue;
         const store::RowRef row(&data.cStates, &*stateRow);
         const ReportingRules rules = ReportingRulesOf(row);
-        const TaxRates rates = TaxRatesOf(row);
         const QString thisYear = FertYearOfDate(today, rules.begMonth);
         std::set<PeriodKey> keys;
         for (const int code : periodsOf(rules.reportBy))
@@ -136,21 +142,28 @@ std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today) {
         std::sort(ofState.begin(), ofState.end(),
                   [](const Period& a, const Period& b) { return a.first < b.first; });
         for (const Period& period : ofState)
-            due.push_back(dueOf(data, rates, period));
+            due.push_back(dueOf(data, period, today));
     }
     return due;
 }
 
-QString DueLine(const DuePeriod& period) {
+QStringList DueCells(const DuePeriod& period) {
     const QString dueDate =
         period.due ? period.due->toString(QStringLiteral("yyyy-MM-dd")) : QString();
     return QStringList{period.historyText,
                        dueDate,
                        QString::number(period.sales),
-                       QString::number(period.tons, 'f', 3),
+                       TonsText(period.tons, period.tonsDecimals),
                        QString::number(period.fees, 'f', 2),
-                       FilingStateText(period.filing)}
-        .join(QLatin1Char('\t'));
+                       FilingStateText(period.filing),
+                       period.notes.join(QStringLiteral("; "))};
+}
+
+QString DueLine(const DuePeriod& period) {
+    QStringList cells = DueCells(period);
+    if (cells.last().isEmpty())
+        cells.removeLast();
+    return cells.join(QLatin1Char('\t'));
 }
 
 bool IsLicensedPeriod(const TuData& data, const QString& historyText, const QDate& today) {

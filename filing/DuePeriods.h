@@ -32,8 +32,13 @@ struct DuePeriod {
     QDate last;
     std::optional<QDate> due; // when the state's rule is known
     int sales = 0;
-    double tons = 0;
-    double fees = 0; // the five taxes and fees at the state's rates
+    double tons = 0;      // every ton reported, also those not charged
+    int tonsDecimals = 3; // of tons on the state's form
+    // The report's fees by the state's rules and rates (rules/PeriodFees.h), and the penalty
+    // owed besides when a period not yet written is paid today, after its due date.
+    double fees = 0;
+    double penalty = 0;
+    QStringList notes; // what the fees leave out or add: tons not charged, minimum, penalty
     FilingState filing = FilingState::NotWritten;
     QString reportFile; // the newest report file of the period, when written
 };
@@ -44,8 +49,12 @@ struct DuePeriod {
 // read.
 std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today);
 
-// One tab-separated line: history text, due date (YYYY-MM-DD, or empty), sales, tons (three
-// decimals), fees (two decimals) and the filing state.
+// The texts of a period in the due list: history text, due date (YYYY-MM-DD, or empty), sales,
+// tons (as the state's form rounds them, else three decimals), fees (two decimals), the filing
+// state and the notes ("; " between them).
+QStringList DueCells(const DuePeriod& period);
+// The cells of the period in one tab-separated line; without notes, the line ends with the
+// filing state.
 QString DueLine(const DuePeriod& period);
 
 // Whether the history text names a period of the current store in a state where it holds a

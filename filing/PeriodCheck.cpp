@@ -6,6 +6,7 @@
 #include "filing/WrittenReports.h"
 #include "ledger/FirmLookup.h"
 #include "ledger/Ledger.h"
+#include "rules/FeesOfPeriod.h"
 #include "rules/NumberText.h"
 #include "rules/Period.h"
 #include "rules/ReportSelection.h"
@@ -22,6 +23,15 @@ namespace {
 bool rulesChargeRates(const TuData& data, const QString& state) {
     const TaxRates rates = DefaultRatesOf(TableRulesOf(data, state));
     return rates.tonTax + rates.tonFee + rates.nTonTax + rates.pTonTax + rates.limeFee > 0;
+}
+
+double rateFeesOf(const PeriodFees& fees) {
+    double sum = 0;
+    for (const FeeLine& line : fees.lines) {
+        if (line.kind == FeeLine::Kind::Rate)
+            sum += line.amount;
+    }
+    return sum;
 }
 
 QString tonsText(const QString& quantity) {
@@ -138,9 +148,8 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
             problems.append(saleName(i + 1, sale) + QStringLiteral(": ") + problem + u'.');
     }
 
-    const PeriodTaxes fees = SumPeriodTaxes(sales, TaxRatesOf(stateRow));
-    const double feeTotal = fees.total();
-    if (tons > 0 && feeTotal <= 0 && rulesChargeRates(data, state))
+    const PeriodFees fees = FeesOfPeriod(data, period, sales);
+    if (tons - fees.tonsNotCharged() > 0 && rateFeesOf(fees) <= 0 && rulesChargeRates(data, state))
         problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
                                        "check its rates on the State page.")
                             .arg(stateName));

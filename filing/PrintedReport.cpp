@@ -6,22 +6,67 @@
 #include "ledger/Ledger.h"
 #include "ledger/ReportNames.h"
 #include "reports/PeriodReport.h"
+#include "rules/FeesOfPeriod.h"
 #include "rules/Period.h"
 #include "rules/StateRules.h"
 #include "rules/Taxes.h"
+#include "rules/TonnageReport.h"
 #include "store/Error.h"
 
 #include <cmath>
 
 namespace {
 
-QString tonsText(double tons) {
-    return QString::number(tons, 'f', 3);
-}
-
 // A label and its value, the value right-aligned in one column.
 QString summaryLine(const QString& label, const QString& value) {
     return label.leftJustified(30, u' ') + value.rightJustified(16, u' ');
+}
+
+// A fee line: its label, the tons and rate it charges, its amount in the last column.
+QString feeLine(const QString& label, const QString& detail, const QString& amount) {
+    return (label.leftJustified(40, u' ') + u' ' + detail).leftJustified(66, u' ') +
+           amount.rightJustified(12, u' ');
+}
+
+QString moneyText(qint64 cents) {
+    return MoneyText(double(cents) / 100);
+}
+
+// The fee lines of the period and the amount due: each line in whole cents, so that the amount
+// due is the sum of the lines shown.
+QStringList feeLines(const PeriodFees& fees, const QDate& due) {
+    QStringList lines{QStringLiteral("Fees")};
+    qint64 dueCents = 0;
+    for (const FeeLine& line : fees.lines) {
+        const qint64 cents = std::llround(line.amount * 100 + (line.amount < 0 ? -1e-7 : 1e-7));
+        const QString tons = TonsText(line.tons, fees.tonsDecimals);
+        switch (line.kind) {
+        case FeeLine::Kind::Rate:
+            lines << feeLine(QStringLiteral("  ") + line.label(),
+                             QStringLiteral("%1 t%2 x %3")
+                                 .arg(tons,
+                                      line.nitrogenBase > 0
+                                          ? QStringLiteral(" of %1% N").arg(line.nitrogenBase)
+                                          : QString(),
+                                      MoneyText(line.rate)),
+                             moneyText(cents));
+            break;
+        case FeeLine::Kind::NotCharged:
+            lines << QStringLiteral("  ") + line.note;
+            break;
+        case FeeLine::Kind::Penalty:
+            lines << feeLine(QStringLiteral("  ") + line.label(),
+                             QStringLiteral("after %1").arg(due.toString(Qt::ISODate)),
+                             moneyText(cents));
+            break;
+        default:
+            lines << feeLine(QStringLiteral("  ") + line.label(), QString(), moneyText(cents));
+            lines << QStringLiteral("    ") + line.rule;
+        }
+        dueCents += cents;
+    }
+    lines << feeLine(QStringLiteral("Amount due"), QString(), moneyText(dueCents));
+    return lines;
 }
 
 } // namespace
@@ -51,9 +96,23 @@ PrintedReport MakePrintedReport(TuData& data, const Period& period, const QDate&
         QStringLiteral("Shipper ID: %1").arg(ShipperIDOf(data, period.storeId, period.state)));
     printed.period = QStringLiteral("Period: ") + period.rangeText;
 
+    const PeriodSales sales = Ledger(data).sales(period);
+    const PeriodFees fees = FeesOfPeriod(data, period, sales.table(), today);
+    // Tons as the state's form rounds them, where it says so.
+    const int decimals =
+        TableRulesOf(data, period.state).find(RuleKind::TonsRounding) ? fees.tonsDecimals : 2;
     const TonnageReportOutput report =
         MakePeriodReport(data, period, RecordFileFormat::FixedWidth, false);
     printed.tables = report.reportLines;
+    if (decimals != 2) {
+        const QStringList lines =
+            PrintReport(report.sums.tonnage, stateName, data.cCounties, decimals);
+        // Without sales only the two total lines are the tables'; the rest says so.
+        if (report.sums.tonnage.rows().empty())
+            printed.tables = printed.tables.mid(0, printed.tables.size() - 2) + lines;
+        else
+            printed.tables = lines;
+    }
     TonnageSums::Row total;
     for (const TonnageSums::Row& row : report.sums.tonnage.rows()) {
         total.total += row.total;
@@ -63,6 +122,7 @@ PrintedReport MakePrintedReport(TuData& data, const Period& period, const QDate&
         total.farm += row.farm;
         total.nonFarm += row.nonFarm;
     }
+    const auto tonsText = [&fees](double tons) { return TonsText(tons, fees.tonsDecimals); };
     QStringList& summary = printed.summary;
     summary << QStringLiteral("Tons by container and use")
             << summaryLine(QStringLiteral("  Bag"), tonsText(total.bag))
@@ -71,22 +131,7 @@ PrintedReport MakePrintedReport(TuData& data, const Period& period, const QDate&
             << summaryLine(QStringLiteral("  Farm use"), tonsText(total.farm))
             << summaryLine(QStringLiteral("  Non-farm use"), tonsText(total.nonFarm))
             << summaryLine(QStringLiteral("  Total tons"), tonsText(total.total)) << QString();
-
-    const PeriodSales sales = Ledger(data).sales(period);
-    const PeriodTaxes fees = SumPeriodTaxes(sales.table(), TaxRatesOf(stateRow));
-    const std::pair<const char*, double> feeLines[] = {
-        {"Tonnage Tax", fees.tonTax}, {"Inspection Fee", fees.tonFee}, {"Nitrogen Fee", fees.nTax},
-        {"Phosphate Fee", fees.pTax}, {"Lime Fee", fees.limeFee},
-    };
-    summary << QStringLiteral("Fees");
-    // Each fee in whole cents, so that the amount due is the sum of the fees shown.
-    qint64 dueCents = 0;
-    for (const auto& [name, amount] : feeLines) {
-        const qint64 cents = std::llround(amount * 100 + 1e-7);
-        summary << summaryLine(QStringLiteral("  ") + QLatin1String(name),
-                               MoneyText(double(cents) / 100));
-        dueCents += cents;
-    }
-    summary << summaryLine(QStringLiteral("Amount due"), MoneyText(double(dueCents) / 100));
+    summary << feeLines(fees,
+                        TableRulesOf(data, period.state).dueAfter(period.last).value_or(QDate()));
     return printed;
 }

@@ -8,11 +8,11 @@
 #include "ledger/FirmLookup.h"
 #include "ledger/Ledger.h"
 #include "ledger/ReportNames.h"
+#include "rules/FeesOfPeriod.h"
 #include "rules/Period.h"
 #include "rules/Periods.h"
 #include "rules/ReportSelection.h"
 #include "rules/StateRules.h"
-#include "rules/Taxes.h"
 #include "store/Error.h"
 
 namespace {
@@ -37,15 +37,12 @@ QString senderNameOf(const TuData& data, const QString& storeId) {
     return name.trimmed().isEmpty() ? storeId : name;
 }
 
-void addFees(TAgXML& report, const PeriodTaxes& taxes) {
-    const std::pair<const char*, double> fees[] = {
-        {"Tonnage Tax", taxes.tonTax}, {"Inspection Fee", taxes.tonFee},
-        {"Nitrogen Fee", taxes.nTax},  {"Phosphate Fee", taxes.pTax},
-        {"Lime Fee", taxes.limeFee},
-    };
-    for (const auto& [name, total] : fees) {
+// The period's five fees by the state's rules, each that is above zero.
+void addFees(TAgXML& report, const PeriodFees& fees) {
+    for (const FeeType fee : allFeeTypes) {
+        const double total = fees.feeTotal(fee);
         if (total > 0)
-            report.DoFees(QString::fromLatin1(name), total, QStringLiteral("USD"));
+            report.DoFees(FeeTypeName(fee), total, QStringLiteral("USD"));
     }
 }
 
@@ -109,7 +106,7 @@ AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString&
     report.DocumentIdentifier = name;
 
     report.DoAgXML();
-    addFees(report, SumPeriodTaxes(sales, TaxRatesOf(state)));
+    addFees(report, FeesOfPeriod(data, period, sales));
     report.DoPartners();
     for (int i = 0; i < sales.recordCount(); ++i) {
         setDetail(report, SalesRecordOf(sales.rowAt(i)));

@@ -13,7 +13,8 @@ struct AgXMLExportResult {
 };
 
 // Writes the report of the period: its months, the state's five taxes and fees that are above
-// zero (rates of the period's state) and one detail per sale, in the sales table's order. A
+// zero (by the state's rules and rates, rules/PeriodFees.h; no penalty) and one detail per
+// sale, in the sales table's order. A
 // period without sales is its zero-tonnage report: no details, and the fee of 0 a report must
 // carry.
 //

@@ -24,6 +24,7 @@ FeeLine lineOf(FeeLine::Kind kind, const StateRule& rule) {
     line.fee = rule.fee;
     line.charged = rule.productClass;
     line.rate = rule.amount;
+    line.nitrogenBase = rule.nitrogenBase;
     line.rule = rule.text();
     line.source = rule.source;
     line.status = rule.status;
@@ -72,8 +73,14 @@ ProductClass ClassOfMaterial(QStringView materialName, double n, double p, doubl
 
 QString FeeLine::label() const {
     switch (kind) {
-    case Kind::Rate:
-        return FeeTypeName(fee) + QStringLiteral(" on ") + ProductClassText(charged);
+    case Kind::Rate: {
+        // A fee whose name says what it is charged on needs no more.
+        const bool named = (fee == FeeType::NitrogenFee && charged == ProductClass::Nitrogen) ||
+                           (fee == FeeType::PhosphateFee && charged == ProductClass::Phosphate) ||
+                           (fee == FeeType::LimeFee && charged == ProductClass::Lime);
+        return named ? FeeTypeName(fee)
+                     : FeeTypeName(fee) + QStringLiteral(" on ") + ProductClassText(charged);
+    }
     case Kind::NotCharged:
         return QStringLiteral("Not charged");
     case Kind::Minimum:
@@ -119,6 +126,15 @@ double PeriodFees::tonsNotCharged() const {
             sum += line.tons;
     }
     return sum;
+}
+
+QStringList PeriodFees::notes() const {
+    QStringList found;
+    for (const FeeLine& line : lines) {
+        if (!line.note.isEmpty())
+            found << line.note;
+    }
+    return found;
 }
 
 const FeeLine* PeriodFees::find(FeeLine::Kind kind) const {
@@ -191,6 +207,8 @@ PeriodFees FeeComputation::result() const {
         FeeLine line = lineOf(FeeLine::Kind::NotCharged, cited ? *cited : exempt);
         line.tons = m_tonsNotCharged;
         line.rate = 0;
+        line.note = QStringLiteral("%1 t not charged: another firm pays the tax")
+                        .arg(TonsText(line.tons, fees.tonsDecimals));
         fees.lines.push_back(line);
     }
 
@@ -205,6 +223,8 @@ PeriodFees FeeComputation::result() const {
             FeeLine line = lineOf(FeeLine::Kind::NotCharged, *rule);
             line.tons = used;
             line.rate = 0;
+            line.note = QStringLiteral("%1 t not charged: the allowance of a period")
+                            .arg(TonsText(used, fees.tonsDecimals));
             fees.lines.push_back(line);
         }
     }
@@ -238,6 +258,7 @@ PeriodFees FeeComputation::result() const {
             FeeLine line = lineOf(FeeLine::Kind::Minimum, *minimum);
             line.rate = 0;
             line.amount = minimum->amount - counted;
+            line.note = QStringLiteral("minimum applied: ") + minimum->text();
             fees.lines.push_back(line);
         }
     }
@@ -249,6 +270,7 @@ PeriodFees FeeComputation::result() const {
             FeeLine line = lineOf(FeeLine::Kind::Threshold, *threshold);
             line.rate = 0;
             line.amount = -total;
+            line.note = QStringLiteral("nothing due: ") + threshold->text();
             fees.lines.push_back(line);
         }
     }
@@ -264,6 +286,7 @@ PeriodFees FeeComputation::result() const {
                                  : std::max(owed * p.percent / 100, p.minimum) +
                                        owed * p.monthlyPercent / 100 *
                                            monthsLate(*m_context.due, *m_context.paidOn);
+        line.note = QStringLiteral("late: a penalty of $%1").arg(line.amount, 0, 'f', 2);
         fees.lines.push_back(line);
     }
     return fees;

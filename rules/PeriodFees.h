@@ -44,17 +44,21 @@ struct FeeLine {
     Kind kind = Kind::Rate;
     FeeType fee = FeeType::InspectionFee;     // the report's fee a rate or minimum adds to
     ProductClass charged = ProductClass::All; // what a rate is charged on
-    double tons = 0;   // a rate's tons (of 82% nitrogen when prorated); tons not charged
-    double rate = 0;   // money a ton
-    double amount = 0; // what the line adds to the amount owed (a threshold takes it back)
-    QString rule;      // the rule it comes from, as a dealer reads it
-    QString source;    // its addresses; empty for a rate set on the State page
+    double tons = 0;         // a rate's tons (of nitrogenBase% N when prorated); tons not charged
+    double nitrogenBase = 0; // a prorated rate's percentage of N a ton stands for, else 0
+    double rate = 0;         // money a ton
+    double amount = 0;       // what the line adds to the amount owed (a threshold takes it back)
+    QString rule;            // the rule it comes from, as a dealer reads it
+    QString source;          // its addresses; empty for a rate set on the State page
     // verified, dated, disputed or unverified as the rules table says; "state page" for a rate
     // set there; "program" for the program's own rule that tax code 2 is not charged.
     QString status;
+    // For a line other than a rate, what it means in a few words: "100 t not charged: another
+    // firm pays the tax", "minimum applied: at least $35.00 a year (inspection fee)".
+    QString note;
 
-    // "Inspection Fee on fertilizer", "Not charged: tax paid by another firm", "Minimum fee",
-    // "Below the threshold", "Late penalty".
+    // "Inspection Fee on fertilizer", "Lime Fee on gypsum", "Nitrogen Fee" (on products with
+    // N), "Not charged", "Minimum fee", "Below the threshold", "Late penalty".
     QString label() const;
 };
 
@@ -71,6 +75,8 @@ struct PeriodFees {
     double feeTotal(FeeType fee) const;
     double tonsNotCharged() const;
     const FeeLine* find(FeeLine::Kind kind) const;
+    // The notes of the lines other than rates, in order.
+    QStringList notes() const;
 };
 
 // The computation over a period's sales, one at a time, in their order.

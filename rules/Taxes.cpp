@@ -2,7 +2,6 @@
 
 #include "data/DealerLocale.h"
 #include "store/Error.h"
-#include "store/Table.h"
 
 #include <cmath>
 
@@ -27,29 +26,6 @@ double EntryTax(QStringView quantity, QStringView n, QStringView p, QStringView 
     if (p != zero)
         tax += q * rates.pTonTax;
     return tax;
-}
-
-PeriodTaxes SumPeriodTaxes(const store::Table& sales, const TaxRates& rates) {
-    PeriodTaxes totals;
-    for (int i = 0; i < sales.recordCount(); ++i) {
-        const store::RowRef row = sales.rowAt(i);
-        // Another firm pays the tax of this tonnage: it is reported, not charged.
-        if (row.text(u"TAXCODE").trimmed() == u"2")
-            continue;
-        const double q = row.toDouble(u"QUANTITY") / 1000;
-        const double n = row.toDouble(u"N");
-        const double p = row.toDouble(u"P");
-        const double k = row.toDouble(u"K");
-        totals.tonTax += rates.tonTax * q;
-        totals.tonFee += rates.tonFee * q;
-        if (n > 0)
-            totals.nTax += rates.nTonTax * q;
-        if (n == 0 && p > 0)
-            totals.pTax += rates.pTonTax * q;
-        if (n == 0 && p == 0 && k == 0)
-            totals.limeFee += rates.limeFee * q;
-    }
-    return totals;
 }
 
 QString MoneyText(double amount) {

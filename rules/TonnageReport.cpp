@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -28,15 +29,16 @@ QString leftAligned(const QString& text, int width) {
 
 using Amounts = std::array<double, 6>; // total, bag, bulk, liquid, farm, non-farm
 
-QString amountsText(const Amounts& amounts) {
+QString amountsText(const Amounts& amounts, int decimals) {
     QString text;
     for (double amount : amounts)
-        text += AmountText(amount);
+        text += AmountText(amount, decimals);
     return text;
 }
 
-QString totalLine(const QString& name, const Amounts& amounts) {
-    return leftAligned(QStringLiteral("Total ") + name, totalLabelWidth) + amountsText(amounts);
+QString totalLine(const QString& name, const Amounts& amounts, int decimals) {
+    return leftAligned(QStringLiteral("Total ") + name, totalLabelWidth) +
+           amountsText(amounts, decimals);
 }
 
 QString headingLine() {
@@ -99,8 +101,14 @@ QString ReportGradeText(QStringView n, QStringView p, QStringView k) {
     return grade;
 }
 
-QString AmountText(double amount) {
-    return rightAligned(dealerLocale().toString(amount, 'f', 2).left(amountWidth), amountWidth);
+QString AmountText(double amount, int decimals) {
+    if (decimals != 2) {
+        // Halves away from zero, as a state's form rounds them.
+        const double scale = std::pow(10.0, decimals);
+        amount = std::floor(amount * scale + 0.5 + 1e-9) / scale;
+    }
+    return rightAligned(dealerLocale().toString(amount, 'f', decimals).left(amountWidth),
+                        amountWidth);
 }
 
 void TonnageSums::AddToReport(QStringView state, int use, int container, double tons, QStringView k,
@@ -183,7 +191,7 @@ QString ReportTitle(const QString& stateName) {
 }
 
 QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
-                        const store::Table& counties) {
+                        const store::Table& counties, int decimals) {
     const auto countyName = [&counties](const QString& key) {
         return counties.lookup(QStringLiteral("COUNTYKEY"), key, QStringLiteral("COUNTYNAME"));
     };
@@ -191,7 +199,7 @@ QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
     Amounts countySums{};
     Amounts stateSums{};
     const auto closeCounty = [&](const QString& name) {
-        lines.append(totalLine(name, countySums));
+        lines.append(totalLine(name, countySums, decimals));
         for (size_t i = 0; i < stateSums.size(); ++i)
             stateSums[i] += countySums[i];
         countySums = {};
@@ -213,7 +221,7 @@ QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
         for (size_t a = 0; a < amounts.size(); ++a)
             countySums[a] += amounts[a];
         lines.append(rightAligned(row.code, 5) + rightAligned(row.grade, 12) +
-                     amountsText(amounts));
+                     amountsText(amounts, decimals));
         if (i + 1 < rows.size() && rows[i + 1].countyKey != currentKey) {
             closeCounty(currentName);
             currentKey = rows[i + 1].countyKey;
@@ -221,6 +229,6 @@ QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
         }
     }
     closeCounty(currentName);
-    lines.append(totalLine(stateName, stateSums));
+    lines.append(totalLine(stateName, stateSums, decimals));
     return lines;
 }

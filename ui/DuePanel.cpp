@@ -29,10 +29,11 @@ DuePanel::DuePanel(TMainForm& form) : Page(form, QStringLiteral("DuePanel")) {
         return dialog.exec() == QDialog::Accepted;
     };
 
-    DueList = named(new QTableWidget(0, 6, this), "DueList");
+    DueList = named(new QTableWidget(0, 7, this), "DueList");
     DueList->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Due"),
                                         QStringLiteral("Sales"), QStringLiteral("Tons"),
-                                        QStringLiteral("Fees"), QStringLiteral("Report")});
+                                        QStringLiteral("Fees"), QStringLiteral("Report"),
+                                        QStringLiteral("Notes")});
     DueList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DueList->setSelectionBehavior(QAbstractItemView::SelectRows);
     DueList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,16 +114,8 @@ void DuePanel::refresh() {
         const std::vector<DuePeriod> periods = DuePeriods(data(), today());
         DueList->setRowCount(int(periods.size()));
         for (int r = 0; r < int(periods.size()); ++r) {
-            const DuePeriod& p = periods[size_t(r)];
-            const QString cells[] = {
-                p.historyText,
-                p.due ? p.due->toString(QStringLiteral("yyyy-MM-dd")) : QString(),
-                QString::number(p.sales),
-                QString::number(p.tons, 'f', 3),
-                QString::number(p.fees, 'f', 2),
-                FilingStateText(p.filing),
-            };
-            for (int c = 0; c < 6; ++c) {
+            const QStringList cells = DueCells(periods[size_t(r)]);
+            for (int c = 0; c < int(cells.size()); ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 if (c >= 2 && c <= 4)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -94,10 +94,11 @@ TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndEarlierSales
                          "not written",
                          "0S1001 in AL  Jan 1, 2016 - Jan 31, 2016\t2016-02-20\t0\t0.000\t0.00\t"
                          "not written",
-                         "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015\t2015-10-30\t0\t0.000\t0.00\t"
+                         // Georgia's form has whole tons; its report is late.
+                         "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015\t2015-10-30\t0\t0\t0.00\t"
                          "not written",
-                         "0S1001 in GA  Oct 1, 2015 - Dec 31, 2015\t2016-01-30\t1\t4.750\t2.85\t"
-                         "not written",
+                         "0S1001 in GA  Oct 1, 2015 - Dec 31, 2015\t2016-01-30\t1\t5\t3.00\t"
+                         "not written\tlate: a penalty of $10.00",
                      }));
     // On the last day of January that month has not ended yet.
     const Run run = cli(args({"due", "--today", "2016-01-31"}));
@@ -197,6 +198,8 @@ TEST_F(CliFiling, OnlyEndedPeriodsOfLicensedStatesCanBeReportedWithoutSales) {
 const QString kGaFourthQuarter = QStringLiteral("0S1001 in GA  Oct 1, 2015 - Dec 31, 2015");
 
 TEST_F(CliFiling, ACheckedPeriodWithoutProblemsIsReady) {
+    // Georgia wants a report of every quarter: the first quarter's, without sales, is written.
+    ASSERT_EQ(report(kGaFirstQuarter, QStringLiteral("xml")).status, 0);
     for (const QString& period : {kAlJuly, kGaFourthQuarter, kGaFirstQuarter}) {
         const Run run = cli(args({"check", period, "--today", kToday}));
         EXPECT_EQ(run.status, 0) << period.toStdString() << run.err.toStdString();
@@ -358,14 +361,16 @@ TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
              QStringLiteral("Licence in GA: 004711"),
              QStringLiteral("Shipper ID: 123456"),
              QStringLiteral("Period: Oct 1, 2015 - Dec 31, 2015"),
-             QStringLiteral("000 10-10-10 4.75 0.00 4.75 0.00 4.75 0.00"),
-             QStringLiteral("Total DeKalb 4.75 0.00 4.75 0.00 4.75 0.00"),
-             QStringLiteral("Total Georgia 4.75 0.00 4.75 0.00 4.75 0.00"),
-             QStringLiteral("Bulk 4.750"),
-             QStringLiteral("Farm use 4.750"),
-             QStringLiteral("Inspection Fee $2.85"),
-             QStringLiteral("Nitrogen Fee $2.38"),
-             QStringLiteral("Amount due $5.23"),
+             // Whole tons, as Georgia's form has them, and late.
+             QStringLiteral("000 10-10-10 5 0 5 0 5 0"),
+             QStringLiteral("Total DeKalb 5 0 5 0 5 0"),
+             QStringLiteral("Total Georgia 5 0 5 0 5 0"),
+             QStringLiteral("Bulk 5"),
+             QStringLiteral("Farm use 5"),
+             QStringLiteral("Inspection Fee on fertilizer 5 t x $0.60 $3.00"),
+             QStringLiteral("Nitrogen Fee 5 t x $0.50 $2.50"),
+             QStringLiteral("Late penalty after 2016-01-30 $10.00"),
+             QStringLiteral("Amount due $15.50"),
              QStringLiteral("Made ") + today + QStringLiteral(" Page 1 of 1"),
          })
         EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n"

@@ -4,6 +4,7 @@
 #include "rules/FeesOfPeriod.h"
 #include "rules/PeriodSales.h"
 #include "rules/StateRules.h"
+#include "store/Error.h"
 #include "tests/rules/RulesFixture.h"
 
 #include <cmath>
@@ -74,12 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {sale(2, 10, 10, 10), sale(1, 0, 46, 0), sale(4, 0, 0, 0)},
                 {{Kind::Rate, "Tonnage Tax on every product", 7, 1.75},
                  {Kind::Rate, "Inspection Fee on every product", 7, 0.70},
-                 {Kind::Rate, "Nitrogen Fee on products with nitrogen", 2, 1.00},
-                 {Kind::Rate, "Phosphate Fee on products with phosphate and no nitrogen", 1, 0.75},
-                 {Kind::Rate, "Lime Fee on lime", 4, 0.20}},
+                 {Kind::Rate, "Nitrogen Fee", 2, 1.00},
+                 {Kind::Rate, "Phosphate Fee", 1, 0.75},
+                 {Kind::Rate, "Lime Fee", 4, 0.20}},
                 4.40,
                 {},
                 TaxRates{0.25, 0.10, 0.50, 0.75, 0.05}},
+        // Tonnage whose tax another firm pays: reported, not charged, at the flat rates too.
+        FeeCase{"flat, tax paid by another firm",
+                "AL",
+                {sale(4.75, 10, 10, 10), sale(100, 10, 10, 10, true), sale(50, 0, 0, 0, true)},
+                {{Kind::NotCharged, "Not charged", 150, 0},
+                 {Kind::Rate, "Inspection Fee on every product", 4.75, 2.85}},
+                2.85,
+                {},
+                TaxRates{0, 0.6, 0, 0, 0}},
         // Classes of product: Florida charges lime and gypsum 30 cents instead of $1.
         FeeCase{"classes",
                 "FL",
@@ -87,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                  sale(1, 0, 0, 0, false, ProductClass::Gypsum),
                  sale(5, 0, 0, 0, false, ProductClass::Manure)},
                 {{Kind::Rate, "Inspection Fee on fertilizer", 2, 2.00},
-                 {Kind::Rate, "Lime Fee on lime", 8, 2.40},
+                 {Kind::Rate, "Lime Fee", 8, 2.40},
                  {Kind::Rate, "Lime Fee on gypsum", 1, 0.30}},
                 4.70},
         // Anhydrous ammonia pays Montana's own rate in place of the fertilizer fees.
@@ -99,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {Kind::Rate, "Inspection Fee on anhydrous ammonia", 10, 9.50}},
                 19.50},
         // Iowa's nitrogen fee: 75 cents a ton of 82% N, prorated by the product's N.
-        FeeCase{"prorated nitrogen",
-                "IA",
-                {sale(10, 10, 0, 0), sale(2, 82, 0, 0), sale(5, 0, 0, 60)},
-                {{Kind::Rate, "Nitrogen Fee on products with nitrogen", 10.0 * 10 / 82 + 2,
-                  (10.0 * 10 / 82) * 0.75 + 2 * 0.75}},
-                (10.0 * 10 / 82 + 2) * 0.75},
+        FeeCase{
+            "prorated nitrogen",
+            "IA",
+            {sale(10, 10, 0, 0), sale(2, 82, 0, 0), sale(5, 0, 0, 60)},
+            {{Kind::Rate, "Nitrogen Fee", 10.0 * 10 / 82 + 2, (10.0 * 10 / 82) * 0.75 + 2 * 0.75}},
+            (10.0 * 10 / 82 + 2) * 0.75},
         // Virginia: 25 cents a ton or $35 a year, whichever is more.
         FeeCase{"minimum a year",
                 "VA",
@@ -325,6 +335,12 @@ TEST_F(StoredPeriodFees, AMinimumOfTheYearCountsItsEarlierPeriods) {
     ASSERT_NE(second.find(FeeLine::Kind::Minimum), nullptr);
     EXPECT_NEAR(second.find(FeeLine::Kind::Minimum)->amount, 50 - 3.50 - 7.00, 1e-9);
     EXPECT_NEAR(second.fees(), 50 - 3.50, 1e-9);
+}
+
+TEST_F(StoredPeriodFees, AnUnreadableQuantityFailsTheComputation) {
+    EXPECT_EQ(feesOf("GA", "1516", "14").fees(), 0.0);
+    addSale("GA", "1516", "14", "000", "100", "00000x000");
+    EXPECT_THROW(feesOf("GA", "1516", "14"), store::Error);
 }
 
 TEST_F(StoredPeriodFees, ThePenaltyFollowsTheStatesDueDate) {

@@ -69,61 +69,9 @@ TEST(MoneyText, ASaleThatIsNotTaxableShowsZeroDollars) {
     EXPECT_EQ(notTaxableMoneyText, QStringLiteral("$0.00"));
 }
 
-class PeriodTaxesTest : public DataFixture {};
+using StateRatesTest = DataFixture;
 
-void appendSale(store::Table& sales, const char* n, const char* p, const char* k,
-                const char* quantity, const char* taxCode = "1") {
-    SalesRecord sale;
-    sale.STATE = QStringLiteral("AL");
-    sale.TAXCODE = QString::fromLatin1(taxCode);
-    sale.N = QString::fromLatin1(n);
-    sale.P = QString::fromLatin1(p);
-    sale.K = QString::fromLatin1(k);
-    sale.QUANTITY = QString::fromLatin1(quantity);
-    AppendSalesRecord(sales, sale);
-}
-
-TEST_F(PeriodTaxesTest, SumsEveryShownRowByItsNutrients) {
-    auto data = start();
-    appendSale(data->UFTRS, "100", "100", "100", "000002000");
-    appendSale(data->UFTRS, "000", "460", "000", "000001000");
-    appendSale(data->UFTRS, "000", "000", "000", "000004000");
-    data->UFTRS.first();
-    const PeriodTaxes totals = SumPeriodTaxes(data->UFTRS, rates);
-    EXPECT_NEAR(totals.tonTax, 1.75, 1e-9);
-    EXPECT_NEAR(totals.tonFee, 0.70, 1e-9);
-    EXPECT_NEAR(totals.nTax, 1.00, 1e-9);
-    EXPECT_NEAR(totals.pTax, 0.75, 1e-9);
-    EXPECT_NEAR(totals.limeFee, 0.20, 1e-9);
-    EXPECT_EQ(data->UFTRS.recNo(), 1);
-
-    data->UFTRS.setFilter(QStringLiteral("[N] = ") + store::Filter::quoted(QStringLiteral("000")));
-    data->UFTRS.setFiltered(true);
-    EXPECT_NEAR(SumPeriodTaxes(data->UFTRS, rates).tonTax, 1.25, 1e-9);
-}
-
-// Georgia's case: 4.75 t the dealer pays for and 100 t whose tax a licensed customer pays.
-TEST_F(PeriodTaxesTest, TonnageWhoseTaxAnotherFirmPaysIsNotCharged) {
-    auto data = start();
-    appendSale(data->UFTRS, "100", "100", "100", "000004750");
-    appendSale(data->UFTRS, "100", "100", "100", "000100000", "2");
-    appendSale(data->UFTRS, "000", "000", "000", "000050000", "2");
-    const TaxRates inspectionOnly{0, 0.6, 0, 0, 0};
-    const PeriodTaxes totals = SumPeriodTaxes(data->UFTRS, inspectionOnly);
-    EXPECT_NEAR(totals.tonFee, 2.85, 1e-9);
-    EXPECT_NEAR(totals.total(), 2.85, 1e-9);
-    EXPECT_NEAR(SumPeriodTaxes(data->UFTRS, rates).limeFee, 0.0, 1e-9);
-}
-
-TEST_F(PeriodTaxesTest, AnEmptyTableGivesZeroAndAnUnreadableQuantityFails) {
-    auto data = start();
-    const PeriodTaxes none = SumPeriodTaxes(data->UFTRS, rates);
-    EXPECT_EQ(none.total(), 0.0);
-    appendSale(data->UFTRS, "100", "100", "100", "00000x000");
-    EXPECT_THROW(SumPeriodTaxes(data->UFTRS, rates), store::Error);
-}
-
-TEST_F(PeriodTaxesTest, RatesComeFromTheStateRow) {
+TEST_F(StateRatesTest, RatesComeFromTheStateRow) {
     auto data = start();
     ASSERT_TRUE(SelectState(data->cStates, QStringLiteral("GA")));
     const TaxRates georgia = TaxRatesOf(data->cStates.current());

@@ -151,7 +151,11 @@ void DuePanelTest::listShowsThePeriodsDue() {
     const int quarter = rowOf(list, kGaSecondQuarter);
     QVERIFY(quarter >= 0);
     QCOMPARE(list->item(quarter, 1)->text(), QStringLiteral("2016-01-30"));
-    QCOMPARE(list->item(quarter, 4)->text(), QStringLiteral("2.85"));
+    // Georgia's whole tons: 4.75 t are 5 at $0.60; the quarter is late by now.
+    QCOMPARE(list->item(quarter, 3)->text(), QStringLiteral("5"));
+    QCOMPARE(list->item(quarter, 4)->text(), QStringLiteral("3.00"));
+    QCOMPARE(list->horizontalHeaderItem(6)->text(), QStringLiteral("Notes"));
+    QVERIFY(list->item(quarter, 6)->text().startsWith(QStringLiteral("late: a penalty of")));
     QCOMPARE(column(list, 5).removeDuplicates(), 8);
 
     // Refreshing leaves the window's views, current store and selected state as they were.
