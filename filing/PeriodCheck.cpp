@@ -1,5 +1,6 @@
 #include "filing/PeriodCheck.h"
 
+#include "agxml/AgXMLFees.h"
 #include "agxml/SchemaCheck.h"
 #include "data/TuData.h"
 #include "filing/DuePeriods.h"
@@ -32,6 +33,53 @@ double rateFeesOf(const PeriodFees& fees) {
             sum += line.amount;
     }
     return sum;
+}
+
+QString money(double amount) {
+    return MoneyText(amount);
+}
+
+// What the state's rules ask that the period's reports do not give: a zero-tonnage report
+// where the state wants one for every period, the fees the rules ask in every AgXML file of the
+// period, and fees at the State page's rates that fall below those of the rules' own rates.
+QStringList RulesProblems(TuData& data, const Period& period, const store::Table& sales,
+                          const QString& stateName, const QDate& today) {
+    QStringList problems;
+    const PeriodFees fees = FeesOfPeriod(data, period, sales);
+    const StateFeeRules rules = TableRulesOf(data, period.state);
+    if (rules.zeroReportRequired() && sales.recordCount() == 0 && period.last < today &&
+        NewestReportOf(data, period, sales).path.isEmpty())
+        problems.append(QStringLiteral("%1 wants a report for every period, also one without "
+                                       "sales: the zero-tonnage report of the period has not "
+                                       "been written.")
+                            .arg(stateName));
+
+    for (const QString& name : ReportBaseNamesOf(data, period, sales)) {
+        const QString path = ReportFilePath(data, name, ReportFileKind::AgXml);
+        if (!QFileInfo::exists(path))
+            continue;
+        const std::optional<double> written = FeeTotalOfFile(path);
+        if (!written || *written >= fees.fees() - 0.005)
+            continue;
+        const FeeLine* minimum = fees.find(FeeLine::Kind::Minimum);
+        problems.append(
+            QStringLiteral("The AgXML file %1 carries fees of %2, but the rules of %3 ask %4%5.")
+                .arg(QFileInfo(path).fileName(), money(*written), stateName, money(fees.fees()),
+                     minimum ? QStringLiteral(" (") + minimum->rule + u')' : QString()));
+    }
+
+    FeeComputation byRules(rules, FeeContext{});
+    FeeSaleReader reader(data);
+    for (int i = 0; i < sales.recordCount(); ++i)
+        byRules.add(reader.read(sales.rowAt(i)));
+    const double ruled = rateFeesOf(byRules.result());
+    const double charged = rateFeesOf(fees);
+    if (charged > 0 && charged < ruled - 0.005)
+        problems.append(QStringLiteral("The fees at the rates on the State page, %1, are below "
+                                       "the %2 that the rules of %3 ask: check its rates "
+                                       "(tonvale-cli rules %4).")
+                            .arg(money(charged), money(ruled), stateName, period.state));
+    return problems;
 }
 
 QString tonsText(const QString& quantity) {
@@ -153,6 +201,7 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
         problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
                                        "check its rates on the State page.")
                             .arg(stateName));
+    problems += RulesProblems(data, period, sales, stateName, today);
 
     problems += AgXMLFileProblems(data, period, sales);
 

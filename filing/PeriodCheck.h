@@ -13,8 +13,11 @@ struct Period;
 // ready. Looks for: no licence of the store in the state, a licence number or a sale's shipper ID
 // that is not six digits, a county that is not one of the state's, a material code not in the
 // material list or a nutrient outside the material's range, a quantity of 0, sales of a period that
-// begins after today, fees all zero in a state whose default rates are not zero, an AgXML file of
-// the period that the schema refuses (each error with its line and element), and a period whose
-// newest report file no longer holds its sales. The period's sales are read through a view of
+// begins after today, fees all zero on charged tons in a state whose rules charge fees, an AgXML
+// file of the period that the schema refuses (each error with its line and element), a period
+// whose newest report file no longer holds its sales, and what the state's rules ask that the
+// reports do not give: no report of a period without sales in a state that wants one for every
+// period, an AgXML file whose fees are below those of the rules (rules/PeriodFees.h), and rates on
+// the State page that give less than the rules' own. The period's sales are read through a view of
 // their own: no table's view, filter or cursor moves.
 QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today);

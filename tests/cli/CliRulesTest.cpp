@@ -119,6 +119,44 @@ TEST_F(CliRules, TheAgXMLFeesAreTheRulesFees) {
     EXPECT_EQ(feesOf("VA1915000333.xml"), QStringList{QStringLiteral("Inspection Fee 35")});
 }
 
+TEST_F(CliRules, TheCheckAsksWhatTheRulesAsk) {
+    // Georgia wants the quarter without sales reported too.
+    Run run = cli(args({"check", "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015", "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QStringList{QStringLiteral(
+                           "Georgia wants a report for every period, also one without sales: "
+                           "the zero-tonnage report of the period has not been written.")});
+    ASSERT_EQ(
+        cli(args({"report", "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015", "--format", "std"})).status,
+        0);
+    EXPECT_EQ(
+        cli(args({"check", "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015", "--today", kToday})).status,
+        0);
+
+    // A document whose fees fall below Virginia's minimum, as another program might write it.
+    ASSERT_EQ(cli(args({"report", kVaYear, "--format", "xml"})).status, 0);
+    const QString path = userPath() + QStringLiteral("VA1915000333.xml");
+    QString text = readFile(path);
+    text.replace(QStringLiteral("<ns1:MonetaryValue>35<"),
+                 QStringLiteral("<ns1:MonetaryValue>2.5<"));
+    writeFile(path, text);
+    run = cli(args({"check", kVaYear, "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral(
+        "The AgXML file VA1915000333.xml carries fees of $2.50, but the rules of Virginia ask "
+        "$35.00 (at least $35.00 a year (inspection fee)).")))
+        << run.out.join('\n').toStdString();
+
+    // Rates on the State page below the rules' own.
+    ASSERT_EQ(cli(args({"state", "GA", "--ton-fee", "0.3"})).status, 0);
+    run = cli(args({"check", kGaQuarter, "--today", kToday}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QStringList{QStringLiteral(
+                           "The fees at the rates on the State page, $1.50, are below the $3.00 "
+                           "that the rules of Georgia ask: check its rates (tonvale-cli rules "
+                           "GA).")});
+}
+
 // The printed report of three states with rules of different kinds.
 struct GoldenCase {
     const char* historyText;
