@@ -49,7 +49,7 @@ SwitchCheck CheckDatabaseSwitch(const TuData& data, const QString& uri) {
     if (store::databaseFromEnvironment())
         throw store::Error(environmentDecides.arg(CurrentDatabase(data).name));
     if (const std::optional<QString> problem = store::databaseSettingProblem(target))
-        throw store::Error(*problem + QStringLiteral(" Nothing was saved."));
+        throw store::Error(store::WithNothingSaved(*problem));
     if (data.ExampleData)
         throw store::Error(exampleDataFirst);
     const QString current = store::databaseSetting(data.UsrPath);

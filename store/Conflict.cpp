@@ -25,17 +25,24 @@ QString rowSummary(const QByteArray& packed, int fieldCount) {
 
 void row(const QString& where, qint64 rowId, const QByteArray& original, int fieldCount,
          bool deleted) {
-    throw ConflictError(
+    throw ConflictError(WithNothingSaved(
         QStringLiteral("Row %1 of \"%2\" (%3) was %4 by another program since it was read here, "
-                       "and was changed here too. Nothing was saved; the table was read again.")
+                       "and was changed here too. The table was read again.")
             .arg(QString::number(rowId), where, rowSummary(original, fieldCount),
-                 deleted ? QStringLiteral("deleted") : QStringLiteral("changed")));
+                 deleted ? QStringLiteral("deleted") : QStringLiteral("changed"))));
 }
 
 void fields(const QString& where) {
-    throw ConflictError(QStringLiteral("\"%1\" was rewritten with other fields by another "
-                                       "program since it was read here. Nothing was saved.")
-                            .arg(where));
+    throw ConflictError(
+        WithNothingSaved(QStringLiteral("\"%1\" was rewritten with other fields by another "
+                                        "program since it was read here.")
+                             .arg(where)));
+}
+
+void writtenSinceMadeAnew(const QString& where) {
+    throw ConflictError(WithNothingSaved(QStringLiteral("\"%1\" was written by another program "
+                                                        "since this table was made anew.")
+                                             .arg(where)));
 }
 
 } // namespace store::conflict

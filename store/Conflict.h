@@ -13,5 +13,7 @@ namespace store::conflict {
                       int fieldCount, bool deleted);
 // The table was written anew with other fields since it was read.
 [[noreturn]] void fields(const QString& where);
+// Throws the ConflictError of a table made anew whose storage another program wrote since.
+[[noreturn]] void writtenSinceMadeAnew(const QString& where);
 
 } // namespace store::conflict

@@ -57,7 +57,7 @@ std::optional<QString> databaseSettingProblem(const QString& uri) {
 
 void setFolderDatabaseSetting(const QString& folder, const QString& uri) {
     if (const std::optional<QString> problem = databaseSettingProblem(uri))
-        throw Error(*problem + QStringLiteral(" Nothing was saved."));
+        throw Error(WithNothingSaved(*problem));
     QSettings settings(folderSettingsPath(folder), QSettings::IniFormat);
     if (uri.trimmed().isEmpty())
         settings.remove(databaseKey);
@@ -65,8 +65,9 @@ void setFolderDatabaseSetting(const QString& folder, const QString& uri) {
         settings.setValue(databaseKey, uri.trimmed());
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw Error(QStringLiteral("Cannot write \"%1\". Nothing was saved.")
-                        .arg(QDir::toNativeSeparators(folderSettingsPath(folder))));
+        throw Error(
+            WithNothingSaved(QStringLiteral("Cannot write \"%1\".")
+                                 .arg(QDir::toNativeSeparators(folderSettingsPath(folder)))));
 }
 
 } // namespace store

@@ -20,14 +20,27 @@ private:
 // What every failure of a write says last, so that the dealer knows no half of it stays.
 inline const QString nothingWasSaved = QStringLiteral("Nothing was saved.");
 
-// The message of a failed write, ending with nothingWasSaved once.
+// The message of a failed write, ending with nothingWasSaved once. A message that says it
+// already says it last.
 inline QString WithNothingSaved(const QString& message) {
-    return message.contains(nothingWasSaved) ? message : message + u' ' + nothingWasSaved;
+    const QString text = message.trimmed();
+    if (text.contains(nothingWasSaved))
+        return text;
+    const bool sentence = text.isEmpty() || text.endsWith(u'.') || text.endsWith(u'?') ||
+                          text.endsWith(u'!') || text.endsWith(u'"');
+    return text + (sentence ? QStringLiteral(" ") : QStringLiteral(". ")) + nothingWasSaved;
 }
 
 } // namespace store
 
 namespace store {
+
+// Another program kept the storage locked for longer than a program waits for it. The wait
+// is over: whoever meets this error gives up rather than wait again.
+class LockedError : public Error {
+public:
+    using Error::Error;
+};
 
 // A save refused because another program changed or deleted, since this table read it, a row
 // that this table changed or deleted too, or rewrote the file. Nothing was written.

@@ -243,9 +243,7 @@ tablefile::WriteResult PostgresTable::writeWhole(const std::vector<FieldDef>& fi
     pg::Transaction tx(c);
     const quint64 generation = lockTable(c, table);
     if (generation != 0 && replaces && generation != *replaces)
-        throw ConflictError(QStringLiteral("\"%1\" was written by another program since this "
-                                           "table was made anew. Nothing was saved.")
-                                .arg(where()));
+        conflict::writtenSinceMadeAnew(where());
     writeAll(c, table, m_table, fields, rows, result);
     finishWrite(c, table, result);
     tx.commit();

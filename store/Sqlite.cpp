@@ -49,6 +49,12 @@ qint64 Database::lastInsertRowId() const {
 }
 
 void Database::fail(const QString& doing) const {
+    const int code = sqlite3_extended_errcode(m_db) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw LockedError(QStringLiteral("Cannot %1 \"%2\": another program has kept it locked "
+                                         "for more than %3 seconds")
+                              .arg(doing, m_path)
+                              .arg(defaultBusyTimeout / 1000));
     throw Error(QStringLiteral("Cannot %1 \"%2\": %3")
                     .arg(doing, m_path, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }

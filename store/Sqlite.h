@@ -23,6 +23,8 @@ public:
 
     void exec(const char* sql);
     qint64 lastInsertRowId() const;
+    // Throws store::Error naming the file and SQLite's reason; LockedError when the reason is
+    // a lock that outlasted the wait.
     [[noreturn]] void fail(const QString& doing) const;
     sqlite3* handle() const { return m_db; }
     const QString& path() const { return m_path; }

@@ -223,6 +223,8 @@ quint64 generation(const QString& path) {
         const quint64 g = readGeneration(db);
         read.commit();
         return g;
+    } catch (const LockedError&) {
+        throw; // the wait is over: waiting again would double it
     } catch (const Error&) {
         return 0;
     }
@@ -237,6 +239,8 @@ bool isBlank(const QString& path) {
         const bool blank = schemaObjects(db) == 0;
         read.commit();
         return blank;
+    } catch (const LockedError&) {
+        throw; // the wait is over: waiting again would double it
     } catch (const Error&) {
         return false; // unreadable: opening it reports why
     }

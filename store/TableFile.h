@@ -59,10 +59,12 @@ public:
 };
 // Begins appending to the file, made when it is missing or blank. Throws like writeChanges().
 std::unique_ptr<Appender> beginAppend(const QString& path, const std::vector<FieldDef>& fields);
-// The generation of the file, or 0 when it is missing or not a table file.
+// The generation of the file, or 0 when it is missing or not a table file. Throws
+// LockedError when another program keeps it locked past the wait.
 quint64 generation(const QString& path);
 // True when the file is missing or is a database without any table yet, as a crash during
 // the very first write of a table leaves it. Such a file is made anew rather than opened.
+// Throws LockedError like generation().
 bool isBlank(const QString& path);
 
 // What a table changed since it read or wrote the file at baseGeneration.

@@ -111,9 +111,7 @@ WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
     sql::Transaction tx(db);
     const bool ours = isTableFile(db);
     if (ours && replaces && readGeneration(db) != *replaces)
-        throw ConflictError(QStringLiteral("\"%1\" was written by another program since this "
-                                           "table was made anew. Nothing was saved.")
-                                .arg(path));
+        conflict::writtenSinceMadeAnew(path);
     writeAll(db, fields, rows, result);
     finishWrite(db, ours, result);
     tx.commit();

@@ -93,7 +93,7 @@ TEST_F(CliInvoicing, RefusesWhatItCannotUseAndSaysWhy) {
     EXPECT_FALSE(QFile::exists(userPath() + QStringLiteral("x.json")));
     const Run badProduct = cli({"products", "set", "Hot", "--grade", "100-0-0"});
     EXPECT_EQ(badProduct.status, 1);
-    EXPECT_EQ(badProduct.err, QStringLiteral("N: \"100\" is more than 99.9 Nothing was saved.\n"));
+    EXPECT_EQ(badProduct.err, QStringLiteral("N: \"100\" is more than 99.9. Nothing was saved.\n"));
     EXPECT_EQ(cli({"products", "set", "Hot", "--container", "crate"}).status, 2);
     EXPECT_EQ(cli({"products", "remove", "Hot"}).status, 1);
     EXPECT_TRUE(cli({"products"}).out.isEmpty());

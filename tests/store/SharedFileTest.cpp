@@ -188,7 +188,9 @@ TEST_P(SharedFileConflict, IsRefusedNamingTheRowWritesNothingAndReadsTheFileAgai
     } catch (const store::ConflictError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Row 2 "))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("b"))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Nothing was saved")));
+        // Said last and once, also where the command line makes sure a failed write says it.
+        EXPECT_TRUE(e.message().endsWith(store::nothingWasSaved)) << e.message().toStdString();
+        EXPECT_EQ(store::WithNothingSaved(e.message()), e.message());
     }
     EXPECT_EQ(OnBackend::fingerprint(path), before);
     EXPECT_FALSE(mine.hasChanges());
@@ -247,6 +249,27 @@ TEST_F(SharedFileOnDisk, ADatabaseLockedPastTheWaitRefusesTheSaveAndChangesNothi
     addRow(mine, {{"FirmName", "d"}});
     mine.saveToFile();
     EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "d"}));
+}
+
+// A look at a file that meets a lock past the wait reports it, rather than take the file for
+// unreadable and have the next look wait as long again.
+TEST_F(SharedFileOnDisk, ALockPastTheWaitEndsTheFirstLookAtTheFile) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store::Table late(QStringLiteral("Late"));
+    late.setFileName(path);
+    try {
+        late.storedBlank();
+        ADD_FAILURE() << "a locked file was taken for one that can be opened or made";
+    } catch (const store::LockedError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    EXPECT_THROW(store::tablefile::generation(path), store::LockedError);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(late.storedBlank());
+    EXPECT_NE(store::tablefile::generation(path), 0u);
 }
 
 TEST_P(SharedFile, HeldWritesReachTheFileInOneSaveOrNotAtAll) {
