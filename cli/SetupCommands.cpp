@@ -73,7 +73,10 @@ void addCustomer(Session& session, const CommandArguments& args, QTextStream& ou
         fields.shipperId =
             shipperIdOption(QStringLiteral("--shipper"), args.value(QStringLiteral("shipper")));
     const FirmType type = args.positional()[1] == u"retail" ? RetailFirm : WholesaleFirm;
-    out << refusing([&] { return AddStoreCustomer(data, type, fields); }) << '\n';
+    QString id;
+    SaveFirmsAtOnce(data,
+                    [&] { id = refusing([&] { return AddStoreCustomer(data, type, fields); }); });
+    out << id << '\n';
 }
 
 void listCustomers(Session& session, const CommandArguments& args, QTextStream& out) {
@@ -108,8 +111,10 @@ void LicenceCommand(Session& session, const QStringList& arguments, QTextStream&
     session.requireStore();
     const QString state = args.positional()[0];
     const QString licence = shipperIdOption(QStringLiteral("licence"), args.positional()[1]);
-    const LicenceChange change =
-        refusing([&] { return SetStoreLicence(session.data(), state, licence); });
+    LicenceChange change = LicenceChange::Added;
+    SaveFirmsAtOnce(session.data(), [&] {
+        change = refusing([&] { return SetStoreLicence(session.data(), state, licence); });
+    });
     out << (change == LicenceChange::Added ? "added " : "changed ") << state << '\t' << licence
         << '\n';
 }

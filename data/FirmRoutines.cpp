@@ -80,6 +80,26 @@ QString FirmRoutines::NextFirmNumber() const {
     return QString::number(counted + 1001);
 }
 
+QString FirmRoutines::IDPrefix(int firmType) {
+    switch (firmType) {
+    case RetailFirm:
+        return QStringLiteral("R");
+    case WholesaleFirm:
+        return QStringLiteral("W");
+    case StoreFirm:
+        return storeIDPrefix;
+    default:
+        return {};
+    }
+}
+
+QString FirmRoutines::UnusedFirmNumber(const QString& prefix) const {
+    int k = NextFirmNumber().toInt();
+    while (m_data.Firm.holdsRow(QStringLiteral("FirmID"), {prefix + QString::number(k)}))
+        ++k;
+    return QString::number(k);
+}
+
 QString FirmRoutines::RandomShipperID() {
     return QString::number(QRandomGenerator::global()->bounded(10000))
         .rightJustified(6, QLatin1Char('0'));
@@ -147,10 +167,10 @@ void FirmRoutines::AddWholesaleFirm(int zipIndex) {
 void FirmRoutines::addCustomer(int firmType, int zipIndex) {
     const QString stateID = SelectedStateID();
     FilterFirms(firmType);
-    const QString k = NextFirmNumber();
+    const bool retail = firmType == RetailFirm;
+    const QString k = UnusedFirmNumber(IDPrefix(firmType));
     const ZipAndCity place = NthZipOfState(stateID, zipIndex);
     const QString county = FirstCountyOfState();
-    const bool retail = firmType == RetailFirm;
     const QString name =
         retail ? stateID + QStringLiteral(" Retail ") + k : QStringLiteral("Wholesale ") + k;
 
@@ -158,7 +178,7 @@ void FirmRoutines::addCustomer(int firmType, int zipIndex) {
     firm.append();
     firm.field(u"StoreID").setText(CurrentStoreID);
     firm.field(u"FirmType").setInt(firmType);
-    firm.field(u"FirmID").setText((retail ? QStringLiteral("R") : QStringLiteral("W")) + k);
+    firm.field(u"FirmID").setText(IDPrefix(firmType) + k);
     firm.field(u"FirmName").setText(name + QStringLiteral(" Name"));
     firm.field(u"FirmAddress").setText(name + QStringLiteral(" Address"));
     firm.field(u"FirmState").setText(stateID);
@@ -172,24 +192,12 @@ void FirmRoutines::addCustomer(int firmType, int zipIndex) {
     firm.post();
 }
 
-// The count of stores plus 1001, made larger while a store already has that number: after a
-// store is deleted the count alone would repeat the ID of a store that still exists, and the
-// two stores' firms and sales would become one.
-QString FirmRoutines::unusedStoreNumber() const {
-    int k = NextFirmNumber().toInt();
-    const store::Table& stores = m_data.Firm;
-    while (!stores
-                .lookup(QStringLiteral("StoreID"), storeIDPrefix + QString::number(k),
-                        QStringLiteral("StoreID"))
-                .isEmpty())
-        ++k;
-    return QString::number(k);
-}
-
 void FirmRoutines::AddStore(const QString& zipCode) {
     const QString stateID = SelectedStateID();
     FilterFirms(StoreFirm);
-    const QString k = unusedStoreNumber();
+    // A store's firm ID is its store ID: a number in use would make two stores' firms and
+    // sales one.
+    const QString k = UnusedFirmNumber(storeIDPrefix);
     CurrentStoreID = storeIDPrefix + k;
     const QString zip = zipCode.isEmpty() ? FirstZipOfState() : zipCode;
     const QString county = FirstCountyOfState();

@@ -55,8 +55,15 @@ public:
     void ClearStoreFilters();
 
     // The number for the next row of the current firm view: 1001 plus the rows counted from
-    // the current row to the end of the view. A number freed by a delete is given again.
+    // the current row to the end of the view.
     QString NextFirmNumber() const;
+    // What the firm IDs of a firm type begin with, a number following: "R" for retail and "W"
+    // for wholesale customers, "0S" for stores; empty for licences.
+    static QString IDPrefix(int firmType);
+    // NextFirmNumber(), made larger while a row of the view has the firm ID prefix followed by
+    // that number: after a firm is deleted the count alone would give the ID of a firm that
+    // still exists.
+    QString UnusedFirmNumber(const QString& prefix) const;
     // "000000" to "009999", from a generator seeded by the system.
     static QString RandomShipperID();
 
@@ -88,7 +95,6 @@ public:
 private:
     void addCustomer(int firmType, int zipIndex);
     void filterToStore(const QString& storeID);
-    QString unusedStoreNumber() const;
 
     TuData& m_data;
 };

@@ -131,8 +131,8 @@ QString AddStoreCustomer(TuData& data, FirmType type, const CustomerFields& fiel
 
     FirmRoutines& firms = data.firms;
     firms.FilterFirms(type);
-    const QString id =
-        (type == RetailFirm ? QStringLiteral("R") : QStringLiteral("W")) + firms.NextFirmNumber();
+    const QString prefix = FirmRoutines::IDPrefix(type);
+    const QString id = prefix + firms.UnusedFirmNumber(prefix);
     firm.append();
     firm.field(u"StoreID").setText(firms.CurrentStoreID);
     firm.field(u"FirmType").setInt(type);
@@ -146,4 +146,20 @@ QString AddStoreCustomer(TuData& data, FirmType type, const CustomerFields& fiel
     firm.field(u"FirmUse").setInt(0);
     firm.post();
     return id;
+}
+
+void SaveFirmsAtOnce(TuData& data, const std::function<void()>& change) {
+    // Each refusal means that another program saved a firm meanwhile: a command loses the race
+    // about once to each other program at work on the firms at the same time.
+    constexpr int attempts = 32;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            change();
+            data.Firm.saveToFile();
+            return;
+        } catch (const store::ConflictError&) {
+            if (attempt == attempts)
+                throw;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "data/StateRates.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class TuData;
@@ -71,3 +72,12 @@ struct CustomerFields {
 // that kind of customer. Throws store::Error, appending nothing, when no store is current,
 // the name is empty or a text is longer than its field.
 QString AddStoreCustomer(TuData& data, FirmType type, const CustomerFields& fields);
+
+// Runs change, which adds or changes firms of the firm table as the table holds them, and
+// saves the firm table at once. When the save is refused because another program saved a firm
+// meanwhile that the change meets (a firm of the ID it adds, or the store's licence in a state,
+// see tables::firmKeyFields; or the very row it changes), the table has read its storage again
+// and change runs again on what it holds now: firms that several programs add at once each get
+// an ID of their own, and a licence that several set at once is the store's one licence in the
+// state, with the number the last one gave. Throws what change or the save throws.
+void SaveFirmsAtOnce(TuData& data, const std::function<void()>& change);

@@ -28,6 +28,9 @@ inline const QString reportFile = QStringLiteral("Report.CDS");
 inline const QString salesIndexName = QStringLiteral("UFTRSIndex1");
 inline const QString salesIndexFields =
     QStringLiteral("StoreID;State;FertYear;Period;County;FertCode;Grade");
+// A firm is told by its store, type and firm ID: no two rows of the firm table hold the same,
+// so a store has one licence per state and one customer of each ID.
+inline const QString firmKeyFields = QStringLiteral("StoreID;FirmType;FirmID");
 inline const QString gradesIndexName = QStringLiteral("GradesIndex2");
 inline const QString gradesIndexFields = QStringLiteral("N;P;K;Ca;Mg;S;Cl;B;Cu;Fe;Mn;Mo;Zn");
 

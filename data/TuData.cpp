@@ -16,6 +16,7 @@ TuData::TuData(const DataFolders& folders) {
     Grades.addIndex(tables::gradesIndexName, tables::gradesIndexFields);
     Grades.setIndexName(tables::gradesIndexName);
     Report.setScratch(true);
+    Firm.setUniqueKey(tables::firmKeyFields);
     // The dealer's own tables; kept in the database when one is set (store/DatabaseSetting.h).
     for (store::Table* table : dealerTables())
         table->setDealerTable(true);

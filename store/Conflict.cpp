@@ -4,6 +4,7 @@
 #include "store/Record.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace store::conflict {
@@ -37,6 +38,44 @@ void fields(const QString& where) {
         WithNothingSaved(QStringLiteral("\"%1\" was rewritten with other fields by another "
                                         "program since it was read here.")
                              .arg(where)));
+}
+
+std::vector<const Record*> rowsWithNewKeys(const tablefile::Changes& changes) {
+    std::vector<const Record*> rows;
+    if (changes.uniqueKey.empty())
+        return rows;
+    for (const Record* row : *changes.dirty) {
+        if (row->rowId == 0) {
+            rows.push_back(row);
+            continue;
+        }
+        const auto original = changes.originals->find(row->rowId);
+        if (original == changes.originals->end())
+            continue;
+        const std::optional<Record> before =
+            Record::fromPacked(original->second, row->fieldCount());
+        if (!before ||
+            std::any_of(changes.uniqueKey.begin(), changes.uniqueKey.end(),
+                        [&](int field) { return before->raw(field) != row->raw(field); }))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+void keyTaken(const QString& where, const std::vector<FieldDef>& fields,
+              const std::vector<int>& key, const Record& row) {
+    QStringList values;
+    for (int field : key)
+        values << QStringLiteral("%1 %2").arg(fields[size_t(field)].name,
+                                              QString::fromUtf8(row.raw(field)).trimmed());
+    const QString last = values.takeLast();
+    const QString named = values.isEmpty()
+                              ? last
+                              : values.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    throw KeyTakenError(WithNothingSaved(
+        QStringLiteral("\"%1\" holds another row with %2: another program may have added it "
+                       "since it was read here. The table was read again.")
+            .arg(where, named)));
 }
 
 void writtenSinceMadeAnew(const QString& where) {

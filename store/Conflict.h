@@ -1,7 +1,11 @@
 #pragma once
 
+#include "store/FieldDef.h"
+#include "store/TableFile.h"
+
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // The conflicts a write of a table's changes refuses, worded once for every backend. where
 // names the table file or the database table.
@@ -13,6 +17,12 @@ namespace store::conflict {
                       int fieldCount, bool deleted);
 // The table was written anew with other fields since it was read.
 [[noreturn]] void fields(const QString& where);
+// The rows of changes whose key (changes.uniqueKey) is new to the storage: the rows added, and
+// the rows changed in a field of the key.
+std::vector<const Record*> rowsWithNewKeys(const tablefile::Changes& changes);
+// Throws the KeyTakenError of row, whose key (of fields) another row of the storage holds.
+[[noreturn]] void keyTaken(const QString& where, const std::vector<FieldDef>& fields,
+                           const std::vector<int>& key, const Record& row);
 // Throws the ConflictError of a table made anew whose storage another program wrote since.
 [[noreturn]] void writtenSinceMadeAnew(const QString& where);
 

@@ -49,4 +49,12 @@ public:
     using Error::Error;
 };
 
+// A save refused because a row it adds, or changes in a key field, holds the key of another
+// row that the storage holds (see Table::setUniqueKey()): another program may have added it
+// since. Nothing was written; the table was read again.
+class KeyTakenError : public ConflictError {
+public:
+    using ConflictError::ConflictError;
+};
+
 } // namespace store

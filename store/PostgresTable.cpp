@@ -79,6 +79,25 @@ void applyChanges(pg::Connection& c, const Names& names, int fieldCount,
         }
     }
 }
+// No two rows of the table hold the key of a row whose key this write makes new.
+void checkUniqueKey(pg::Connection& c, const Names& names, const QString& where,
+                    const std::vector<FieldDef>& fields, const tablefile::Changes& changes) {
+    const std::vector<const Record*> rows = conflict::rowsWithNewKeys(changes);
+    if (rows.empty())
+        return;
+    QByteArray sql = "SELECT count(*) FROM " + names.table;
+    for (size_t i = 0; i < changes.uniqueKey.size(); ++i)
+        sql += (i == 0 ? " WHERE " : " AND ") + names.columns[size_t(changes.uniqueKey[i])] +
+               " = $" + QByteArray::number(i + 1);
+    for (const Record* row : rows) {
+        std::vector<QByteArray> key;
+        for (int field : changes.uniqueKey)
+            key.push_back(row->raw(field).toByteArray());
+        if (c.execPrepared(sql, key).integer(0, 0) > 1)
+            conflict::keyTaken(where, fields, changes.uniqueKey, *row);
+    }
+}
+
 } // namespace
 
 PostgresTable::PostgresTable(const QString& uri, const QString& path)
@@ -213,6 +232,7 @@ tablefile::WriteResult PostgresTable::writeChanges(const std::vector<FieldDef>& 
         if (foreignWrite)
             checkForConflicts(c, names, where(), fieldCount, changes);
         applyChanges(c, names, fieldCount, changes, result);
+        checkUniqueKey(c, names, where(), fields, changes);
         if (foreignWrite && changes.takeInOthers) {
             result.reloaded.emplace();
             result.reloaded->fields = fields;

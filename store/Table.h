@@ -120,6 +120,11 @@ public:
     // A scratch table's file belongs to the program that wrote it last: every write replaces
     // it whole.
     void setScratch(bool scratch) { m_storage.setScratch(scratch); }
+    // No two rows of the table's storage hold the same texts in these fields (joined by ";"):
+    // a write of a row added, or changed in one of them, whose key another stored row holds
+    // (one that another program may have added since) is refused whole (KeyTakenError), and
+    // the table reads its storage again. The rows stored before are not checked.
+    void setUniqueKey(const QString& fields) { m_storage.setUniqueKey(fields); }
 
     // Cursor
     void first();

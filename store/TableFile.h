@@ -77,6 +77,10 @@ struct Changes {
     // Read the file's rows back after the write when another program wrote it since; a table
     // that has not read the file's rows yet has no use for them.
     bool takeInOthers = true;
+    // Fields that no two rows may hold the same texts in (none: no such key). A row this write
+    // adds, or changes in one of them, that another row holds the same key as refuses the whole
+    // write (KeyTakenError).
+    std::vector<int> uniqueKey;
 };
 
 struct WriteResult {
@@ -91,7 +95,8 @@ struct WriteResult {
 // Writes only the changes. While the file still has the base generation they are written as
 // they are. When another program wrote the file since, each changed or deleted row is first
 // checked against the file: a row that was changed or deleted there too refuses the whole
-// write (ConflictError naming the row); otherwise the changes are applied to the file as it
+// write (ConflictError naming the row), and so does a key taken twice (see
+// Changes::uniqueKey); otherwise the changes are applied to the file as it
 // is now and the result carries the file's rows. A file that is missing or holds no table
 // yet is written whole; a file of other fields is a conflict.
 WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,

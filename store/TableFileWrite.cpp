@@ -74,6 +74,30 @@ void checkForConflicts(sql::Database& db, const std::vector<FieldDef>& fields,
     }
 }
 
+// No two rows of the file hold the key of a row whose key this write makes new.
+void checkUniqueKey(sql::Database& db, const std::vector<FieldDef>& fields,
+                    const Changes& changes) {
+    const std::vector<const Record*> rows = conflict::rowsWithNewKeys(changes);
+    if (rows.empty())
+        return;
+    QByteArray where;
+    for (size_t i = 0; i < changes.uniqueKey.size(); ++i)
+        where += (i == 0 ? " WHERE " : " AND ") +
+                 columns::quotedName(fields[size_t(changes.uniqueKey[i])]) + " IS ?" +
+                 QByteArray::number(i + 1);
+    sql::Statement count(db, "SELECT count(*) FROM records" + where);
+    for (const Record* row : rows) {
+        for (size_t i = 0; i < changes.uniqueKey.size(); ++i) {
+            const int field = changes.uniqueKey[i];
+            columns::bindValue(count, int(i) + 1, fields[size_t(field)], row->raw(field));
+        }
+        count.step();
+        if (count.columnInteger(0) > 1)
+            conflict::keyTaken(db.path(), fields, changes.uniqueKey, *row);
+        count.reset();
+    }
+}
+
 } // namespace
 
 WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,
@@ -90,6 +114,7 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
         if (foreignWrite)
             checkForConflicts(db, fields, changes);
         applyChanges(db, fields, changes, result);
+        checkUniqueKey(db, fields, changes);
         if (foreignWrite && changes.takeInOthers) {
             result.reloaded.emplace();
             result.reloaded->fields = fields;

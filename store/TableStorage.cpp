@@ -7,6 +7,7 @@
 #include "store/TableData.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace store {
 namespace {
@@ -93,6 +94,21 @@ void TableStorage::readDeferredRows(TableData& data) const {
     data.baselineGeneration = loaded.generation;
 }
 
+std::vector<int> TableStorage::uniqueKeyOf(const std::vector<FieldDef>& fields) const {
+    std::vector<int> key;
+    for (const QString& part : m_uniqueKey.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& f) {
+            return f.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (field == fields.end())
+            throw Error(QStringLiteral("\"%1\": the key field '%2' is not a field of the table")
+                            .arg(m_fileName, name));
+        key.push_back(int(field - fields.begin()));
+    }
+    return key;
+}
+
 bool TableStorage::writesOnClose(const TableData& data) const {
     return !m_fileName.isEmpty() && data.writesHeld == 0 &&
            (data.hasChanges() || !backend(path()).exists());
@@ -111,8 +127,11 @@ tablefile::WriteResult TableStorage::write(const TableData& data, const QString&
                                     data.baselinePath.isEmpty() && !m_scratch;
     if (incremental || madeForMissingFile) {
         const tablefile::Changes changes{incremental ? data.baselineGeneration : 0,
-                                         &data.deletedRows, &data.dirtyRows, &data.originals,
-                                         !data.deferred};
+                                         &data.deletedRows,
+                                         &data.dirtyRows,
+                                         &data.originals,
+                                         !data.deferred,
+                                         uniqueKeyOf(data.fields)};
         return backend(path).writeChanges(data.fields, data.rows, changes);
     }
     std::optional<quint64> replaces;

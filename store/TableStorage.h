@@ -29,6 +29,8 @@ public:
     void setDealerTable(bool dealerTable) { m_dealerTable = dealerTable; }
     bool dealerTable() const { return m_dealerTable; }
     void setScratch(bool scratch) { m_scratch = scratch; }
+    // The fields, joined by ";", that no two stored rows may hold the same texts in.
+    void setUniqueKey(const QString& fields) { m_uniqueKey = fields; }
 
     // The backend of the table named by path, kept for its connection to a database.
     TableBackend& backend(const QString& path) const;
@@ -78,7 +80,11 @@ public:
     bool canAppend(const TableData& data) const;
 
 private:
+    // The unique key's fields among fields; throws store::Error for a name that is none.
+    std::vector<int> uniqueKeyOf(const std::vector<FieldDef>& fields) const;
+
     QString m_fileName;
+    QString m_uniqueKey;
     bool m_scratch = false;
     bool m_dealerTable = false;
     mutable std::unique_ptr<TableBackend> m_backend;

@@ -1,4 +1,8 @@
 #include "tests/cli/CliFixture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <memory>
+#include <optional>
 
 #include <QRegularExpression>
 
@@ -153,6 +157,90 @@ TEST_F(CliSetup, CustomersAreNumberedPerKindAndListed) {
                                          "\tGA\t30002\t000077"));
     EXPECT_EQ(cli(args({"customer", "list", "wholesale"})).out, QStringList{run.out[2]});
 }
+
+// Several programs adding firms to one store at the same time, the tables in files or in a
+// database.
+class CliFirmsAtOnce : public CliFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        if (GetParam()) {
+            TONVALE_NEED_TEST_DATABASE();
+            schema.emplace();
+            setting.emplace(schema->uri());
+        }
+        const Run setup = cli(
+            args({"setup", "--name", "Hill Farm Supply", "--zip", "35630", "--shipper", "123456"}));
+        ASSERT_EQ(setup.status, 0) << setup.err.toStdString();
+    }
+    // Runs the commands at once; what each printed, in the order given.
+    std::vector<Run> atOnce(const std::vector<QStringList>& commands) const {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (const QStringList& arguments : commands) {
+            running.push_back(std::make_unique<QProcess>());
+            startCliIn(*running.back(), user.path(), arguments, shared.path());
+        }
+        std::vector<Run> runs;
+        for (const auto& process : running)
+            runs.push_back(finished(*process));
+        return runs;
+    }
+    std::optional<testsupport::TestSchema> schema;
+    std::optional<testsupport::DatabaseSetting> setting;
+};
+
+TEST_P(CliFirmsAtOnce, CustomersAddedAtOnceEachGetAnIDOfTheirOwn) {
+    constexpr int programs = 8;
+    std::vector<QStringList> adds;
+    for (int i = 0; i < programs; ++i)
+        adds.push_back({"customer", "add", "retail", "--name", QStringLiteral("Farm %1").arg(i),
+                        "--zip", "35630"});
+    QStringList printed;
+    for (const Run& run : atOnce(adds)) {
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        printed << run.out.value(0);
+    }
+    printed.sort();
+    QStringList expected;
+    for (int i = 0; i < programs; ++i)
+        expected << QStringLiteral("R%1").arg(1001 + i);
+    EXPECT_EQ(printed, expected);
+    QStringList listed;
+    for (const QString& line : cli(args({"customer", "list", "retail"})).out)
+        listed << line.section(u'\t', 0, 0);
+    listed.sort();
+    EXPECT_EQ(listed, expected) << "each ID is stored once";
+}
+
+TEST_P(CliFirmsAtOnce, ALicenceAddedAtOnceByManyIsTheStoresOneLicenceInTheState) {
+    constexpr int programs = 8;
+    std::vector<QStringList> licences;
+    for (int i = 0; i < programs; ++i)
+        licences.push_back({"licence", "GA", QStringLiteral("10%1").arg(i)});
+    int added = 0;
+    for (const Run& run : atOnce(licences)) {
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        added += run.out.value(0).startsWith(QStringLiteral("added GA\t")) ? 1 : 0;
+    }
+    EXPECT_EQ(added, 1);
+    const Run changed = cli(args({"licence", "GA", "555"}));
+    EXPECT_EQ(changed.out, QStringList{QStringLiteral("changed GA\t000555")});
+
+    TuData data(folders());
+    data.firms.CurrentStoreID = QStringLiteral("0S1001");
+    data.firms.FilterFirms(LicenseFirm);
+    QStringList stored;
+    for (int i = 0; i < data.Firm.recordCount(); ++i)
+        stored << data.Firm.rowAt(i).text(u"FirmID") + u' ' +
+                      data.Firm.rowAt(i).text(u"FirmShipperID");
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"AL 123456", "GA 000555"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CliFirmsAtOnce, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Database" : "Files";
+                         });
 
 using CliWithoutStore = CliFixture;
 

@@ -48,7 +48,7 @@ TEST_F(FirmRoutinesTest, AStoreIsNumberedAfterTheStoresOfEveryStoreIDAndNeverTak
               ids({"0S1002|Store 1002 Name|GA", "0S1003|Store 1003 Name|FL"}));
 }
 
-TEST_F(FirmRoutinesTest, RetailCustomersAreNumberedByCountSoAFreedNumberComesBack) {
+TEST_F(FirmRoutinesTest, RetailCustomersAreNumberedByCountButNeverTakeANumberInUse) {
     addStoreIn("AL");
     firms().AddRetailFirm(1);
     firms().AddRetailFirm(1);
@@ -62,10 +62,17 @@ TEST_F(FirmRoutinesTest, RetailCustomersAreNumberedByCountSoAFreedNumberComesBac
                    "0S1001|1|R1002|AL Retail 1002 Name|AL Retail 1002 Address|35005|Adamsville|"
                    "AL|115|0|(###)###-####|info@example.com"}));
 
+    // The count alone would give R1002 again, the ID of a customer that still exists.
     ASSERT_TRUE(data->Firm.locate(QStringLiteral("FirmID"), QStringLiteral("R1001")));
     data->Firm.remove();
     firms().AddRetailFirm(1);
-    EXPECT_EQ(rows(data->Firm, {"FirmID"}), ids({"R1002", "R1002"}));
+    EXPECT_EQ(rows(data->Firm, {"FirmID", "FirmName"}),
+              ids({"R1002|AL Retail 1002 Name", "R1003|AL Retail 1003 Name"}));
+    // A number freed at the end comes back.
+    ASSERT_TRUE(data->Firm.locate(QStringLiteral("FirmID"), QStringLiteral("R1003")));
+    data->Firm.remove();
+    firms().AddRetailFirm(1);
+    EXPECT_EQ(rows(data->Firm, {"FirmID"}), ids({"R1002", "R1003"}));
 }
 
 TEST_F(FirmRoutinesTest, WholesaleCustomersCarryNoStateInTheirNames) {

@@ -272,6 +272,57 @@ TEST_F(SharedFileOnDisk, ALockPastTheWaitEndsTheFirstLookAtTheFile) {
     EXPECT_NE(store::tablefile::generation(path), 0u);
 }
 
+// A key that no two stored rows share, checked by the write against what the storage holds
+// then, whoever added the other row.
+TEST_P(SharedFile, ARowWhoseKeyIsStoredAlreadyRefusesTheSaveAndTheTableReadsAgain) {
+    for (store::Table* table : {&mine, &theirs})
+        table->setUniqueKey(QStringLiteral("StoreID;FirmName"));
+    addRow(theirs, {{"FirmName", "d"}});
+    theirs.saveToFile();
+    const QByteArray before = OnBackend::fingerprint(path);
+
+    addRow(mine, {{"FirmName", "e"}});
+    addRow(mine, {{"FirmName", "d"}});
+    try {
+        mine.saveToFile();
+        ADD_FAILURE() << "a second row of one key was stored";
+    } catch (const store::KeyTakenError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("FirmName d")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(store::nothingWasSaved)) << e.message().toStdString();
+    }
+    EXPECT_EQ(OnBackend::fingerprint(path), before);
+    EXPECT_FALSE(mine.hasChanges());
+    EXPECT_EQ(column(mine, QStringLiteral("FirmName")), (QStringList{"a", "b", "c", "d"}));
+
+    // A change that gives a row another's key is refused too; rows of other keys, and rows
+    // changed in other fields, are stored.
+    rename(mine, 1, QStringLiteral("b"));
+    EXPECT_THROW(mine.saveToFile(), store::KeyTakenError);
+    EXPECT_EQ(OnBackend::fingerprint(path), before);
+    addRow(mine, {{"StoreID", "0S1002"}, {"FirmName", "d"}});
+    mine.setRecNo(1);
+    mine.edit();
+    mine.field(u"FERT_N").setText(QStringLiteral("5"));
+    mine.post();
+    mine.saveToFile();
+    EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "d", "d"}));
+}
+
+// Rows stored before the key was kept may share it: the key stops only writes that make a new
+// pair, so such a row can still be changed.
+TEST_P(SharedFile, RowsThatShareAKeyAlreadyCanStillBeChanged) {
+    addRow(mine, {{"FirmName", "a"}});
+    mine.saveToFile();
+    mine.setUniqueKey(QStringLiteral("FirmName"));
+    ASSERT_TRUE(mine.locate(QStringLiteral("FirmName"), QStringLiteral("a")));
+    mine.edit();
+    mine.field(u"FERT_N").setText(QStringLiteral("7"));
+    mine.post();
+    mine.saveToFile();
+    EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "a"}));
+}
+
 TEST_P(SharedFile, HeldWritesReachTheFileInOneSaveOrNotAtAll) {
     const QByteArray before = OnBackend::fingerprint(path);
     {
