@@ -5,6 +5,7 @@
 #include "cli/Session.h"
 #include "filing/DuePeriods.h"
 #include "filing/PeriodCheck.h"
+#include "rules/Periods.h"
 
 #include <QDate>
 
@@ -25,6 +26,8 @@ QDate todayOption(const CommandArguments& args) {
     const QDate today = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!today.isValid())
         throw RefusedInput(QStringLiteral("--today: \"%1\" is not a date YYYY-MM-DD.").arg(text));
+    if (const QString problem = DateProblem(today); !problem.isEmpty())
+        throw RefusedInput(QStringLiteral("--today: %1.").arg(problem));
     return today;
 }
 

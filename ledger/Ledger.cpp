@@ -151,7 +151,7 @@ SaleOutcome Ledger::composeSale(const SaleInput& input) {
             {SaleInputPart::Store,
              QStringLiteral(
                  "There is no store yet: set up the first store before saving a sale.")});
-    if (const QString problem = SaleDateProblem(input.date); !problem.isEmpty())
+    if (const QString problem = DateProblem(input.date); !problem.isEmpty())
         problems.push_back({SaleInputPart::Date, problem});
 
     const std::optional<ZipPlace> place = placeOf(input, problems);
@@ -169,6 +169,12 @@ SaleOutcome Ledger::composeSale(const SaleInput& input) {
                                 QStringLiteral("ZIP code %1: its state %2 is not in the states "
                                                "table")
                                     .arg(input.zip, place->state)});
+        // A fertilizer year that leaves the years would name others in its text.
+        if (DateProblem(input.date).isEmpty()) {
+            if (const QString problem = SaleDateProblem(input.date, rules.begMonth);
+                !problem.isEmpty())
+                problems.push_back({SaleInputPart::Date, problem});
+        }
         if (input.date.isValid()) {
             entry.fertYear = FertYearOfDate(input.date, rules.begMonth);
             entry.period = PeriodOfDate(rules, input.date);

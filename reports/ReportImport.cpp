@@ -162,6 +162,10 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
                                .arg(filePath, report.FromYearMonth));
     // The period and fertilizer year follow the reporting year of the report's state.
     const ReportingRules rules = ReportingRulesOf(data.cStates.current());
+    // A month read as a sale's date is: "1899-07" or "2115-07" would give another year's sales.
+    if (const QString problem = SaleDateProblem(firstDay, rules.begMonth); !problem.isEmpty())
+        throw store::Error(QStringLiteral("The AgXML file \"%1\" gives the month \"%2\": %3.")
+                               .arg(filePath, report.FromYearMonth, problem));
     const QString period = ZeroFill(PeriodOfMonth(rules, month), 2, 0);
     report.FertYear = FertYearOfDate(firstDay, rules.begMonth);
     try {

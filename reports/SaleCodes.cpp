@@ -1,6 +1,7 @@
 #include "reports/SaleCodes.h"
 
 #include "data/TuData.h"
+#include "rules/Periods.h"
 #include "store/Error.h"
 
 #include <algorithm>
@@ -77,6 +78,22 @@ bool KnownPlaces::county(QStringView stateId, QStringView county) const {
     });
 }
 
+QString KnownPlaces::fertilizerYear(QStringView stateId, QStringView fertYear) const {
+    const QString state = stateId.toString();
+    auto begMonth = m_begMonths.constFind(state);
+    if (begMonth == m_begMonths.cend()) {
+        // Looked up without moving the states' cursor, on which the import's rules stand.
+        bool isNumber = false;
+        const int month = opened(m_data.cStates)
+                              .lookup(QStringLiteral("STATEID"), state, QStringLiteral("BegMonth"))
+                              .toInt(&isNumber);
+        begMonth = m_begMonths.insert(state, isNumber ? month : ReportingRules().begMonth);
+    }
+    ReportingRules rules;
+    rules.begMonth = *begMonth;
+    return FertYearEndingIn(rules, fertYear.mid(2, 2).toInt());
+}
+
 void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places) {
     // Every number field is digits by now: a quantity is above 0 when one of them is not 0.
     const bool aboveZero = std::any_of(record.QUANTITY.begin(), record.QUANTITY.end(),
@@ -98,6 +115,12 @@ void CheckSaleRecord(const SalesRecord& record, const KnownPlaces& places) {
         throw refused(
             F::STATE,
             QStringLiteral("\"%1\" is not a state of the states table").arg(record.STATE));
+    if (const QString fertYear = places.fertilizerYear(record.STATE, record.FERTYEAR);
+        record.FERTYEAR != fertYear)
+        throw refused(F::FERTYEAR,
+                      QStringLiteral("\"%1\" is not a fertilizer year of %2, "
+                                     "whose year ending in %3 is \"%4\"")
+                          .arg(record.FERTYEAR, record.STATE, record.FERTYEAR.mid(2, 2), fertYear));
     if (!places.county(record.STATE, record.COUNTY))
         throw refused(F::COUNTY, QStringLiteral("\"%1\" is neither 000 nor a county of %2")
                                      .arg(record.COUNTY, record.STATE));

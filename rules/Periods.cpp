@@ -98,12 +98,29 @@ QString PeriodOfDate(const ReportingRules& rules, const QDate& date) {
     return PeriodOfMonth(rules, date.month());
 }
 
-QString SaleDateProblem(const QDate& date) {
+QString DateProblem(const QDate& date) {
     if (!date.isValid())
         return QStringLiteral("Date: there is no date");
     if (date.year() < firstSaleYear || date.year() > lastSaleYear)
         return QStringLiteral("Date: %1 is outside the years %2 to %3")
             .arg(date.toString(Qt::ISODate), QString::number(firstSaleYear),
+                 QString::number(lastSaleYear));
+    return {};
+}
+
+QString SaleDateProblem(const QDate& date, int begMonth) {
+    if (QString problem = DateProblem(date); !problem.isEmpty())
+        return problem;
+    const int offset = offsetOfMonth(begMonth, date.month());
+    const int firstYear = inSecondYear(begMonth, offset) ? date.year() - 1 : date.year();
+    const int lastYear = inSecondYear(begMonth, 11) ? firstYear + 1 : firstYear;
+    if (firstYear < firstSaleYear)
+        return QStringLiteral("Date: %1 lies in the fertilizer year %2-%3, which begins before %4")
+            .arg(date.toString(Qt::ISODate), QString::number(firstYear), QString::number(lastYear),
+                 QString::number(firstSaleYear));
+    if (lastYear > lastSaleYear)
+        return QStringLiteral("Date: %1 lies in the fertilizer year %2-%3, which ends after %4")
+            .arg(date.toString(Qt::ISODate), QString::number(firstYear), QString::number(lastYear),
                  QString::number(lastSaleYear));
     return {};
 }

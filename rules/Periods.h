@@ -22,12 +22,19 @@ struct ReportingRules {
     int begMonth = 6;       // month index of the month before the first: 6 starts in July
 };
 
-// The years a sale may be dated in: a fertilizer year names its years by their last two
-// digits, so they must lie in one century. The problem of a date outside them, or of no date
-// ("Date: 2115-07-10 is outside the years 1900 to 2099"); empty for a good one.
+// The years a date may lie in wherever it enters (a sale's date, an imported report's first
+// month, the day the due list counts from): a fertilizer year names its years by their last
+// two digits, which the years beyond these would repeat. The problem of a date outside them,
+// or of no date ("Date: 2115-07-10 is outside the years 1900 to 2099"); empty for a good one.
 inline constexpr int firstSaleYear = 1900;
 inline constexpr int lastSaleYear = 2099;
-QString SaleDateProblem(const QDate& date);
+QString DateProblem(const QDate& date);
+
+// The problem of a date a sale may not carry for a state whose reporting year starts after
+// the month index begMonth: DateProblem's, or a fertilizer year reaching out of the years
+// ("Date: 2099-07-10 lies in the fertilizer year 2099-2100, which ends after 2099"), whose
+// text would name other years; empty for a good one.
+QString SaleDateProblem(const QDate& date, int begMonth);
 
 // The fertilizer year text of a date.
 QString FertYearOfDate(const QDate& date, int begMonth = 6);

@@ -286,6 +286,14 @@ std::vector<BadInput> xmlCases() {
             "prefix \"ns1\" stands for the namespace \"urn:example:crop-yield:2\""),
         bad("XmlMonthNotANumber", "AL0316123456.xml", detail(&XmlDetail::fromYearMonth, "2016-Mar"),
             "gives no year and month"),
+        bad("XmlMonthBefore1900", "AL0316123456.xml", detail(&XmlDetail::fromYearMonth, "1899-07"),
+            "gives the month \"1899-07\": Date: 1899-07-01 is outside the years 1900 to 2099"),
+        bad("XmlMonthOfTheNextCentury", "AL0316123456.xml",
+            detail(&XmlDetail::fromYearMonth, "2115-07"),
+            "gives the month \"2115-07\": Date: 2115-07-01 is outside the years 1900 to 2099"),
+        bad("XmlMonthOfAFertilizerYearEndingIn2100", "AL0316123456.xml",
+            detail(&XmlDetail::fromYearMonth, "2099-08"),
+            "Date: 2099-08-01 lies in the fertilizer year 2099-2100, which ends after 2099"),
         bad("XmlCodeNotANumber", "AL0316123456.xml", detail(&XmlDetail::code, "2a5"),
             "detail 1: FertCode: \"2a5\" is not a number"),
         bad("XmlNitrogenNotANumber", "AL0316123456.xml", detail(&XmlDetail::n, "ten"),
@@ -351,6 +359,10 @@ std::vector<BadInput> codeCases() {
         {"Pesticide8", 42, 42, "8", "PESTICIDE: \"8\" is not one of 1, 2"},
         {"TaxCode0", 46, 46, "0", "TAXCODE: \"0\" is not one of 1, 2"},
         {"Quantity0", 31, 39, "000000000", "QUANTITY: \"000000000\" is not above 0"},
+        {"FertYearOfTwoCenturies", 9, 12, "1599",
+         "FERTYEAR: \"1599\" is not a fertilizer year of AL, whose year ending in 99 is \"9899\""},
+        {"FertYearBackwards", 9, 12, "1615",
+         "FERTYEAR: \"1615\" is not a fertilizer year of AL, whose year ending in 15 is \"1415\""},
     };
     std::vector<BadInput> cases;
     for (const StdCode& c : std) {
@@ -372,6 +384,9 @@ std::vector<BadInput> codeCases() {
     cases.push_back(bad("CsvShortLineBeyondTheLayout", "AL0116123456.csv",
                         crlfLines({kCsvHeader, kCsvShortLine + QByteArray(",0").repeated(22)}),
                         "Line 2: the line has"));
+    cases.push_back(bad("CsvLongFertYearOfTwoCenturies", "AL0116123456.csv",
+                        crlfLines({withValue(kCsvLongLine, 3, "9901")}),
+                        "Line 1: FERTYEAR: \"9901\" is not a fertilizer year of AL"));
     cases.push_back(bad("CsvCodeUse7", "AL0116123456.csv",
                         crlfLines({kCsvHeader, withValue(kCsvShortLine, 11, "7")}),
                         "Line 2: USE: \"7\" is not one of 1, 2"));

@@ -105,6 +105,10 @@ TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndEarlierSales
     ASSERT_EQ(run.status, 0);
     EXPECT_FALSE(run.out.join('\n').contains(QStringLiteral("Jan 31, 2016")));
     EXPECT_EQ(cli(args({"due", "--today", "2016-02-30"})).status, 1);
+    const Run outOfTheYears = cli(args({"due", "--today", "2115-01-31"}));
+    EXPECT_EQ(outOfTheYears.status, 1);
+    EXPECT_EQ(outOfTheYears.err.trimmed(),
+              QStringLiteral("--today: Date: 2115-01-31 is outside the years 1900 to 2099."));
 }
 
 TEST_F(CliFiling, FilingStateFollowsTheNewestReportFile) {

@@ -143,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Date: 2115-07-10 is outside the years 1900 to 2099"},
         Refusal{"DateBefore1900", [](SaleInput& i) { i.date = QDate(1899, 12, 31); },
                 "Date: 1899-12-31 is outside the years 1900 to 2099"},
+        Refusal{"DateOfAFertilizerYearEndingIn2100",
+                [](SaleInput& i) { i.date = QDate(2099, 7, 1); },
+                "Date: 2099-07-01 lies in the fertilizer year 2099-2100, which ends after 2099"},
         Refusal{"NoStore", [](SaleInput& i) { i.storeId.clear(); }, "There is no store yet"},
         Refusal{"UnknownTaxPayer",
                 [](SaleInput& i) {
