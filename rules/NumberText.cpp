@@ -105,6 +105,10 @@ QString LargestAmount(int width, int decimals) {
 }
 
 QString ZeroFillChecked(QStringView text, int width, int decimals, AmountSign sign) {
+    // Trimming takes control characters off the ends; a NUL is no blank anywhere.
+    if (text.contains(QChar(u'\0')))
+        throw store::Error(QStringLiteral("\"%1\" is not a number: it holds a NUL character")
+                               .arg(text.toString().replace(QChar(u'\0'), QStringLiteral("\\0"))));
     const QString given = TrimmedText(text);
     const QString value = given.isEmpty() ? QStringLiteral("0") : given;
     const qsizetype point = value.indexOf(u'.');

@@ -40,7 +40,8 @@ enum class AmountSign { ZeroAllowed, Positive };
 // the width less the decimals, digits beyond the decimals must be zeros, and a positive
 // amount must be above 0. The result is zero-filled to exactly `width` ("2.5" with 9 and 3
 // gives "000002500"). Throws store::Error saying why otherwise ("\"100\" is more than 99.9",
-// "\"0.0001\" has more than 3 decimals", "\"2,5\" is not a number"); nothing is cut.
+// "\"0.0001\" has more than 3 decimals", "\"2,5\" is not a number", a NUL anywhere); nothing
+// is cut or rounded: digits beyond the decimals pass only when they are zeros.
 QString ZeroFillChecked(QStringView text, int width, int decimals,
                         AmountSign sign = AmountSign::ZeroAllowed);
 

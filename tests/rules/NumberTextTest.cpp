@@ -50,6 +50,54 @@ TEST(ZeroFill, FailsWithTheIntegerConversionMessageWhenTheWholePartIsNotANumber)
     }
 }
 
+// The one reader of amounts, wherever they enter: plain decimal digits with one optional
+// point, exactly the decimals the field keeps (more only as zeros, never cut or rounded), and
+// nothing else.
+TEST(ZeroFillChecked, TakesPlainDecimalsAndRefusesEverythingElseSayingWhy) {
+    const struct {
+        QString text;
+        int width, decimals;
+        const char* result; // the stored text, or the reason it is refused
+    } cases[] = {
+        {"2.5", 9, 3, "000002500"},
+        {" 2.5 ", 9, 3, "000002500"},
+        {"0002.500", 9, 3, "000002500"},
+        {"2.5000", 9, 3, "000002500"},
+        {".5", 9, 3, "000000500"},
+        {"7.", 9, 3, "000007000"},
+        {"", 9, 3, "000000000"},
+        {"999999.999", 9, 3, "999999999"},
+        {"1e2", 9, 3, "\"1e2\" is not a number"},
+        {"+2.5", 9, 3, "\"+2.5\" is not a number"},
+        {"-2.5", 9, 3, "\"-2.5\" is not a number"},
+        {"2,5", 9, 3, "\"2,5\" is not a number"},
+        {"1.2.3", 9, 3, "\"1.2.3\" is not a number"},
+        {".", 9, 3, "\".\" is not a number"},
+        {"0x10", 9, 3, "\"0x10\" is not a number"},
+        {"\u0662.5", 9, 3, "\"\u0662.5\" is not a number"}, // an Arabic-Indic two
+        {QStringLiteral("2.5") + QChar(0), 9, 3,
+         "\"2.5\\0\" is not a number: it holds a NUL character"},
+        {QChar(0) + QStringLiteral("2.5"), 9, 3,
+         "\"\\02.5\" is not a number: it holds a NUL character"},
+        {"2.5004", 9, 3, "\"2.5004\" has more than 3 decimals"},
+        {"2.50000000000000000001", 9, 3, "\"2.50000000000000000001\" has more than 3 decimals"},
+        {"7.5", 3, 0, "\"7.5\" is not a whole number"},
+        {"1000000", 9, 3, "\"1000000\" is more than 999999.999"},
+        {"100", 3, 1, "\"100\" is more than 99.9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString result;
+        try {
+            result = ZeroFillChecked(c.text, c.width, c.decimals);
+        } catch (const store::Error& e) {
+            result = e.message();
+        }
+        EXPECT_EQ(result, QString::fromUtf8(c.result));
+    }
+    EXPECT_THROW(ZeroFillChecked(u"0.000", 9, 3, AmountSign::Positive), store::Error);
+}
+
 struct PadCase {
     const char* text;
     int width;
