@@ -12,6 +12,10 @@ UserFolderWatch::UserFolderWatch(TuData& data, QObject* parent, int databasePoll
     m_settle.setSingleShot(true);
     m_settle.setInterval(200);
     connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (m_held) {
+            m_settle.start();
+            return;
+        }
         if (takeInOtherChanges())
             emit tablesChanged();
     });
@@ -28,7 +32,17 @@ UserFolderWatch::UserFolderWatch(TuData& data, QObject* parent, int databasePoll
     m_poll.start(m_databasePoll);
 }
 
+void UserFolderWatch::hold(bool held) {
+    m_held = held;
+    if (!held)
+        m_settle.start();
+}
+
 void UserFolderWatch::pollDatabase() {
+    if (m_held) {
+        m_poll.start(m_databasePoll);
+        return;
+    }
     bool failed = false;
     bool any = false;
     if (m_data.UFTRS.inDatabase())

@@ -24,6 +24,9 @@ public:
     // Takes in what other programs wrote; true when any table read its file again. failed,
     // when given, tells whether a table could not be asked.
     bool takeInOtherChanges(bool* failed = nullptr);
+    // While held, nothing is taken in (work on another thread reads the tables); what came
+    // meanwhile is taken in once it is released.
+    void hold(bool held);
 
 signals:
     void tablesChanged();
@@ -37,4 +40,5 @@ private:
     QTimer m_settle; // one refresh for the burst of notices that one write causes
     QTimer m_poll;
     int m_databasePoll;
+    bool m_held = false;
 };

@@ -43,16 +43,43 @@ struct PeriodKey {
     }
 };
 
-// The periods of the store's sales in the state.
-std::set<PeriodKey> periodsWithSales(const TuData& data, const QString& state) {
-    std::set<PeriodKey> keys;
-    const store::Table& sales = data.UFTRS;
-    for (const store::Record& sale :
-         sales.rowsHolding(QStringLiteral("StoreID;STATE"), {data.firms.CurrentStoreID, state})) {
-        const store::RowRef row(&sales, &sale);
-        keys.insert({state, row.text(u"FERTYEAR"), row.text(u"PERIOD")});
+// For each period of the current store's sales: a number that changes whenever one of its
+// sales is added, changed or deleted (the sum of the hashes of its rows and their count), in
+// one walk over the sales.
+std::map<PeriodKey, quint64> salesFingerprints(TuData& data) {
+    std::map<PeriodKey, quint64> prints;
+    const QString store = data.firms.CurrentStoreID;
+    if (store.isEmpty())
+        return prints;
+    const StoredSales sales(data);
+    const store::Table& table = sales.table();
+    const int storeField = table.requireField(u"StoreID");
+    const int stateField = table.requireField(u"STATE");
+    const int yearField = table.requireField(u"FERTYEAR");
+    const int periodField = table.requireField(u"PERIOD");
+    const QByteArray storeBytes = store.toUtf8();
+    table.forEachShownRow([&](const store::RowRef& row) {
+        if (row.raw(storeField) != storeBytes)
+            return;
+        const PeriodKey key{QString::fromUtf8(row.raw(stateField)),
+                            QString::fromUtf8(row.raw(yearField)),
+                            QString::fromUtf8(row.raw(periodField))};
+        prints[key] += qHash(row.record()->packed(), 0x5eed) + 1;
+    });
+    return prints;
+}
+
+// What the list depends on besides the sales: the store, the day, its licences and the rules
+// and rates of their states.
+QByteArray settingsOf(const TuData& data, const QDate& today) {
+    QByteArray key =
+        data.firms.CurrentStoreID.toUtf8() + '|' + today.toString(Qt::ISODate).toUtf8();
+    for (const QString& state : LicensedStates(data)) {
+        key += '|' + state.toUtf8();
+        if (const std::optional<store::Record> row = StateRowOf(data, state))
+            key += row->packed().toByteArray();
     }
-    return keys;
+    return key;
 }
 
 // A period due, with its sales, tons, fees and filing state read through a view of its own.
@@ -119,6 +146,35 @@ QStringList LicensedStates(const TuData& data) {
 }
 
 std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today) {
+    DueList list;
+    return list.update(data, today);
+}
+
+struct DueList::Kept {
+    QByteArray settings;
+    std::map<PeriodKey, quint64> fingerprints;
+    std::map<QString, DuePeriod> entries; // by history text
+};
+
+DueList::DueList() : m_kept(std::make_unique<Kept>()) {}
+DueList::~DueList() = default;
+
+void DueList::invalidate(const QString& historyText) {
+    m_kept->entries.erase(historyText);
+}
+
+void DueList::invalidateAll() {
+    m_kept->entries.clear();
+}
+
+const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) {
+    Kept& kept = *m_kept;
+    const QByteArray settings = settingsOf(data, today);
+    if (settings != kept.settings) {
+        kept.entries.clear();
+        kept.settings = settings;
+    }
+    std::map<PeriodKey, quint64> fingerprints = salesFingerprints(data);
     std::vector<DuePeriod> due;
     for (const QString& state : LicensedStates(data)) {
         const std::optional<store::Record> stateRow = StateRowOf(data, state);
@@ -130,7 +186,9 @@ std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today) {
         std::set<PeriodKey> keys;
         for (const int code : periodsOf(rules.reportBy))
             keys.insert({state, thisYear, QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))});
-        keys.merge(periodsWithSales(data, state));
+        for (auto it = fingerprints.lower_bound({state, {}, {}});
+             it != fingerprints.end() && it->first.state == state; ++it)
+            keys.insert(it->first);
 
         std::vector<Period> ofState;
         for (const PeriodKey& key : keys) {
@@ -141,10 +199,26 @@ std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today) {
         }
         std::sort(ofState.begin(), ofState.end(),
                   [](const Period& a, const Period& b) { return a.first < b.first; });
-        for (const Period& period : ofState)
+        for (const Period& period : ofState) {
+            // A period whose sales are as they were keeps its entry.
+            const PeriodKey key{period.state, period.fertYear, period.period};
+            const auto print = fingerprints.find(key);
+            const auto before = kept.fingerprints.find(key);
+            const bool same =
+                (print == fingerprints.end()) == (before == kept.fingerprints.end()) &&
+                (print == fingerprints.end() || print->second == before->second);
+            const auto entry = kept.entries.find(period.historyText);
+            if (same && entry != kept.entries.end()) {
+                due.push_back(entry->second);
+                continue;
+            }
             due.push_back(dueOf(data, period, today));
+            kept.entries[period.historyText] = due.back();
+        }
     }
-    return due;
+    kept.fingerprints = std::move(fingerprints);
+    m_periods = std::move(due);
+    return m_periods;
 }
 
 QStringList DueCells(const DuePeriod& period) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,30 @@ struct DuePeriod {
 // cursor moves. Empty when no store is current. Throws store::Error when a sale cannot be
 // read.
 std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today);
+
+// The same list kept between calls, as the window shows it: made once, then brought up to
+// date where the ledger changed. update() walks the store's sales once to find the periods
+// whose sales were added, changed or deleted since the last call, and works out only those
+// anew (every period when the store, the day, the licences or their states' rules changed).
+class DueList {
+public:
+    DueList();
+    ~DueList();
+    DueList(const DueList&) = delete;
+    DueList& operator=(const DueList&) = delete;
+
+    const std::vector<DuePeriod>& update(TuData& data, const QDate& today);
+    const std::vector<DuePeriod>& periods() const { return m_periods; }
+    // What update() cannot see for itself: a period's report file was written (its filing
+    // state changes), or anything at all (the dealer asks for the list anew).
+    void invalidate(const QString& historyText);
+    void invalidateAll();
+
+private:
+    struct Kept;
+    std::unique_ptr<Kept> m_kept;
+    std::vector<DuePeriod> m_periods;
+};
 
 // The texts of a period in the due list: history text, due date (YYYY-MM-DD, or empty), sales,
 // tons (as the state's form rounds them, else three decimals), fees (two decimals), the filing

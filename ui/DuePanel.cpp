@@ -9,6 +9,7 @@
 #include "rules/Period.h"
 #include "rules/ReportSelection.h"
 #include "store/Error.h"
+#include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notices.h"
 #include "ui/WindowState.h"
@@ -22,7 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-DuePanel::DuePanel(TMainForm& form) : Page(form, QStringLiteral("DuePanel")) {
+DuePanel::DuePanel(TMainForm& form)
+    : Page(form, QStringLiteral("DuePanel")), m_list(std::make_unique<::DueList>()) {
     today = [] { return QDate::currentDate(); };
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
@@ -65,7 +67,10 @@ DuePanel::DuePanel(TMainForm& form) : Page(form, QStringLiteral("DuePanel")) {
     layout->addLayout(row);
     layout->addWidget(DueList);
 
-    connect(DueRefresh, &QPushButton::clicked, this, &DuePanel::refresh);
+    connect(DueRefresh, &QPushButton::clicked, this, [this] {
+        m_list->invalidateAll(); // report files another program wrote, too
+        refresh();
+    });
     // The row highlighted is the period chosen, by the mouse or the keys.
     connect(DueList, &QTableWidget::cellClicked, this, [this](int r, int) { DueListChosen(r); });
     connect(DueList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -111,7 +116,7 @@ void DuePanel::refresh() {
     m_showing = true;
     DueList->setRowCount(0);
     try {
-        const std::vector<DuePeriod> periods = DuePeriods(data(), today());
+        const std::vector<DuePeriod>& periods = m_list->update(data(), today());
         DueList->setRowCount(int(periods.size()));
         for (int r = 0; r < int(periods.size()); ++r) {
             const QStringList cells = DueCells(periods[size_t(r)]);
@@ -128,6 +133,22 @@ void DuePanel::refresh() {
     m_showing = false;
     showSelection(m_shown);
 }
+
+void DuePanel::reportWritten(const QString& historyText) {
+    m_list->invalidate(historyText);
+    // The period's file is read again beside its sales: for a large period that takes a
+    // moment, which the window spends painting.
+    try {
+        const QDate day = today();
+        form().runInBackground(QStringLiteral("Checking what is due ..."),
+                               [&] { m_list->update(data(), day); });
+    } catch (const store::Error& e) {
+        messages().error(e.message());
+    }
+    refresh();
+}
+
+DuePanel::~DuePanel() = default;
 
 void DuePanel::DueListChosen(int row) {
     if (const QTableWidgetItem* item = DueList->item(row, 0))

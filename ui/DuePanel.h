@@ -5,8 +5,10 @@
 
 #include <QDate>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class DueList;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
@@ -18,6 +20,7 @@ class DuePanel : public Page {
     Q_OBJECT
 public:
     explicit DuePanel(TMainForm& form);
+    ~DuePanel() override;
 
     // The day the list is made for; replaceable so that tests fix it.
     std::function<QDate()> today;
@@ -27,8 +30,11 @@ public:
     // The history text of the period chosen for reporting; empty when none is.
     std::function<QString()> selectedPeriod;
 
-    // Fills the list anew.
+    // Shows the list as it now is: only the periods whose sales changed since it was last
+    // shown are worked out anew.
     void refresh();
+    // A report of the period was written: its filing state is read anew.
+    void reportWritten(const QString& historyText);
     // The period chosen for reporting (empty when none is): its row is highlighted, and Check,
     // Print and PDF work on it or are disabled saying why.
     void showSelection(const QString& historyText);
@@ -55,6 +61,7 @@ private:
 
     std::optional<Period> requireSelectedPeriod();
 
-    QString m_shown;        // the period chosen for reporting
-    bool m_showing = false; // the list is being filled or highlighted from code
+    std::unique_ptr<::DueList> m_list; // what is due, kept between showings
+    QString m_shown;                   // the period chosen for reporting
+    bool m_showing = false;            // the list is being filled or highlighted from code
 };

@@ -2,6 +2,7 @@
 
 #include "data/TuData.h"
 #include "data/UserFolderWatch.h"
+#include "ui/BackgroundWork.h"
 #include "ui/BackupPage.h"
 #include "ui/BottomTabs.h"
 #include "ui/CataloguePanel.h"
@@ -282,10 +283,24 @@ bool TMainForm::event(QEvent* event) {
     return handled;
 }
 
+void TMainForm::runInBackground(const QString& what, const std::function<void()>& work) {
+    // Other programs' changes wait: the work reads the tables meanwhile.
+    m_folderWatch->hold(true);
+    try {
+        RunInBackground(this, what, work);
+    } catch (...) {
+        m_folderWatch->hold(false);
+        throw;
+    }
+    m_folderWatch->hold(false);
+}
+
 void TMainForm::readSales() {
     m_data.UFTRS.readRows();
     if (m_salesModel)
         m_salesModel->releaseUnreadRows();
+    // What is due is worked out once now, so that the Orders page shows at once.
+    m_orders->prepareDueList();
 }
 
 TPhoneForm::TPhoneForm(TuData& dataModule, MessageBoxes& messages, QWidget* parent,

@@ -89,6 +89,10 @@ public:
     // tables from their new place. Says why when nothing moved; true when they moved.
     bool useDatabase(const QString& uri);
 
+    // Runs work that takes long (a report of a large ledger) on a thread of its own, the
+    // window painting and showing what it does meanwhile; see ui/BackgroundWork.h.
+    void runInBackground(const QString& what, const std::function<void()>& work);
+
     // Page switching that handlers use.
     void showStartTab();
     void showProductTab(); // the tablet shows the product panel on its Start page

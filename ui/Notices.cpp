@@ -22,6 +22,10 @@ QString ReportWrittenNotice(const QString& path) {
     return QStringLiteral("Report written to ") + QDir::toNativeSeparators(path);
 }
 
+QString ReportBeingWrittenNotice(const QString& historyText) {
+    return QStringLiteral("Writing the report of %1 ...").arg(historyText);
+}
+
 QString SalesDeletedNotice(int count) {
     return plural(count, QStringLiteral("sale"), QStringLiteral("sales")) +
            QStringLiteral(" deleted");

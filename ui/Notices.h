@@ -11,6 +11,8 @@ struct Period;
 QString SaleSavedNotice(const QString& tons, const QString& grade, const QString& place);
 // "Report written to /home/dealer/.../AL0116123456.txt" (the path in the platform's form).
 QString ReportWrittenNotice(const QString& path);
+// "Writing the report of 0S1001 in AL  Jul 1, 2015 - Jul 31, 2015 ..."
+QString ReportBeingWrittenNotice(const QString& historyText);
 // "3 sales deleted"
 QString SalesDeletedNotice(int count);
 // "2 sales appended from AL0116123456.txt"

@@ -114,8 +114,6 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
 
     ReportMemo = fixedPitchMemo("ReportMemo");
     ReportMemo->setVisible(false);
-    ReportMemo2 = fixedPitchMemo("ReportMemo2");
-    ReportMemo2->setVisible(false);
 
     auto* layout = new QVBoxLayout(this);
     const auto row = [&](std::initializer_list<QWidget*> widgets) {
@@ -153,7 +151,6 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
     layout->addWidget(Memo1);
     layout->addWidget(UFTRSGrid, 1);
     layout->addWidget(ReportMemo);
-    layout->addWidget(ReportMemo2);
     addDuePanel(layout);
 
     connectHandlers();

@@ -43,6 +43,8 @@ public:
     void SaveXMLClick();
     void btnShareClick();
     void DuePeriodChosen(const QString& historyText); // selects it as a history entry
+    // Works out what is due before the page is first shown (after the sales are read).
+    void prepareDueList();
 
 signals:
     // The printed report of "Rpt Std" or "Rpt CSV", and the text of a document "Rpt XML" wrote.
@@ -63,7 +65,6 @@ private:
     QPushButton* btnCSV;
     QPushButton* btnShare;
     QPlainTextEdit* ReportMemo;  // hidden: the last report's text
-    QPlainTextEdit* ReportMemo2; // hidden: the last report's record lines
     DuePanel* Due;               // what is due, above everything else
 
     void connectHandlers();
@@ -73,7 +74,7 @@ private:
     void arrangeGridColumns();
     void selectCurrentRecord();
     void gridRowChosen(int row);
-    void showReportText(const QStringList& reportLines, const QStringList& fileLines);
+    void showReportText(const QStringList& reportLines);
     void addDuePanel(QVBoxLayout* layout);
     // Shows the period in the grid, as a history entry chosen: the sales table filtered to its
     // sales, its store the current store and cStates on its state.

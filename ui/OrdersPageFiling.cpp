@@ -17,9 +17,10 @@ void OrdersPage::addDuePanel(QVBoxLayout* layout) {
         return periodSelected() ? cbReportOptions->currentText() : QString();
     };
     connect(Due, &DuePanel::periodChosen, this, &OrdersPage::DuePeriodChosen);
-    // A report written changes what the list says of its period.
-    for (QPushButton* b : {TonnageReport, btnCSV, SaveXML})
-        connect(b, &QPushButton::clicked, Due, &DuePanel::refresh, Qt::QueuedConnection);
+}
+
+void OrdersPage::prepareDueList() {
+    Due->refresh();
 }
 
 void OrdersPage::DuePeriodChosen(const QString& historyText) {

@@ -358,9 +358,8 @@ void OrdersPage::updateReportButtons() {
 
 // The report files
 
-void OrdersPage::showReportText(const QStringList& reportLines, const QStringList& fileLines) {
+void OrdersPage::showReportText(const QStringList& reportLines) {
     ReportMemo->setPlainText(textOf(reportLines));
-    ReportMemo2->setPlainText(textOf(fileLines));
     emit reportPrinted(textOf(reportLines));
 }
 
@@ -373,6 +372,8 @@ bool OrdersPage::periodToReport() {
 
 void OrdersPage::reportWritten(const QString& path) {
     m_writtenPath = path;
+    // A report written changes what the due list says of its period.
+    Due->reportWritten(m_selected ? m_selected->historyText : QString());
     emit fileWritten(ReportWrittenNotice(path), path);
 }
 
@@ -380,12 +381,14 @@ void OrdersPage::TonnageReportClick() {
     if (!periodToReport())
         return;
     ReportMemo->clear();
-    ReportMemo2->clear();
     try {
         TuData& data = this->data();
-        const TonnageReportOutput report =
-            MakePeriodReport(data, *m_selected, RecordFileFormat::FixedWidth, state().Optional);
-        showReportText(report.reportLines, report.fileLines());
+        TonnageReportOutput report;
+        form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText), [&] {
+            report =
+                MakePeriodReport(data, *m_selected, RecordFileFormat::FixedWidth, state().Optional);
+        });
+        showReportText(report.reportLines);
         const ReportPeriodFields& first = report.first;
         // The tablet names the file by the store's shipper ID, the phone by the first sale's;
         // a selected period without sales keeps the name its selection gave.
@@ -394,7 +397,8 @@ void OrdersPage::TonnageReportClick() {
                                                                first.period, first.fertYear)
                                           : SafeReportBaseName(RecordFileBaseName(first));
         const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Std);
-        WriteReportFileBytes(path, report.fileBytes);
+        form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText),
+                               [&] { WriteReportFileBytes(path, report.fileBytes); });
         reportWritten(path);
     } catch (const store::Error& e) {
         messages().error(e.message());
@@ -406,16 +410,18 @@ void OrdersPage::btnCSVClick() {
         return;
     state().ReportFileKind = int(ReportFileKind::Csv);
     ReportMemo->clear();
-    ReportMemo2->clear();
     try {
         TuData& data = this->data();
-        const TonnageReportOutput report =
-            MakePeriodReport(data, *m_selected, RecordFileFormat::CommaSeparated, false);
-        showReportText(report.reportLines, report.fileLines());
+        TonnageReportOutput report;
+        form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText), [&] {
+            report = MakePeriodReport(data, *m_selected, RecordFileFormat::CommaSeparated, false);
+        });
+        showReportText(report.reportLines);
         if (!report.first.state.isEmpty() || !periodSelected())
             state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
         const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Csv);
-        WriteReportFileBytes(path, report.fileBytes);
+        form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText),
+                               [&] { WriteReportFileBytes(path, report.fileBytes); });
         reportWritten(path);
     } catch (const store::Error& e) {
         messages().error(e.message());
@@ -434,7 +440,9 @@ void OrdersPage::SaveXMLClick() {
             state().ReportFileKind = int(ReportFileKind::AgXml);
             // Named by the first sale; a selected period without sales is exported as its
             // zero-tonnage report.
-            result = ExportAgXML(data, *m_selected, shipperIdFallback);
+            form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText), [&] {
+                result = ExportAgXML(data, *m_selected, shipperIdFallback);
+            });
         } else {
             // The tablet exports the period chosen in the history list (selecting it again),
             // else the state, period and year the Start page shows, under the last name.
@@ -461,7 +469,9 @@ void OrdersPage::SaveXMLClick() {
                 if (baseName.isEmpty() || baseName == noHistorySelected)
                     baseName = ReportFileBaseName(data, *period);
             }
-            result = ExportAgXML(data, *period, shipperIdFallback, baseName);
+            form().runInBackground(ReportBeingWrittenNotice(period->historyText), [&] {
+                result = ExportAgXML(data, *period, shipperIdFallback, baseName);
+            });
         }
         state().RptFileName = result.baseName;
         emit documentExported(fileText(result.filePath));

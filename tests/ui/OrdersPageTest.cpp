@@ -384,7 +384,6 @@ void OrdersPageTest::reportButtonsWriteThePeriodsFile() {
              qPrintable(report.last()));
     QCOMPARE(memo2, child<QPlainTextEdit>(orders, "ReportMemo")->toPlainText());
     const QStringList lines = ReadReportFileLines(path);
-    QCOMPARE(child<QPlainTextEdit>(orders, "ReportMemo2")->toPlainText().split('\n'), lines);
     if (extension == QLatin1String(".txt")) {
         QCOMPARE(lines, records);
     } else {

@@ -1,5 +1,6 @@
 // The window's creation, its store routines, its size in both layouts and the sales grid.
 #include "data/FirmRoutines.h"
+#include "store/Error.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
 #include "ui/Notices.h"
@@ -20,10 +21,13 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <thread>
 
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void longWorkLeavesTheWindowPaintingAndRethrows();
     void withoutStoreTheStartPageHasDefaults_data() { addLayoutRows(); }
     void withoutStoreTheStartPageHasDefaults();
     void firstStoreBecomesCurrent_data() { addLayoutRows(); }
@@ -321,6 +325,27 @@ void WindowTest::closingWithNothingUnsavedAsksNothing() {
     f.openWindow(pad);
     QVERIFY(f.window->close());
     QVERIFY(f.messages.asked.isEmpty());
+}
+
+// Work run in the background (a report of a large ledger) leaves the event loop running:
+// timers fire and the window paints while it runs; what it throws reaches the caller.
+void WindowTest::longWorkLeavesTheWindowPaintingAndRethrows() {
+    WindowFixture f;
+    f.openWindow(false);
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(10);
+    bool ran = false;
+    f.window->runInBackground(QStringLiteral("Waiting"), [&ran] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ran = true;
+    });
+    QVERIFY(ran);
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY_THROWS_EXCEPTION(store::Error, f.window->runInBackground(QStringLiteral("Failing"), [] {
+        throw store::Error(QStringLiteral("disk full"));
+    }));
 }
 
 QTEST_MAIN(WindowTest)

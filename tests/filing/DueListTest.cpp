@@ -1,0 +1,69 @@
+#include "data/TuData.h"
+#include "filing/DuePeriods.h"
+#include "ledger/FirstStore.h"
+#include "tests/data/DataFixture.h"
+#include "tests/support/SampleSale.h"
+
+namespace {
+
+// Store 0S1001 at Florence with its Alabama licence, two sales of July 2015 and one of
+// August, as of 10 September 2015.
+class DueListTest : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        data = start();
+        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
+                                .zip = QStringLiteral("35630"),
+                                .shipperId = QStringLiteral("123456")});
+        addSale("01", "000002500");
+        addSale("01", "000001000");
+        addSale("02", "000004000");
+    }
+    void addSale(const char* period, const char* quantity) {
+        SalesRecord sale = SampleSale();
+        sale.PERIOD = QString::fromLatin1(period);
+        sale.QUANTITY = QString::fromLatin1(quantity);
+        AppendSalesRecord(data->UFTRS, sale);
+    }
+    // "history text|sales|tons" of every entry.
+    static QStringList entries(const std::vector<DuePeriod>& periods) {
+        QStringList texts;
+        for (const DuePeriod& p : periods)
+            texts << QStringLiteral("%1|%2|%3").arg(p.historyText).arg(p.sales).arg(p.tons);
+        return texts;
+    }
+
+    const QDate today{2015, 9, 10};
+    std::unique_ptr<TuData> data;
+};
+
+// Kept between calls, the list always says what a list made anew says, whatever changed.
+TEST_F(DueListTest, KeptUpToDateItSaysWhatAListMadeAnewSays) {
+    DueList kept;
+    const QStringList first = entries(kept.update(*data, today));
+    EXPECT_EQ(first, (QStringList{"0S1001 in AL  Jul 1, 2015 - Jul 31, 2015|2|3.5",
+                                  "0S1001 in AL  Aug 1, 2015 - Aug 31, 2015|1|4"}));
+    const std::function<void()> changes[] = {
+        [&] { addSale("02", "000000500"); },
+        [&] {
+            data->UFTRS.first();
+            data->UFTRS.edit();
+            data->UFTRS.field(u"QUANTITY").setText(QStringLiteral("000009000"));
+            data->UFTRS.post();
+        },
+        [&] {
+            data->UFTRS.last();
+            data->UFTRS.remove();
+        },
+        [&] { data->firms.CurrentStoreID = QStringLiteral("0S1002"); },
+        [&] { data->firms.CurrentStoreID = QStringLiteral("0S1001"); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(entries(kept.update(*data, today)), entries(DuePeriods(*data, today)));
+    }
+    EXPECT_EQ(entries(kept.update(*data, QDate(2015, 10, 2))).size(), 3) << "September ended";
+}
+
+} // namespace
