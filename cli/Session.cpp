@@ -47,7 +47,10 @@ void Session::abandon() {
 }
 
 void Session::finish() {
-    const QStringList failures = m_data->closeAll();
+    bool outcomeUnknown = false;
+    const QStringList failures = m_data->closeAll(&outcomeUnknown);
+    if (outcomeUnknown)
+        throw store::OutcomeUnknown(failures.join(QLatin1Char(' ')));
     if (!failures.isEmpty())
         throw store::Error(failures.join(QLatin1Char(' ')));
 }

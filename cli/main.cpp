@@ -137,6 +137,10 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
         return 2;
     } catch (const RefusedInput& e) {
         err << e.message() << '\n';
+    } catch (const store::OutcomeUnknown& e) {
+        // Neither status 0 nor 1 would be true.
+        err << e.message() << '\n';
+        return 3;
     } catch (const store::Error& e) {
         err << (writes ? store::WithNothingSaved(e.message()) : e.message()) << '\n';
     }

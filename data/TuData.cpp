@@ -191,7 +191,7 @@ void TuData::keepStatesInUserFolder() {
         States.setFileName(own);
 }
 
-QStringList TuData::closeAll() {
+QStringList TuData::closeAll(bool* outcomeUnknown) {
     keepStatesInUserFolder();
     QStringList failures;
     for (store::Table* table : tablesInClosingOrder()) {
@@ -199,6 +199,10 @@ QStringList TuData::closeAll() {
         const bool existed = !path.isEmpty() && QFileInfo::exists(path);
         try {
             table->close();
+        } catch (const store::OutcomeUnknown& e) {
+            failures << e.message();
+            if (outcomeUnknown)
+                *outcomeUnknown = true;
         } catch (const store::Error& e) {
             failures << e.message();
             // A first write that failed (a full disk) leaves the empty file it began; the

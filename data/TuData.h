@@ -65,8 +65,9 @@ public:
     void reopenDealerTables();
 
     // Closes every table (the dealer's first), writing those that changed. Returns the
-    // message of each write that failed; such a table stays open with its rows.
-    QStringList closeAll();
+    // message of each write that failed; such a table stays open with its rows. Sets
+    // *outcomeUnknown when a write may or may not have been saved (store::OutcomeUnknown).
+    QStringList closeAll(bool* outcomeUnknown = nullptr);
     // Takes back every change not yet written and closes every table, writing nothing: what
     // a failed operation leaves behind is never saved by a later close.
     void closeWithoutSaving();

@@ -42,6 +42,14 @@ public:
     using Error::Error;
 };
 
+// A write whose outcome cannot be told: it may have been saved or not (a database that went
+// away while it committed, and could not be asked again). Neither "saved" nor "nothing was
+// saved" is true: the message says so.
+class OutcomeUnknown : public Error {
+public:
+    using Error::Error;
+};
+
 // A save refused because another program changed or deleted, since this table read it, a row
 // that this table changed or deleted too, or rewrote the file. Nothing was written.
 class ConflictError : public Error {

@@ -35,6 +35,7 @@ LibPq load() {
     resolve(api.execPrepared, "PQexecPrepared");
     resolve(api.resultStatus, "PQresultStatus");
     resolve(api.resultErrorMessage, "PQresultErrorMessage");
+    resolve(api.resultErrorField, "PQresultErrorField");
     resolve(api.clear, "PQclear");
     resolve(api.ntuples, "PQntuples");
     resolve(api.getisnull, "PQgetisnull");

@@ -21,6 +21,7 @@ struct LibPq {
     decltype(&::PQexecPrepared) execPrepared;
     decltype(&::PQresultStatus) resultStatus;
     decltype(&::PQresultErrorMessage) resultErrorMessage;
+    decltype(&::PQresultErrorField) resultErrorField;
     decltype(&::PQclear) clear;
     decltype(&::PQntuples) ntuples;
     decltype(&::PQgetisnull) getisnull;

@@ -3,6 +3,8 @@
 #include "store/Error.h"
 #include "store/LibPq.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 
 namespace store::pg {
@@ -76,7 +78,7 @@ qint64 Result::integer(int row, int column) const {
     return value(row, column).toLongLong();
 }
 
-Connection::Connection(const QString& uri) : m_name(displayName(uri)) {
+Connection::Connection(const QString& uri) : m_uri(uri), m_name(displayName(uri)) {
     if (m_name.isEmpty())
         throw Error(QStringLiteral("The database setting is not a PostgreSQL connection URI"));
     m_conn = libPq().connectdb(uri.toUtf8().constData());
@@ -91,6 +93,7 @@ Connection::Connection(const QString& uri) : m_name(displayName(uri)) {
     // The server's notices ("table ... does not exist, skipping") are no news to the user.
     libPq().setNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
+    exec("SET lock_timeout = '" + QByteArray::number(lockWaitSeconds) + "s'");
 }
 
 Connection::~Connection() {
@@ -101,10 +104,15 @@ bool Connection::usable() const {
     return libPq().status(m_conn) == CONNECTION_OK;
 }
 
-void Connection::fail(const QString& reason) const {
+void Connection::fail(const QString& reason, const QByteArray& state) const {
     if (!usable())
-        throw Error(
+        throw ConnectionLost(
             QStringLiteral("Lost the connection to the database %1: %2").arg(m_name, reason));
+    if (state == "55P03") // lock_not_available: the lock outlasted lock_timeout
+        throw LockedError(QStringLiteral("The database %1: another program has kept the table "
+                                         "locked for more than %2 seconds")
+                              .arg(m_name)
+                              .arg(lockWaitSeconds));
     throw Error(QStringLiteral("The database %1 refused the change: %2").arg(m_name, reason));
 }
 
@@ -114,8 +122,10 @@ Result Connection::check(pg_result* result, const QByteArray& /*sql*/) {
         return Result(result);
     const QString reason =
         trimmedMessage(result ? libPq().resultErrorMessage(result) : libPq().errorMessage(m_conn));
+    const char* state = result ? libPq().resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray stateCode(state ? state : "");
     libPq().clear(result);
-    fail(reason);
+    fail(reason, stateCode);
 }
 
 namespace {
@@ -133,7 +143,7 @@ struct Params {
 
 Result Connection::exec(const QByteArray& sql, const std::vector<QByteArray>& params) {
     if (!usable())
-        fail(QStringLiteral("the connection is closed"));
+        fail(QStringLiteral("the connection is closed"), {});
     const Params p(params);
     return check(libPq().execParams(m_conn, sql.constData(), int(params.size()), nullptr,
                                     p.values.data(), nullptr, nullptr, 0),
@@ -142,7 +152,7 @@ Result Connection::exec(const QByteArray& sql, const std::vector<QByteArray>& pa
 
 Result Connection::execPrepared(const QByteArray& sql, const std::vector<QByteArray>& params) {
     if (!usable())
-        fail(QStringLiteral("the connection is closed"));
+        fail(QStringLiteral("the connection is closed"), {});
     auto name = m_prepared.constFind(sql);
     if (name == m_prepared.cend()) {
         const QByteArray newName = "tonvale_" + QByteArray::number(m_prepared.size() + 1);
@@ -161,13 +171,14 @@ QByteArray Connection::identifier(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
     char* quoted = libPq().escapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()));
     if (!quoted)
-        fail(trimmedMessage(libPq().errorMessage(m_conn)));
+        fail(trimmedMessage(libPq().errorMessage(m_conn)), {});
     QByteArray result(quoted);
     libPq().freemem(quoted);
     return result;
 }
 
-Transaction::Transaction(Connection& connection, Kind kind) : m_connection(connection) {
+Transaction::Transaction(Connection& connection, Kind kind)
+    : m_connection(connection), m_kind(kind) {
     m_connection.exec(kind == Kind::Read ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
                                          : "BEGIN");
 }
@@ -183,8 +194,51 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    m_connection.exec("COMMIT");
-    m_open = false;
+    if (m_kind == Kind::Read) {
+        m_connection.exec("COMMIT");
+        m_open = false;
+        return;
+    }
+    // The transaction's id tells, after a lost connection, whether it committed.
+    const QByteArray id = m_connection.exec("SELECT txid_current()").value(0, 0).toByteArray();
+    try {
+        m_connection.exec("COMMIT");
+        m_open = false;
+    } catch (const ConnectionLost&) {
+        m_open = false;
+        if (!committed(m_connection.uri(), id, m_connection.name()))
+            throw;
+    }
+}
+
+bool committed(const QString& uri, const QByteArray& transactionId, const QString& name) {
+    // A server that restarts takes some seconds to answer again; a commit the server was
+    // still finishing when the connection went is told a moment later.
+    constexpr qint64 settleMilliseconds = 15000;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    do {
+        try {
+            Connection asking(uri);
+            const Result status = asking.exec("SELECT txid_status($1::bigint)", {transactionId});
+            if (status.isNull(0, 0))
+                break; // the server no longer knows
+            if (status.value(0, 0) == "committed")
+                return true;
+            if (status.value(0, 0) == "aborted")
+                return false;
+            // in progress: the server has not finished the commit yet
+            QThread::msleep(50);
+        } catch (const Error&) {
+            QThread::msleep(250); // not reached yet
+        }
+    } while (elapsed.elapsed() < settleMilliseconds);
+    throw OutcomeUnknown(
+        QStringLiteral(
+            "The connection to the database %1 was lost while a change was being saved, and the "
+            "database could not be asked whether it was saved. Look at what it holds before you "
+            "make the change again.")
+            .arg(name));
 }
 
 } // namespace store::pg

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Error.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -21,6 +23,13 @@ QString displayName(const QString& uri);
 // PGPASSWORD).
 bool hasPassword(const QString& uri);
 
+// The connection went away (the server, or the network between) while a statement was under
+// way: the server may or may not have run it.
+class ConnectionLost : public Error {
+public:
+    using Error::Error;
+};
+
 class Result {
 public:
     explicit Result(pg_result* result) : m_result(result) {}
@@ -39,6 +48,9 @@ private:
     pg_result* m_result;
 };
 
+// A connection waits this long for a lock that another connection holds, as a table file does.
+inline constexpr int lockWaitSeconds = 5;
+
 class Connection {
 public:
     // Connects at once; throws store::Error when the database cannot be reached.
@@ -51,7 +63,12 @@ public:
     // False once the server has gone away.
     bool usable() const;
 
-    // Runs one statement with its values bound as text parameters $1, $2, ...
+    // The URI connected to, for a connection of the same kind; never shown to the user.
+    const QString& uri() const { return m_uri; }
+
+    // Runs one statement with its values bound as text parameters $1, $2, ... Throws
+    // ConnectionLost when the connection goes away, LockedError when a lock outlasts the wait,
+    // store::Error otherwise.
     Result exec(const QByteArray& sql, const std::vector<QByteArray>& params = {});
     // The same through a statement prepared once per connection.
     Result execPrepared(const QByteArray& sql, const std::vector<QByteArray>& params);
@@ -60,9 +77,11 @@ public:
 
 private:
     Result check(pg_result* result, const QByteArray& sql);
-    [[noreturn]] void fail(const QString& reason) const;
+    // state: the SQLSTATE of the failure, when the server gave one.
+    [[noreturn]] void fail(const QString& reason, const QByteArray& state) const;
 
     pg_conn* m_conn = nullptr;
+    QString m_uri;
     QString m_name;
     QHash<QByteArray, QByteArray> m_prepared; // statement text to its name
 };
@@ -75,11 +94,21 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
+    // Commits. A write whose connection is lost during the COMMIT is settled before the answer:
+    // the server is asked again, on a new connection, whether the transaction committed. It
+    // returns when it did, throws ConnectionLost when it did not, and OutcomeUnknown when the
+    // server cannot be asked within a few seconds.
     void commit();
 
 private:
     Connection& m_connection;
+    Kind m_kind;
     bool m_open = true;
 };
+
+// Whether the transaction of that id, whose connection was lost as it committed, committed:
+// asked on new connections to uri until the server knows. Throws OutcomeUnknown when it cannot
+// be told within a few seconds.
+bool committed(const QString& uri, const QByteArray& transactionId, const QString& name);
 
 } // namespace store::pg

@@ -203,6 +203,10 @@ void Table::writeOwnFile(const QString& path) {
             // The conflict is what the user must hear of; the next open reads the file.
         }
         throw;
+    } catch (const OutcomeUnknown&) {
+        // Whatever it was, the next read of the storage tells.
+        revertChanges();
+        throw;
     } catch (const Error& e) {
         revertChanges();
         throw Error(WithNothingSaved(e.message()));

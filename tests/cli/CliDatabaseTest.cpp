@@ -2,6 +2,7 @@
 // the database; and moving the tables between a user folder and a database.
 #include "store/DatabaseSetting.h"
 #include "tests/cli/CliFixture.h"
+#include "tests/support/CutProxy.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -48,6 +49,30 @@ protected:
     std::optional<testsupport::TestSchema> schema;
     std::optional<testsupport::DatabaseSetting> setting;
 };
+
+// The connection cut at the very moment a sale commits: exit 0 when the database committed it,
+// exit 1 when it did not, and then a retry stores the sale once.
+TEST_F(CliWorkstations, ASaleWhoseCommitIsCutAnswersWhatTheDatabaseDid) {
+    ASSERT_EQ(cli(kSetup).status, 0);
+    testsupport::CutProxy proxy(testsupport::testDatabaseUri());
+    const testsupport::DatabaseSetting throughProxy(proxy.through(schema->uri()));
+
+    proxy.cutNextCommit(testsupport::CutProxy::Cut::AfterCommit);
+    Run run = cli(saleArguments(QStringLiteral("1")));
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_EQ(salesIn(user.path()), 1);
+
+    proxy.cutNextCommit(testsupport::CutProxy::Cut::BeforeCommit);
+    run = cli(saleArguments(QStringLiteral("2")));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.trimmed().endsWith(QStringLiteral("Nothing was saved.")))
+        << run.err.toStdString();
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_EQ(salesIn(user.path()), 1);
+    ASSERT_EQ(cli(saleArguments(QStringLiteral("2"))).status, 0);
+    EXPECT_EQ(salesIn(user.path()), 2);
+}
 
 TEST_F(CliWorkstations, TwoFoldersOnOneDatabaseSeeOneLedgerAndKeepEverySaleOnce) {
     ASSERT_EQ(cli(kSetup).status, 0);

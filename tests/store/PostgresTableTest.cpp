@@ -4,6 +4,7 @@
 #include "store/Postgres.h"
 #include "tests/store/BackendFixture.h"
 #include "tests/store/TableFixture.h"
+#include "tests/support/CutProxy.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,6 +89,47 @@ TEST_F(DatabaseTable, ALostConnectionDuringASaveIsReportedChangesNothingAndTheNe
     OnBackend::bind(check, path);
     check.open();
     EXPECT_EQ(column(check, QStringLiteral("FirmName")), (QStringList{"a", "b", "c"}));
+}
+
+// The connection is cut at the very moment of the COMMIT: once the server has committed, and
+// once before it has the COMMIT. The save answers what the server did, and a retry of a save
+// that was answered as refused stores its row once.
+TEST_F(DatabaseTable, ACommitWhoseConnectionIsCutIsAnsweredByWhatTheServerDid) {
+    testsupport::CutProxy proxy(testsupport::testDatabaseUri());
+    const testsupport::DatabaseSetting throughProxy(proxy.through(backend.schema().uri()));
+    store::Table cut(QStringLiteral("Cut"));
+    defineFirmLike(cut);
+    OnBackend::bind(cut, path);
+    cut.open();
+    const auto stored = [&] {
+        return backend.schema().value(
+            QStringLiteral("SELECT string_agg(\"FirmName\", ',' ORDER BY __row) FROM firm"));
+    };
+
+    addRow(cut, {{"FirmName", "committed"}});
+    proxy.cutNextCommit(testsupport::CutProxy::Cut::AfterCommit);
+    EXPECT_NO_THROW(cut.saveToFile());
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_FALSE(cut.hasChanges());
+    EXPECT_EQ(stored(), QStringLiteral("a,b,committed"));
+
+    addRow(cut, {{"FirmName", "refused"}});
+    proxy.cutNextCommit(testsupport::CutProxy::Cut::BeforeCommit);
+    try {
+        cut.saveToFile();
+        ADD_FAILURE() << "a save whose COMMIT never reached the server returned";
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Lost the connection to the database")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(store::nothingWasSaved)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_EQ(stored(), QStringLiteral("a,b,committed"));
+    EXPECT_EQ(column(cut, QStringLiteral("FirmName")), (QStringList{"a", "b", "committed"}));
+
+    addRow(cut, {{"FirmName", "refused"}});
+    cut.saveToFile();
+    EXPECT_EQ(stored(), QStringLiteral("a,b,committed,refused"));
 }
 
 TEST_F(DatabaseTable, ADatabaseThatCannotBeReachedIsNamedWithoutItsPassword) {
