@@ -29,23 +29,22 @@ QString leftAligned(const QString& text, int width) {
 
 using Amounts = std::array<double, 6>; // total, bag, bulk, liquid, farm, non-farm
 
-QString amountsText(const Amounts& amounts, int decimals) {
+QString amountsText(const Amounts& amounts, int decimals, int width) {
     QString text;
     for (double amount : amounts)
-        text += AmountText(amount, decimals);
+        text += AmountText(amount, decimals, width);
     return text;
 }
 
-QString totalLine(const QString& name, const Amounts& amounts, int decimals) {
-    return leftAligned(QStringLiteral("Total ") + name, totalLabelWidth) +
-           amountsText(amounts, decimals);
-}
-
-QString headingLine() {
+// The heading over amount columns `wider` characters wider than nine.
+QString headingLine(int wider) {
     return rightAligned(QStringLiteral("Code"), 5) + rightAligned(QStringLiteral("Grade"), 10) +
-           rightAligned(QStringLiteral("Total"), 10) + rightAligned(QStringLiteral("Bag"), 10) +
-           rightAligned(QStringLiteral("Bulk"), 10) + rightAligned(QStringLiteral("Liquid"), 10) +
-           rightAligned(QStringLiteral("Farm"), 6) + rightAligned(QStringLiteral("NonFarm"), 10);
+           rightAligned(QStringLiteral("Total"), 10 + wider) +
+           rightAligned(QStringLiteral("Bag"), 10 + wider) +
+           rightAligned(QStringLiteral("Bulk"), 10 + wider) +
+           rightAligned(QStringLiteral("Liquid"), 10 + wider) +
+           rightAligned(QStringLiteral("Farm"), 6 + wider) +
+           rightAligned(QStringLiteral("NonFarm"), 10 + wider);
 }
 
 void appendNutrient(QString& out, QStringView stored) {
@@ -101,14 +100,13 @@ QString ReportGradeText(QStringView n, QStringView p, QStringView k) {
     return grade;
 }
 
-QString AmountText(double amount, int decimals) {
+QString AmountText(double amount, int decimals, int width) {
     if (decimals != 2) {
         // Halves away from zero, as a state's form rounds them.
         const double scale = std::pow(10.0, decimals);
         amount = std::floor(amount * scale + 0.5 + 1e-9) / scale;
     }
-    return rightAligned(dealerLocale().toString(amount, 'f', decimals).left(amountWidth),
-                        amountWidth);
+    return dealerLocale().toString(amount, 'f', decimals).rightJustified(width, u' ');
 }
 
 void TonnageSums::AddToReport(QStringView state, int use, int container, double tons, QStringView k,
@@ -195,11 +193,14 @@ QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
     const auto countyName = [&counties](const QString& key) {
         return counties.lookup(QStringLiteral("COUNTYKEY"), key, QStringLiteral("COUNTYNAME"));
     };
-    QStringList lines;
+    // Every line as its label and its amounts first: the amount columns are as wide as the
+    // longest amount needs, with a blank before it, so that a large total is never cut.
+    std::vector<std::pair<QString, Amounts>> lines;
     Amounts countySums{};
     Amounts stateSums{};
     const auto closeCounty = [&](const QString& name) {
-        lines.append(totalLine(name, countySums, decimals));
+        lines.emplace_back(leftAligned(QStringLiteral("Total ") + name, totalLabelWidth),
+                           countySums);
         for (size_t i = 0; i < stateSums.size(); ++i)
             stateSums[i] += countySums[i];
         countySums = {};
@@ -211,17 +212,13 @@ QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
     if (!rows.empty()) {
         currentKey = rows.front().countyKey;
         currentName = countyName(currentKey);
-        lines.append(ReportTitle(stateName));
-        lines.append(QString());
-        lines.append(headingLine());
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const TonnageSums::Row& row = rows[i];
         const Amounts amounts{row.total, row.bag, row.bulk, row.liquid, row.farm, row.nonFarm};
         for (size_t a = 0; a < amounts.size(); ++a)
             countySums[a] += amounts[a];
-        lines.append(rightAligned(row.code, 5) + rightAligned(row.grade, 12) +
-                     amountsText(amounts, decimals));
+        lines.emplace_back(rightAligned(row.code, 5) + rightAligned(row.grade, 12), amounts);
         if (i + 1 < rows.size() && rows[i + 1].countyKey != currentKey) {
             closeCounty(currentName);
             currentKey = rows[i + 1].countyKey;
@@ -229,6 +226,18 @@ QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
         }
     }
     closeCounty(currentName);
-    lines.append(totalLine(stateName, stateSums, decimals));
-    return lines;
+    lines.emplace_back(leftAligned(QStringLiteral("Total ") + stateName, totalLabelWidth),
+                       stateSums);
+
+    int width = amountWidth;
+    for (const auto& line : lines) {
+        for (double amount : line.second)
+            width = std::max(width, int(AmountText(amount, decimals, 0).size()) + 1);
+    }
+    QStringList printed;
+    if (!rows.empty())
+        printed << ReportTitle(stateName) << QString() << headingLine(width - amountWidth);
+    for (const auto& [label, amounts] : lines)
+        printed.append(label + amountsText(amounts, decimals, width));
+    return printed;
 }

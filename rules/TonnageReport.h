@@ -26,10 +26,10 @@ QString NutrientText(QStringView stored);
 // characters ("   5-5-5").
 QString ReportGradeText(QStringView n, QStringView p, QStringView k);
 
-// An amount with two decimals and digit grouping in the dealer's number format, cut to nine
-// characters when longer and blank-filled in front to nine (" 1,234.50", "123,456.7"). With
-// other decimals, as a state's form wants tons, it is rounded to them, halves away from zero.
-QString AmountText(double amount, int decimals = 2);
+// An amount with two decimals and digit grouping in the dealer's number format, blank-filled
+// in front to `width` characters and never cut (" 1,234.50", "123,456.70"). With other
+// decimals, as a state's form wants tons, it is rounded to them, halves away from zero.
+QString AmountText(double amount, int decimals = 2, int width = 9);
 
 // The sums of the report, one row per county key, code and report grade, in the order first
 // met (which, over the sales table, is its order). Adding finds a row through a hash, so the
@@ -88,6 +88,8 @@ QString ReportTitle(const QString& stateName);
 // The printed report of the sums, line by line: the title (the state's name), an empty line
 // and the heading before the first row, a detail line per row, a total line after each
 // county's run of rows (its name from the county table, found by `COUNTYKEY`) and the state's
-// total line. Sums without rows give only the two total lines. Amounts have the decimals given.
+// total line. Sums without rows give only the two total lines. Amounts have the decimals given,
+// in columns of nine characters, or as many more as the longest amount needs to keep a blank
+// before it (the heading widens with them).
 QStringList PrintReport(const TonnageSums& sums, const QString& stateName,
                         const store::Table& counties, int decimals = 2);

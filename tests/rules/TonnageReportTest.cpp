@@ -37,7 +37,7 @@ struct AmountCase {
 
 class AmountTextTest : public ::testing::TestWithParam<AmountCase> {};
 
-TEST_P(AmountTextTest, IsNineCharactersOfTwoDecimalsWithGrouping) {
+TEST_P(AmountTextTest, IsNineCharactersOfTwoDecimalsWithGroupingAndNeverCut) {
     EXPECT_EQ(AmountText(GetParam().amount), QString::fromLatin1(GetParam().text));
 }
 
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(UnitedStates, AmountTextTest,
                          ::testing::Values(AmountCase{0, "     0.00"},
                                            AmountCase{12.5, "    12.50"},
                                            AmountCase{1234.5, " 1,234.50"},
-                                           AmountCase{123456.7, "123,456.7"},
-                                           AmountCase{1234567.891, "1,234,567"}));
+                                           AmountCase{123456.7, "123,456.70"},
+                                           AmountCase{1234567.891, "1,234,567.89"}));
 
 class TonnageReportTest : public RulesFixture {
 protected:
@@ -88,6 +88,30 @@ TEST_F(TonnageReportTest, PrintsTheTwoRowExampleOfOneCounty) {
     sums.AddToReport(u"AL", 1, 2, 12.5, u"100", u"100", u"100", u"245", u"001");
     sums.AddToReport(u"AL", 2, 1, 1234.5, u"125", u"005", u"050", u"000", u"001");
     EXPECT_EQ(print(sums, QStringLiteral("Alabama")), testDataLines("Alabama.report.txt"));
+}
+
+// Totals of 10,000 t and more take more than nine characters: every amount column widens,
+// heading and all, to keep a blank before each amount, and nothing is cut.
+TEST_F(TonnageReportTest, LargeTotalsWidenTheColumnsInsteadOfBeingCut) {
+    TonnageSums sums;
+    sums.AddToReport(u"AL", 1, 2, 123456.7, u"100", u"100", u"100", u"245", u"001");
+    sums.AddToReport(u"AL", 2, 1, 999999.999, u"125", u"005", u"050", u"000", u"001");
+    // The longest amount, 1,123,456.70, takes twelve characters: every column takes 13.
+    const QString zero = QStringLiteral("         0.00");
+    const QString small = QStringLiteral("   123,456.70");
+    const QString large = QStringLiteral(" 1,000,000.00");
+    const QString sum = QStringLiteral(" 1,123,456.70");
+    EXPECT_EQ(print(sums, QStringLiteral("Alabama")),
+              QStringList({
+                  QStringLiteral("                Alabama Tonnage Report"),
+                  QString(),
+                  QStringLiteral(" Code     Grade         Total           Bag          Bulk"
+                                 "        Liquid      Farm       NonFarm"),
+                  QStringLiteral("  245    10-10-10") + small + zero + small + zero + small + zero,
+                  QStringLiteral("  000  5-0.5-12.5") + large + large + zero + zero + zero + large,
+                  QStringLiteral("Total Autauga    ") + sum + large + small + zero + small + large,
+                  QStringLiteral("Total Alabama    ") + sum + large + small + zero + small + large,
+              }));
 }
 
 TEST_F(TonnageReportTest, AnEmptyReportIsTheTwoTotalLines) {
