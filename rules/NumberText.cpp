@@ -2,6 +2,7 @@
 
 #include "store/Error.h"
 
+#include <array>
 #include <limits>
 
 namespace {
@@ -37,14 +38,17 @@ bool readWholeNumber(QStringView text, qint64* value) {
     return true;
 }
 
-QString wholePartOfGrade(QStringView text) {
-    QString part = TrimmedText(text);
-    if (part.isEmpty())
-        return QStringLiteral("0");
-    if (part.startsWith(u'.'))
-        part.prepend(u'0');
-    const qsizetype point = part.indexOf(u'.');
-    return point >= 0 ? part.left(point) : part;
+// The text before the point of the trimmed text; "0" when that is empty.
+QStringView wholePartOfGrade(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    const QStringView part = text.mid(begin, end - begin);
+    const QStringView whole = part.left(part.indexOf(u'.') < 0 ? part.size() : part.indexOf(u'.'));
+    return whole.isEmpty() ? QStringView(u"0") : whole;
 }
 
 } // namespace
@@ -109,24 +113,20 @@ QString ZeroFillChecked(QStringView text, int width, int decimals, AmountSign si
     if (text.contains(QChar(u'\0')))
         throw store::Error(QStringLiteral("\"%1\" is not a number: it holds a NUL character")
                                .arg(text.toString().replace(QChar(u'\0'), QStringLiteral("\\0"))));
-    const QString given = TrimmedText(text);
-    const QString value = given.isEmpty() ? QStringLiteral("0") : given;
+    // Read in place, without a copy of the text: every import asks this of many values.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    const QStringView given = text.mid(begin, end - begin);
+    const QStringView value = given.isEmpty() ? QStringView(u"0") : given;
     const qsizetype point = value.indexOf(u'.');
-    QStringView whole = QStringView(value).left(point < 0 ? value.size() : point);
-    QStringView fraction = point < 0 ? QStringView() : QStringView(value).mid(point + 1);
-    const auto digitsOnly = [](QStringView part) {
-        for (QChar c : part) {
-            if (c < u'0' || c > u'9')
-                return false;
-        }
-        return true;
-    };
-    if (whole.size() + fraction.size() == 0 || !digitsOnly(whole) || !digitsOnly(fraction))
+    QStringView whole = value.left(point < 0 ? value.size() : point);
+    const QStringView fraction = point < 0 ? QStringView() : value.mid(point + 1);
+    if (whole.size() + fraction.size() == 0 || !AllDigits(whole) || !AllDigits(fraction))
         throw store::Error(QStringLiteral("\"%1\" is not a number").arg(given));
-    while (whole.size() > 1 && whole.front() == u'0')
-        whole = whole.mid(1);
-    if (whole.isEmpty())
-        whole = u"0";
     for (qsizetype i = decimals; i < fraction.size(); ++i) {
         if (fraction[i] != u'0')
             throw store::Error(
@@ -134,17 +134,42 @@ QString ZeroFillChecked(QStringView text, int width, int decimals, AmountSign si
                     ? QStringLiteral("\"%1\" is not a whole number").arg(given)
                     : QStringLiteral("\"%1\" has more than %2 decimals").arg(given).arg(decimals));
     }
-    QString digits = whole.toString() + fraction.left(decimals).toString();
-    while (digits.size() < whole.size() + decimals)
-        digits.append(u'0');
-    while (digits.size() > 1 && digits.front() == u'0')
-        digits.remove(0, 1);
-    if (digits.size() > width)
+    while (!whole.isEmpty() && whole.front() == u'0')
+        whole = whole.mid(1);
+    // The digits are the whole part, the decimals kept and zeros for those not written; the
+    // leading zeros left are those of a whole part of 0.
+    const QStringView kept = fraction.left(decimals);
+    qsizetype leading = 0; // zeros at the start of the kept decimals, when the whole part is 0
+    if (whole.isEmpty()) {
+        while (leading < kept.size() && kept[leading] == u'0')
+            ++leading;
+    }
+    const qsizetype digits =
+        whole.isEmpty() && leading == kept.size() ? 0 : whole.size() + decimals - leading;
+    if (qMax<qsizetype>(digits, 1) > width)
         throw store::Error(
             QStringLiteral("\"%1\" is more than %2").arg(given, LargestAmount(width, decimals)));
-    if (sign == AmountSign::Positive && digits == u"0")
+    if (sign == AmountSign::Positive && digits == 0)
         throw store::Error(QStringLiteral("\"%1\" is not above 0").arg(given));
-    return digits.rightJustified(width, u'0');
+    if (digits == 0) {
+        // Most amounts of a sale are zero or not given: one text of zeros per width serves them.
+        static const std::array<QString, 33> zeros = [] {
+            std::array<QString, 33> texts;
+            for (int w = 0; w < int(texts.size()); ++w)
+                texts[size_t(w)] = QString(qMax(w, 1), u'0');
+            return texts;
+        }();
+        if (width < int(zeros.size()))
+            return zeros[size_t(width)];
+    }
+    QString result(qMax<qsizetype>(width, 1), u'0');
+    QChar* fractionStart = result.data() + result.size() - decimals;
+    QChar* wholeStart = fractionStart - whole.size();
+    for (qsizetype i = 0; i < whole.size(); ++i)
+        wholeStart[i] = whole[i];
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        fractionStart[i] = kept[i];
+    return result;
 }
 
 QString PadText(QStringView text, int width) {
@@ -174,5 +199,9 @@ QString ImpliedToDecimal(QStringView text, int decimals) {
 }
 
 QString GradeText(QStringView n, QStringView p, QStringView k) {
-    return wholePartOfGrade(n) + u'-' + wholePartOfGrade(p) + u'-' + wholePartOfGrade(k);
+    const QStringView parts[] = {wholePartOfGrade(n), wholePartOfGrade(p), wholePartOfGrade(k)};
+    QString grade;
+    grade.reserve(parts[0].size() + parts[1].size() + parts[2].size() + 2);
+    grade.append(parts[0]).append(u'-').append(parts[1]).append(u'-').append(parts[2]);
+    return grade;
 }
