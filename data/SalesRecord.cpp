@@ -34,6 +34,23 @@ void appendRow(store::Table& sales, const SalesFieldIndexes& indexes, const Sale
     sales.post();
 }
 
+// Appends a text field's value of ASCII characters that fits the field as its bytes, as
+// value::fromText() converts it; false, appending nothing, for any other.
+bool appendPlainText(QByteArray& bytes, const store::FieldDef& field, const QString& value) {
+    if (field.type != store::FieldType::Text || (field.size > 0 && value.size() > field.size))
+        return false;
+    for (QChar c : value) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    const qsizetype at = bytes.size();
+    bytes.resize(at + value.size());
+    char* out = bytes.data() + at;
+    for (QChar c : value)
+        *out++ = char(c.unicode());
+    return true;
+}
+
 store::Table& opened(store::Table& sales) {
     if (!sales.active())
         sales.open();
@@ -81,17 +98,24 @@ void SalesImport::append(const SalesRecord& record) {
         appendRow(m_sales, m_indexes, record);
     } else {
         // The texts as the table's fields keep them, converted and checked as a field's
-        // setText() does.
-        m_texts.resize(m_sales.fields().size());
+        // setText() does, one after another in one buffer kept from row to row.
+        const size_t count = m_sales.fields().size();
+        m_ends.assign(count, 0);
+        m_starts.assign(count, 0);
+        m_bytes.clear();
         for (int i = 0; i < salesFieldCount; ++i) {
             const QString& value = record.*members[size_t(i)];
-            const int index = m_indexes[SalesField(i)];
-            m_texts[size_t(index)] = value.isEmpty()
-                                         ? QByteArray()
-                                         : store::value::fromText(m_sales.fieldDef(index), value);
+            const auto index = size_t(m_indexes[SalesField(i)]);
+            m_starts[index] = m_bytes.size();
+            const store::FieldDef& def = m_sales.fieldDef(int(index));
+            if (!appendPlainText(m_bytes, def, value))
+                m_bytes.append(store::value::fromText(def, value));
+            m_ends[index] = m_bytes.size();
         }
-        const std::vector<QByteArrayView> views(m_texts.begin(), m_texts.end());
-        m_straight->append(store::Record(views));
+        m_views.resize(count);
+        for (size_t f = 0; f < count; ++f)
+            m_views[f] = QByteArrayView(m_bytes.constData() + m_starts[f], m_ends[f] - m_starts[f]);
+        m_straight->append(store::Record(m_views));
     }
     ++m_appended;
 }

@@ -97,7 +97,10 @@ private:
     std::optional<store::StorageAppend> m_straight;
     std::optional<store::RevertUnlessCommitted> m_unsaved;
     std::optional<store::BulkAppend> m_bulk;
-    std::vector<QByteArray> m_texts; // the stored texts of the row being appended
+    // The stored texts of the row being appended, one after another, and where each is.
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_starts, m_ends;
+    std::vector<QByteArrayView> m_views;
     int m_appended = 0;
 };
 
