@@ -43,6 +43,8 @@ public:
     static DelimitedText fromFile(const QString& path);
     explicit DelimitedText(QByteArray bytes);
 
+    qsizetype size() const { return m_bytes.size(); }
+
     // The encoding and separator, guessed from the text until they are set.
     TextEncoding encoding() const { return m_encoding; }
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }

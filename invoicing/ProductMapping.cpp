@@ -134,13 +134,14 @@ void ProductMapping::readRows() {
         m_products.push_back(std::move(p));
     });
     std::stable_sort(m_products.begin(), m_products.end(), byName);
+    m_byKey.clear();
+    for (qsizetype i = 0; i < qsizetype(m_products.size()); ++i)
+        m_byKey.insert(ProductKey(m_products[size_t(i)].product), i);
 }
 
 const MappedProduct* ProductMapping::findStored(const QString& key) const {
-    const auto it = std::find_if(m_products.begin(), m_products.end(), [&](const MappedProduct& p) {
-        return ProductKey(p.product) == key;
-    });
-    return it == m_products.end() ? nullptr : &*it;
+    const auto it = m_byKey.constFind(key);
+    return it == m_byKey.constEnd() ? nullptr : &m_products[size_t(*it)];
 }
 
 const MappedProduct* ProductMapping::find(const QString& product) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <memory>
@@ -60,6 +61,7 @@ private:
 
     std::unique_ptr<store::Table> m_table;
     std::vector<MappedProduct> m_products;
+    QHash<QString, qsizetype> m_byKey; // ProductKey() of each product, its place
 };
 
 // The key a product is found by: its name with blanks simplified, in lower case.

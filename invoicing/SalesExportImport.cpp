@@ -4,6 +4,7 @@
 #include "invoicing/ExportValues.h"
 #include "invoicing/ProductMapping.h"
 #include "ledger/Ledger.h"
+#include "rules/NumberText.h"
 #include "store/Error.h"
 
 #include <QHash>
@@ -14,6 +15,22 @@ namespace {
 
 using C = ExportColumn;
 using Kind = ExportLineResult::Kind;
+
+// "12.5" of the stored quantity "000012500", a plain decimal without the zeros that say
+// nothing.
+QString plainTons(QStringView quantity) {
+    const qsizetype decimals = LayoutOf(SalesField::QUANTITY).decimals;
+    QStringView whole = quantity.left(qMax<qsizetype>(quantity.size() - decimals, 0));
+    QStringView fraction = quantity.right(qMin<qsizetype>(decimals, quantity.size()));
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    while (!fraction.isEmpty() && fraction.back() == u'0')
+        fraction.chop(1);
+    QString tons = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    if (!fraction.isEmpty())
+        tons.append(u'.').append(fraction);
+    return tons;
+}
 
 QString quantityText(const QString& tons) {
     return tons == u"1" ? QStringLiteral("1 ton") : tons + QStringLiteral(" tons");
@@ -101,15 +118,31 @@ struct Refusal {
 } // namespace
 
 QString ExportLineResult::text() const {
-    const QString head = QStringLiteral("Line %1: ").arg(line);
+    const QString head =
+        QLatin1StringView("Line ") + QString::number(line) + QLatin1StringView(": ");
     switch (kind) {
     case Kind::Sale: {
-        QString quantity = quantityText(tons);
-        if (!given.isEmpty())
-            quantity += QStringLiteral(" (%1%2)").arg(given, rounded ? QStringLiteral(", rounded")
-                                                                     : QString());
-        return head + QStringLiteral("%1 of %2 in %3, period %4 (%5)")
-                          .arg(quantity, grade, place, period, reference);
+        // Made once for every line of an export: appended in place rather than through arg().
+        QString text = head;
+        text.reserve(head.size() + 80);
+        text += quantityText(tons);
+        if (!given.isEmpty()) {
+            text += QLatin1StringView(" (");
+            text += given;
+            if (rounded)
+                text += QLatin1StringView(", rounded");
+            text += u')';
+        }
+        text += QLatin1StringView(" of ");
+        text += grade;
+        text += QLatin1StringView(" in ");
+        text += place;
+        text += QLatin1StringView(", period ");
+        text += period;
+        text += QLatin1StringView(" (");
+        text += reference;
+        text += u')';
+        return text;
     }
     case Kind::NotFertilizer:
         return head + QStringLiteral("not fertilizer: \"%1\"").arg(product);
@@ -191,9 +224,20 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
     if (store)
         batch.emplace(ledger);
     const QSet<QString> stored = StoredReferences(data, storeId);
-    QHash<QString, int> linesOfInvoice;   // lines counted so far, by invoice
-    QHash<QString, int> lineOfReference;  // the line that gave each reference
+    QHash<QString, int> linesOfInvoice;  // lines counted so far, by invoice
+    QHash<QString, int> lineOfReference; // the line that gave each reference
+    // About one line in 60 bytes: room for them all, rather than growing many times.
+    if (columns.given(C::Line))
+        lineOfReference.reserve(qsizetype(text.size() / 60));
+    else
+        linesOfInvoice.reserve(qsizetype(text.size() / 120));
     QHash<QString, qsizetype> unmappedAt; // the product's place in summary.unmapped
+    // What the values met already read as: an export names the same few dates, products and
+    // containers on line after line.
+    QHash<QString, std::optional<QDate>> dates;
+    QHash<QString, const MappedProduct*> productsNamed;
+    QHash<QString, std::optional<int>> containers;
+    QHash<QString, QString> placeTexts; // by state and county
     ExportImportSummary summary;
 
     ExportLineResult result;
@@ -217,13 +261,16 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
                 line = QString::number(++linesOfInvoice[invoice]);
             }
             result.reference = invoice + u'/' + line;
-            if (const auto earlier = lineOfReference.constFind(result.reference);
-                earlier != lineOfReference.constEnd())
-                throw Refusal{columns.given(C::Line) ? C::Line : C::Reference,
-                              QStringLiteral("line %1 gave the reference %2 already")
-                                  .arg(*earlier)
-                                  .arg(result.reference)};
-            lineOfReference.insert(result.reference, record.line);
+            // Lines counted within their invoice cannot give a reference twice; those of a
+            // column can.
+            if (columns.given(C::Line)) {
+                if (const auto earlier = lineOfReference.constFind(result.reference);
+                    earlier != lineOfReference.constEnd())
+                    throw Refusal{C::Line, QStringLiteral("line %1 gave the reference %2 already")
+                                               .arg(*earlier)
+                                               .arg(result.reference)};
+                lineOfReference.insert(result.reference, record.line);
+            }
             if (stored.contains(result.reference)) {
                 result.kind = Kind::AlreadyImported;
                 ++summary.alreadyImported;
@@ -234,7 +281,10 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
             result.product = value(C::Product);
             if (result.product.isEmpty())
                 throw Refusal{C::Product, QStringLiteral("the line names no product")};
-            const MappedProduct* product = products.find(result.product);
+            auto named = productsNamed.constFind(result.product);
+            if (named == productsNamed.constEnd())
+                named = productsNamed.insert(result.product, products.find(result.product));
+            const MappedProduct* product = *named;
             if (!product) {
                 const auto at = unmappedAt.constFind(ProductKey(result.product));
                 if (at == unmappedAt.constEnd()) {
@@ -258,11 +308,13 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
             input.storeId = storeId;
             input.reference = result.reference;
             const QString date = value(C::Date);
-            const std::optional<QDate> read = ReadExportDate(date, mapping.dateFormat);
-            if (!read)
+            auto read = dates.constFind(date);
+            if (read == dates.constEnd())
+                read = dates.insert(date, ReadExportDate(date, mapping.dateFormat));
+            if (!*read)
                 throw Refusal{C::Date, QStringLiteral("\"%1\" is not a date of the form %2")
                                            .arg(date, mapping.dateFormat)};
-            input.date = *read;
+            input.date = **read;
 
             C placeColumn = C::Zip;
             if (const QString zip = value(C::Zip); !zip.isEmpty() || !columns.given(C::State)) {
@@ -299,7 +351,10 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
             }
 
             if (const QString container = value(C::Container); !container.isEmpty()) {
-                const std::optional<int> named = ContainerNamed(container);
+                auto known = containers.constFind(container);
+                if (known == containers.constEnd())
+                    known = containers.insert(container, ContainerNamed(container));
+                const std::optional<int> named = *known;
                 if (!named)
                     throw Refusal{
                         C::Container,
@@ -403,10 +458,12 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
             }
             const RecordedSale& sale = *outcome.sale;
             result.kind = Kind::Sale;
-            result.place = sale.placeText();
+            auto place = placeTexts.constFind(sale.record.STATE + sale.record.COUNTY);
+            if (place == placeTexts.constEnd())
+                place = placeTexts.insert(sale.record.STATE + sale.record.COUNTY, sale.placeText());
+            result.place = *place;
             result.period = sale.periodName;
-            result.tons =
-                QLocale::c().toString(sale.record.QUANTITY.toLongLong() / 1000.0, 'g', 12);
+            result.tons = plainTons(sale.record.QUANTITY);
             result.grade = sale.record.GRADE;
             ++summary.sales;
             if (result.rounded)

@@ -63,8 +63,8 @@ SaleInputPart partOf(SalesField field) {
     }
 }
 
-template <class Value, class Find>
-const Value& remembered(QHash<QString, Value>& known, const QString& key, Find find) {
+template <class Key, class Value, class Find>
+const Value& remembered(QHash<Key, Value>& known, const Key& key, Find find) {
     auto it = known.constFind(key);
     if (it == known.constEnd())
         it = known.insert(key, find());
@@ -78,14 +78,29 @@ struct Ledger::Lookups {
     QHash<QString, std::optional<ZipPlace>> zips;
     QHash<QString, std::optional<ZipPlace>> counties; // by state, tab, county
     QHash<QString, std::optional<ReportingRules>> rules;
-    QHash<QString, QString> shippers;                   // by store, tab, state
+    using Pair = std::pair<QString, QString>;
+    QHash<Pair, QString> shippers;                      // by store and state
     QHash<QString, std::optional<TaxPayerFirm>> payers; // by store, tab, FirmID
     struct Texts {
         QString periodName;
         QString historyText;
     };
-    QHash<QString, Texts> periods; // by store, state, year and period
+    QHash<std::pair<Pair, Pair>, Texts> periods; // by store and state, year and period
+    struct YearAndPeriod {
+        QString fertYear;
+        QString period;
+    };
+    QHash<std::pair<QString, qint64>, YearAndPeriod> periodsOfDays; // by state and day
+    int zipsLookedUp = 0;
 };
+
+namespace {
+
+// After this many ZIP codes looked up one at a time, the table is read whole: a query each
+// costs more than reading it once for a batch of many places.
+constexpr int zipLookUpsBeforeReading = 4;
+
+} // namespace
 
 Ledger::Ledger(TuData& data) : m_data(data), m_lookups(std::make_unique<Lookups>()) {}
 
@@ -136,8 +151,11 @@ std::optional<ZipPlace> Ledger::placeOf(const SaleInput& input,
     }
     if (input.zip.size() != zipCodeLength || !AllDigits(input.zip))
         return refused(ZipCodeNotFiveDigits(input.zip));
-    const std::optional<ZipPlace>& place =
-        remembered(m_lookups->zips, input.zip, [&] { return LookUpZipCode(m_data, input.zip); });
+    const std::optional<ZipPlace>& place = remembered(m_lookups->zips, input.zip, [&] {
+        if (++m_lookups->zipsLookedUp == zipLookUpsBeforeReading && m_data.ZipCodes.active())
+            m_data.ZipCodes.readRows();
+        return LookUpZipCode(m_data, input.zip);
+    });
     if (!place)
         return refused(ZipCodeNotFound(input.zip));
     return place;
@@ -176,13 +194,18 @@ SaleOutcome Ledger::composeSale(const SaleInput& input) {
                 problems.push_back({SaleInputPart::Date, problem});
         }
         if (input.date.isValid()) {
-            entry.fertYear = FertYearOfDate(input.date, rules.begMonth);
-            entry.period = PeriodOfDate(rules, input.date);
+            const Lookups::YearAndPeriod& of =
+                remembered(m_lookups->periodsOfDays, {place->state, input.date.toJulianDay()}, [&] {
+                    return Lookups::YearAndPeriod{FertYearOfDate(input.date, rules.begMonth),
+                                                  PeriodOfDate(rules, input.date)};
+                });
+            entry.fertYear = of.fertYear;
+            entry.period = of.period;
         }
         entry.shipperID =
             input.shipperId.has_value()
                 ? *input.shipperId
-                : remembered(m_lookups->shippers, input.storeId + u'\t' + place->state, [&] {
+                : remembered(m_lookups->shippers, {input.storeId, place->state}, [&] {
                       return StoreLicenceIn(m_data, input.storeId, place->state)
                           .value_or(StoreShipperId(m_data, input.storeId).value_or(""));
                   });
@@ -236,7 +259,7 @@ SaleOutcome Ledger::composeSale(const SaleInput& input) {
     sale.record.ZIP = place->zip;
     sale.place = *place;
     const Lookups::Texts& texts = remembered(
-        m_lookups->periods, input.storeId + place->state + entry.fertYear + entry.period, [&] {
+        m_lookups->periods, {{input.storeId, place->state}, {entry.fertYear, entry.period}}, [&] {
             return Lookups::Texts{periodName(rules, entry.fertYear, entry.period),
                                   HistoryText(input.storeId, place->state, rules,
                                               entry.period.toInt(), entry.fertYear)};
