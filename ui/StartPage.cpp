@@ -1,6 +1,7 @@
 #include "ui/StartPage.h"
 
 #include "data/TuData.h"
+#include "rules/Periods.h"
 #include "ui/Bindings.h"
 #include "ui/FirstStoreForm.h"
 #include "ui/Switch.h"
@@ -49,6 +50,8 @@ StartPage::StartPage(TMainForm& form) : Page(form, QStringLiteral("ScaledLayout1
     Date = named(new QDateEdit(QDate::currentDate(), this), "Date");
     Date->setCalendarPopup(true);
     Date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    // The years a sale may be dated in; Save still checks the date's fertilizer year.
+    Date->setDateRange(QDate(firstSaleYear, 1, 1), QDate(lastSaleYear, 12, 31));
     addRow(QStringLiteral("Date Shipped"), Date);
 
     ZipCode = lineEdit("ZipCode");

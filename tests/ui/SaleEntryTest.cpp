@@ -67,6 +67,7 @@ private slots:
     void unknownZipCodeRefusesTheSave_data() { addLayoutRows(); }
     void unknownZipCodeRefusesTheSave();
     void saveWithoutAStoreIsRefused();
+    void dateFollowsTheOneRuleOfDates();
 };
 
 namespace {
@@ -695,6 +696,28 @@ void SaleEntryTest::saveWithoutAStoreIsRefused() {
     child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), 0);
     QVERIFY2(f.messages.shown.value(0).contains(QStringLiteral("set up the first store")),
+             qPrintable(f.messages.shown.join(u'|')));
+}
+
+// The date picker offers the years 1900 to 2099 alone, and Save refuses a date whose
+// fertilizer year ends after them, with the message every other front gives.
+void SaleEntryTest::dateFollowsTheOneRuleOfDates() {
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(false);
+    auto* date = child<QDateEdit>(f.window->start(), "Date");
+    QCOMPARE(date->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(date->maximumDate(), QDate(2099, 12, 31));
+    date->setDate(QDate(2115, 7, 10));
+    QCOMPARE(date->date(), QDate(2099, 12, 31));
+    date->setDate(QDate(2099, 7, 10));
+    ProductPage* product = f.window->product();
+    typeZip(f.window->start(), QStringLiteral("35630"));
+    leaveQuantity(product, QStringLiteral("1"));
+    child<QPushButton>(product, "Submit")->click();
+    QCOMPARE(f.data->UFTRS.recordCount(), 0);
+    QVERIFY2(f.messages.shown.join(u'|').contains(QStringLiteral(
+                 "Date: 2099-07-10 lies in the fertilizer year 2099-2100, which ends after 2099")),
              qPrintable(f.messages.shown.join(u'|')));
 }
 
