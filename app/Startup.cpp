@@ -3,6 +3,8 @@
 #include "store/Error.h"
 #include "ui/MessageBoxes.h"
 
+#include <QGuiApplication>
+
 std::optional<Program> startProgram(const QStringList& arguments, const DataFolders& folders,
                                     MessageBoxes& boxes) {
     Program program;
@@ -19,6 +21,31 @@ std::optional<Program> startProgram(const QStringList& arguments, const DataFold
         program.window = std::make_unique<TPhoneForm>(*program.data, boxes, nullptr,
                                                       TMainForm::SalesReading::AfterFirstPaint);
     return program;
+}
+
+void FollowLayoutChoice(Program& program, MessageBoxes& boxes) {
+    QObject::connect(program.window.get(), &TMainForm::arrangementWanted, program.window.get(),
+                     [&program, &boxes](TMainForm::Arrangement arrangement) {
+                         TMainForm& before = *program.window;
+                         // The window's work is settled, and its size and page kept, as when it
+                         // closes; the program goes on without a window for that moment.
+                         const bool quitting = QGuiApplication::quitOnLastWindowClosed();
+                         QGuiApplication::setQuitOnLastWindowClosed(false);
+                         const bool closed = before.close();
+                         QGuiApplication::setQuitOnLastWindowClosed(quitting);
+                         if (!closed)
+                             return;
+                         std::unique_ptr<TMainForm> replaced = std::move(program.window);
+                         if (arrangement == TMainForm::Arrangement::Pad)
+                             program.window = std::make_unique<TPadForm>(*program.data, boxes);
+                         else
+                             program.window = std::make_unique<TPhoneForm>(*program.data, boxes);
+                         FollowLayoutChoice(program, boxes);
+                         program.window->show();
+                         // The old window goes once the signal that asked for the new one has
+                         // returned.
+                         replaced.release()->deleteLater();
+                     });
 }
 
 bool finishProgram(Program& program, MessageBoxes& boxes) {

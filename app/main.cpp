@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
                      DataFolders::fromEnvironment(QApplication::applicationDirPath()), boxes);
     if (!program)
         return 1;
+    FollowLayoutChoice(*program, boxes);
     program->window->show();
     const int status = QApplication::exec();
     return finishProgram(*program, boxes) ? status : 1;

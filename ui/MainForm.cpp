@@ -40,6 +40,15 @@ constexpr int splitterWidth = 2;
 // form needs rather than the whole screen (the grids and text areas still take the room).
 constexpr int formWidth = 720;
 
+// A page that scrolls when the window is smaller than it, as on a screen of a large scale.
+QWidget* scrolledPage(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
 QWidget* scrolled(QWidget* page) {
     page->setMaximumWidth(formWidth);
     auto* area = new QScrollArea;
@@ -91,9 +100,11 @@ TMainForm::TMainForm(TuData& dataModule, MessageBoxes& messages, Arrangement arr
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(true);
     addStatusLine();
+    addMenus();
     connectPages();
     FormCreate();
     m_folderWatch = new UserFolderWatch(m_data, this);
+    restoreWindowState();
 }
 
 TMainForm::~TMainForm() = default;
@@ -112,8 +123,8 @@ void TMainForm::arrangePhone() {
     } tabs[] = {
         {scrolled(m_start), "StartTab", "Start", QStyle::SP_DirHomeIcon},
         {scrolled(m_product), "ProduceTab", "Product", QStyle::SP_FileDialogDetailedView},
-        {m_orders, "TabItem4", "Orders", QStyle::SP_FileDialogListView},
-        {m_backup, "TabItem5", "Backup", QStyle::SP_DialogSaveButton},
+        {m_ordersTab = scrolledPage(m_orders), "TabItem4", "Orders", QStyle::SP_FileDialogListView},
+        {m_backupTab = scrolledPage(m_backup), "TabItem5", "Backup", QStyle::SP_DialogSaveButton},
         {scrolled(m_firms), "TabItem3", "Firms", QStyle::SP_DirIcon},
         {scrolled(m_statePage), "TabItem6", "State", QStyle::SP_ComputerIcon},
     };
@@ -142,14 +153,16 @@ void TMainForm::arrangePad() {
     m_firmsSplitter->addWidget(scrolled(m_statePage));
     showStateSetup(false);
 
-    m_orders->setObjectName(QStringLiteral("TabItem2"));
-    m_backup->setObjectName(QStringLiteral("TabItem4"));
+    m_ordersTab = scrolledPage(m_orders);
+    m_ordersTab->setObjectName(QStringLiteral("TabItem2"));
+    m_backupTab = scrolledPage(m_backup);
+    m_backupTab->setObjectName(QStringLiteral("TabItem4"));
     m_tabs->addTab(m_startStack, style()->standardIcon(QStyle::SP_DirHomeIcon),
                    QStringLiteral("Start"));
-    m_tabs->addTab(m_orders, style()->standardIcon(QStyle::SP_FileDialogListView),
+    m_tabs->addTab(m_ordersTab, style()->standardIcon(QStyle::SP_FileDialogListView),
                    QStringLiteral("Orders"));
-    m_tabs->addTab(m_backup, style()->standardIcon(QStyle::SP_DialogSaveButton),
-                   QStringLiteral("Report"));
+    m_tabs->addTab(m_backupTab, style()->standardIcon(QStyle::SP_DialogSaveButton),
+                   QStringLiteral("Backup"));
     m_tabs->addTab(m_firmsSplitter, style()->standardIcon(QStyle::SP_DirIcon),
                    QStringLiteral("Firms"));
     resize(1024, 680);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/SaleUndo.h"
 #include "ui/WindowState.h"
 
 #include <QMainWindow>
@@ -13,6 +14,8 @@ class FirmsPage;
 class MessageBoxes;
 class OrdersPage;
 class ProductPage;
+class QAction;
+class QDialog;
 class QLabel;
 class QPushButton;
 class SalesTableModel;
@@ -93,6 +96,16 @@ public:
     // window painting and showing what it does meanwhile; see ui/BackgroundWork.h.
     void runInBackground(const QString& what, const std::function<void()>& work);
 
+    // The dealer's last deletion of sales, which Edit > Undo takes back; the pages that
+    // delete sales go through it and then call undoChanged().
+    SaleUndo& undo() { return m_undo; }
+    void undoChanged();
+    void undoLastChange();
+    void showHelp();  // Help > Contents: the README's part for the dealer
+    void showAbout(); // what the program is, with the sources of its reference data
+    // File > Import Sales; the Backup page's sales import connects to it.
+    QAction* importSalesAction() const { return m_importSales; }
+
     // Page switching that handlers use.
     void showStartTab();
     void showProductTab(); // the tablet shows the product panel on its Start page
@@ -113,8 +126,13 @@ public:
     void CreateExampleDataClick();
     void RestoreExampleDataClick();
 
+signals:
+    // View > Phone Layout or Tablet Layout: the program shows the window in the other layout.
+    void arrangementWanted(TMainForm::Arrangement arrangement);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override; // fits the screen once its frame is known
     void keyReleaseEvent(QKeyEvent* event) override; // FormKeyUp
     // Asks to save, discard or keep unsaved work before the window closes.
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +145,13 @@ private:
     void connectWindowHandlers();
     void connectPages();
     void addStatusLine();
+    void addMenus();
+    // The window's size, place and page as they were when it last closed (in the user
+    // folder's settings, one set per layout), within the screen.
+    void restoreWindowState();
+    void saveWindowState() const;
+    // Shrinks and moves the window into the screen's free room, whatever the scale.
+    void fitScreen();
     // The status line's label naming the database the tables are kept in; hidden for files.
     void showDatabase();
     // Makes the first store current, as at creation; without stores, no store filters.
@@ -159,6 +184,15 @@ private:
     QPushButton* m_openFolder = nullptr;
     QLabel* m_database = nullptr;
     QString m_writtenFolder; // the folder of the file last written
+    SaleUndo m_undo;
+    QWidget* m_ordersTab = nullptr; // the tabs' pages (the Orders and Backup pages scrolled)
+    QWidget* m_backupTab = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_deleteAction = nullptr;
+    QAction* m_importSales = nullptr;
+    QDialog* m_help = nullptr;
+    QDialog* m_about = nullptr;
+    bool m_fitted = false; // fitted to the screen since it was first shown
 };
 
 class TPhoneForm : public TMainForm {

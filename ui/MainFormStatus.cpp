@@ -115,10 +115,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // entry needs no commit: a quantity typed counts as a sale typed.)
     if (QWidget* focused = focusWidget(); focused && !m_product->isAncestorOf(focused))
         focused->clearFocus();
-    if (settleUnsavedWork(&UnsavedWorkQuestion))
+    if (settleUnsavedWork(&UnsavedWorkQuestion)) {
+        saveWindowState();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 bool TMainForm::settleUnsavedWork(QString (*question)(const QString& what)) {

@@ -3,6 +3,7 @@
 #include "rules/Period.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace {
 
@@ -26,9 +27,42 @@ QString ReportBeingWrittenNotice(const QString& historyText) {
     return QStringLiteral("Writing the report of %1 ...").arg(historyText);
 }
 
+QString SalesCountText(int count) {
+    return plural(count, QStringLiteral("sale"), QStringLiteral("sales"));
+}
+
+QString SaleName(const QString& quantity, const QString& grade, const QString& county,
+                 const QString& state, const QString& reference) {
+    const double tons = quantity.toDouble() / 1000;
+    QString name =
+        QStringLiteral("the sale of %1 of %2")
+            .arg(tons == 1 ? QStringLiteral("1 ton")
+                           : QStringLiteral("%1 tons").arg(QLocale::c().toString(tons, 'g', 12)),
+                 grade.trimmed());
+    const QString place =
+        county.isEmpty() ? state : county.trimmed() + QStringLiteral(" County, ") + state;
+    if (!place.isEmpty())
+        name += QStringLiteral(" in ") + place;
+    if (!reference.trimmed().isEmpty())
+        name += QStringLiteral(" (%1)").arg(reference.trimmed());
+    return name;
+}
+
+QString DeleteSaleQuestion(const QString& saleName) {
+    return QStringLiteral("Delete %1? Edit > Undo brings it back.").arg(saleName);
+}
+
+QString SaleDeletedNotice(const QString& saleName) {
+    QString text = QStringLiteral("Deleted %1 (Edit > Undo brings it back)").arg(saleName);
+    return text;
+}
+
+QString UndoneNotice(const QString& what) {
+    return QStringLiteral("Undone: ") + what.left(1).toLower() + what.mid(1);
+}
+
 QString SalesDeletedNotice(int count) {
-    return plural(count, QStringLiteral("sale"), QStringLiteral("sales")) +
-           QStringLiteral(" deleted");
+    return SalesCountText(count) + QStringLiteral(" deleted (Edit > Undo brings them back)");
 }
 
 QString SalesAppendedNotice(int count, const QString& fileName) {
@@ -48,10 +82,8 @@ const QString choosePeriodFirst =
                    "\"Get History\" and pick it in the History list.");
 
 QString ClearHistoryQuestion(int count, const Period& period) {
-    return QStringLiteral("Delete the %1 of %2, %3?")
-               .arg(plural(count, QStringLiteral("sale"), QStringLiteral("sales")), period.state,
-                    period.rangeText) +
-           cannotBeUndone;
+    return QStringLiteral("Delete the %1 of %2, %3? Edit > Undo brings them back.")
+        .arg(SalesCountText(count), period.state, period.rangeText);
 }
 
 const QString createExampleQuestion =

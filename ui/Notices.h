@@ -13,6 +13,17 @@ QString SaleSavedNotice(const QString& tons, const QString& grade, const QString
 QString ReportWrittenNotice(const QString& path);
 // "Writing the report of 0S1001 in AL  Jul 1, 2015 - Jul 31, 2015 ..."
 QString ReportBeingWrittenNotice(const QString& historyText);
+// "the sale of 2.5 tons of 10-10-10 in Lauderdale County, AL (INV-8)"; quantity as stored.
+QString SaleName(const QString& quantity, const QString& grade, const QString& county,
+                 const QString& state, const QString& reference);
+// "Delete the sale of ...? Edit > Undo brings it back."
+QString DeleteSaleQuestion(const QString& saleName);
+// "Deleted the sale of ... (Edit > Undo brings it back)"
+QString SaleDeletedNotice(const QString& saleName);
+// "Undone: deletion of 3 sales"
+QString UndoneNotice(const QString& what);
+// "1 sale", "3 sales"
+QString SalesCountText(int count);
 // "3 sales deleted"
 QString SalesDeletedNotice(int count);
 // "2 sales appended from AL0116123456.txt"

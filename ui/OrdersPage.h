@@ -34,7 +34,9 @@ public:
     // Handlers
     void RecordViewClick(int view); // R1Click ... R4Click
     void UFTRSRefreshCardClick();
-    void UFTRSDELClick();
+    void UFTRSDELClick(); // asks first, naming the sale; Edit > Undo brings it back
+    // File > Print: the printed report of the period chosen, or what to choose first.
+    void printChosenPeriod();
     void ClearHistoryClick(); // btnClearHistoryClick, Button5Click
     void cbReportOptionsClick();
     void cbReportOptionsClosePopup(int index);
@@ -64,8 +66,8 @@ private:
     QPushButton* SaveXML;
     QPushButton* btnCSV;
     QPushButton* btnShare;
-    QPlainTextEdit* ReportMemo;  // hidden: the last report's text
-    DuePanel* Due;               // what is due, above everything else
+    QPlainTextEdit* ReportMemo; // hidden: the last report's text
+    DuePanel* Due;              // what is due, above everything else
 
     void connectHandlers();
     // The grid column at a position of the listing's column order; -1 when the grid has none.
@@ -88,6 +90,8 @@ private:
     // False, after saying what to choose, when no report period is selected.
     bool periodToReport();
     void reportWritten(const QString& path);
+    // "the sale of 2.5 tons of 10-10-10 in Lauderdale County, AL (INV-8)"
+    QString currentSaleName() const;
 
     std::vector<bool> m_columnShown;  // by position in the listing's column order
     bool m_selecting = false;         // the grid is being moved to the current record

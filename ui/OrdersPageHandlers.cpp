@@ -233,16 +233,43 @@ void OrdersPage::UFTRSRefreshCardClick() {
     }
 }
 
+QString OrdersPage::currentSaleName() const {
+    const store::Table& sales = data().UFTRS;
+    const store::RowRef row = sales.current();
+    const QString county = data().cCounties.lookup(QStringLiteral("COUNTYKEY"),
+                                                   row.text(u"STATE") + row.text(u"COUNTY"),
+                                                   QStringLiteral("COUNTYNAME"));
+    return SaleName(row.text(u"QUANTITY"), row.text(u"GRADE"), county, row.text(u"STATE"),
+                    row.text(u"REFNUM"));
+}
+
 void OrdersPage::UFTRSDELClick() {
     store::Table& sales = data().UFTRS;
-    if (!sales.active() || sales.isEmpty() || !messages().confirm(QStringLiteral("Delete record?")))
+    if (!sales.active() || sales.isEmpty())
         return;
     try {
-        sales.remove();
-        data().saveDealerChanges();
+        if (!data().cCounties.active())
+            data().cCounties.open();
+        const QString sale = currentSaleName();
+        if (!messages().confirmDeletion(DeleteSaleQuestion(sale)))
+            return;
+        form().undo().deleteSales(data(), sales, {sales.recNo()},
+                                  QStringLiteral("Deletion of ") + sale);
+        emit told(SaleDeletedNotice(sale));
     } catch (const store::Error& e) {
         messages().error(e.message());
     }
+    form().undoChanged();
+}
+
+void OrdersPage::printChosenPeriod() {
+    if (!periodSelected()) {
+        form().tabs()->setCurrentWidget(window()->findChild<QWidget*>(
+            isPad() ? QStringLiteral("TabItem2") : QStringLiteral("TabItem4")));
+        emit told(choosePeriodFirst);
+        return;
+    }
+    Due->PrintReportClick();
 }
 
 void OrdersPage::ClearHistoryClick() {
@@ -257,11 +284,13 @@ void OrdersPage::ClearHistoryClick() {
             const int count = sales.recordCount() - from + 1;
             if (!messages().confirmDeletion(ClearHistoryQuestion(count, *m_selected)))
                 return;
-            while (from > 0 && sales.recordCount() >= from) {
-                sales.setRecNo(from);
-                sales.remove();
-            }
-            data().saveDealerChanges(); // all of them in one write, or none
+            std::vector<int> positions;
+            for (int position = from; position <= sales.recordCount(); ++position)
+                positions.push_back(position);
+            // All of them in one write, or none; Edit > Undo brings them back.
+            form().undo().deleteSales(data(), sales, positions,
+                                      QStringLiteral("Deletion of ") + SalesCountText(count));
+            form().undoChanged();
             clearHistoryList();
             emit told(SalesDeletedNotice(count));
         } else if (periodShown) {

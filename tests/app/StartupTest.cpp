@@ -2,8 +2,11 @@
 
 #include "tests/app/RecordedMessages.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +17,7 @@ private slots:
     void layoutFollowsTheFirstArgument();
     void missingReferenceFileShowsOneMessageAndNoWindow();
     void unsavedTableIsReportedAtTheEnd();
+    void theViewMenuSwitchesTheLayout();
 
 private:
     DataFolders folders(const QString& shared) const {
@@ -44,7 +48,9 @@ void StartupTest::layoutFollowsTheFirstArgument() {
     QVERIFY(program);
     QCOMPARE(program->window->objectName(), window);
     QCOMPARE(program->window->windowTitle(), QStringLiteral("Tonvale Beta 1.7"));
-    QCOMPARE(program->window->size(), size);
+    // The designed size, within the screen's room (less room for a title bar).
+    const QSize room = program->window->screen()->availableGeometry().size() - QSize(0, 32);
+    QCOMPARE(program->window->size(), size.boundedTo(room));
     QVERIFY(finishProgram(*program, messages));
     QVERIFY(messages.shown.isEmpty());
 }
@@ -80,6 +86,35 @@ void StartupTest::unsavedTableIsReportedAtTheEnd() {
     QVERIFY(!finishProgram(*program, messages));
     QCOMPARE(messages.shown.size(), 1);
     QVERIFY(messages.shown.front().contains(QStringLiteral("no/such/folder/Firm.CDS")));
+}
+
+// View > Tablet Layout shows the same data in the tablet layout, and back; a sale typed and
+// not saved is asked about first, and Cancel keeps the window as it is.
+void StartupTest::theViewMenuSwitchesTheLayout() {
+    RecordedMessages messages;
+    std::optional<Program> program = startProgram(
+        {QStringLiteral("tonvale")}, folders(QStringLiteral(TONVALE_TEST_SHARE_DIR)), messages);
+    QVERIFY(program);
+    FollowLayoutChoice(*program, messages);
+    program->window->show();
+    const auto choose = [&](const char* action) {
+        program->window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        QCoreApplication::processEvents();
+    };
+    program->window->findChild<QLineEdit*>(QStringLiteral("Quantity"))
+        ->setText(QStringLiteral("2"));
+    messages.saveChoice = MessageBoxes::SaveChoice::Cancel;
+    choose("actionTablet");
+    QCOMPARE(program->window->arrangement(), TMainForm::Arrangement::Phone);
+    QCOMPARE(messages.asked.size(), 1);
+    messages.saveChoice = MessageBoxes::SaveChoice::Discard;
+    choose("actionTablet");
+    QCOMPARE(program->window->arrangement(), TMainForm::Arrangement::Pad);
+    QVERIFY(program->window->isVisible());
+    QVERIFY(program->window->findChild<QAction*>(QStringLiteral("actionTablet"))->isChecked());
+    choose("actionPhone");
+    QCOMPARE(program->window->arrangement(), TMainForm::Arrangement::Phone);
+    QVERIFY(finishProgram(*program, messages));
 }
 
 QTEST_MAIN(StartupTest)

@@ -15,6 +15,7 @@
 #include "ui/ShareReport.h"
 #include "ui/StartPage.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -61,6 +62,8 @@ private slots:
     void clearHistoryDeletesFromTheCurrentSaleOfThePeriod();
     void clearHistoryAsksNamingWhatGoes_data();
     void clearHistoryAsksNamingWhatGoes();
+    void undoBringsBackTheLastDeletion_data() { addLayoutRows(); }
+    void undoBringsBackTheLastDeletion();
     void reportButtonsWithoutAPeriodWriteNothing_data();
     void reportButtonsWithoutAPeriodWriteNothing();
     void aWrittenReportIsToldWithItsFolder_data();
@@ -616,7 +619,12 @@ void OrdersPageTest::deleteAsksFirst() {
     child<QPushButton>(orders, "UFTRSEOF")->click();
     const QString last = f.data->UFTRS.text(u"SHIPPERID") + f.data->UFTRS.text(u"PERIOD");
     child<QPushButton>(orders, "UFTRSDEL")->click();
-    QCOMPARE(f.messages.shown, QStringList{QStringLiteral("Delete record?")});
+    // The question names the sale (the safe answer, No, is the default of the dialog).
+    QCOMPARE(f.messages.asked.size(), 1);
+    QVERIFY2(f.messages.asked.first().startsWith(QStringLiteral("Delete the sale of ")) &&
+                 f.messages.asked.first().endsWith(QStringLiteral("? Edit > Undo brings it back.")),
+             qPrintable(f.messages.asked.first()));
+    QVERIFY(f.messages.shown.isEmpty());
     QCOMPARE(f.data->UFTRS.recordCount(), remaining);
     QCOMPARE(child<QTableView>(orders, "UFTRSGrid")->model()->rowCount(), remaining);
     bool lastKept = false;
@@ -755,6 +763,50 @@ void OrdersPageTest::shareOpensAMailOrTellsTheFolder() {
     QCOMPARE(f.messages.shown, expected);
 }
 
+// Edit > Undo (Ctrl+Z) brings back the sale Del deleted, and then the sales Clear History
+// deleted, each in one write; with nothing to undo it is disabled.
+void OrdersPageTest::undoBringsBackTheLastDeletion() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    openWithSales(f, pad);
+    OrdersPage* orders = ordersOf(f);
+    auto* undo = f.window->findChild<QAction*>(QStringLiteral("actionUndo"));
+    QVERIFY(undo && !undo->isEnabled());
+    QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    const auto everySale = [&f] {
+        store::Table all;
+        all.cloneCursor(f.data->UFTRS);
+        all.setFiltered(false);
+        QStringList rows;
+        for (int i = 0; i < all.recordCount(); ++i)
+            rows << SalesRecordOf(all.rowAt(i)).REFNUM + SalesRecordOf(all.rowAt(i)).QUANTITY +
+                        SalesRecordOf(all.rowAt(i)).PERIOD + SalesRecordOf(all.rowAt(i)).StoreID;
+        rows.sort();
+        return rows;
+    };
+    const QStringList before = everySale();
+    child<QPushButton>(orders, "UFTRSDEL")->click();
+    QCOMPARE(storedSales(f), 4);
+    QVERIFY(undo->isEnabled());
+    QVERIFY2(undo->text().startsWith(QStringLiteral("&Undo Deletion of the sale of ")),
+             qPrintable(undo->text()));
+    undo->trigger();
+    QCOMPARE(storedSales(f), 5);
+    QCOMPARE(everySale(), before);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY2(f.window->notice().startsWith(QStringLiteral("Undone: deletion of the sale")),
+             qPrintable(f.window->notice()));
+
+    choosePeriod(f, kAlJuly);
+    clearHistoryButton(orders)->click();
+    QCOMPARE(storedSales(f), 2);
+    QCOMPARE(undo->text(), QStringLiteral("&Undo Deletion of 3 sales"));
+    undo->trigger();
+    QCOMPARE(storedSales(f), 5);
+    QCOMPARE(everySale(), before);
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
 void OrdersPageTest::clearHistoryAsksNamingWhatGoes_data() {
     QTest::addColumn<bool>("pad");
     QTest::addColumn<bool>("answer");
@@ -762,9 +814,9 @@ void OrdersPageTest::clearHistoryAsksNamingWhatGoes_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("remaining");
     const QString all = QStringLiteral(
-        "Delete the 3 sales of AL, Jul 1, 2015 - Jul 31, 2015? This cannot be undone.");
+        "Delete the 3 sales of AL, Jul 1, 2015 - Jul 31, 2015? Edit > Undo brings them back.");
     const QString one = QStringLiteral(
-        "Delete the 1 sale of AL, Jul 1, 2015 - Jul 31, 2015? This cannot be undone.");
+        "Delete the 1 sale of AL, Jul 1, 2015 - Jul 31, 2015? Edit > Undo brings them back.");
     QTest::newRow("phone, yes") << false << true << false << all << 2;
     QTest::newRow("phone, no") << false << false << false << all << 5;
     QTest::newRow("tablet, yes") << true << true << false << all << 2;

@@ -11,22 +11,36 @@
 #include "ui/Switch.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
 #include <thread>
 
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void theMenusOfferTheCommandsWithStandardKeys_data() { addLayoutRows(); }
+    void theMenusOfferTheCommandsWithStandardKeys();
+    void helpShowsTheDealersPartAndAboutTheSources();
+    void theWindowReopensAsItClosed_data() { addLayoutRows(); }
+    void theWindowReopensAsItClosed();
+    void theWindowFitsTheScreen_data() { addLayoutRows(); }
+    void theWindowFitsTheScreen();
     void longWorkLeavesTheWindowPaintingAndRethrows();
     void withoutStoreTheStartPageHasDefaults_data() { addLayoutRows(); }
     void withoutStoreTheStartPageHasDefaults();
@@ -129,6 +143,9 @@ void WindowTest::everyPageFitsTheWindow() {
     QFETCH(QSize, size);
     WindowFixture f;
     f.openWindow(pad);
+    // The designed size, within the screen's room (less the window's frame).
+    size = size.boundedTo(f.window->screen()->availableGeometry().size() -
+                          (f.window->frameGeometry().size() - f.window->size()));
     QCOMPARE(f.window->size(), size);
     QTabWidget* tabs = f.window->tabs();
     for (int i = 0; i < tabs->count(); ++i) {
@@ -346,6 +363,110 @@ void WindowTest::longWorkLeavesTheWindowPaintingAndRethrows() {
     QVERIFY_THROWS_EXCEPTION(store::Error, f.window->runInBackground(QStringLiteral("Failing"), [] {
         throw store::Error(QStringLiteral("disk full"));
     }));
+}
+
+// At any scale (CTest runs this at QT_SCALE_FACTOR 1, 1.5 and 2), the window and its page
+// tabs lie on the screen, and every page can be shown at that size.
+void WindowTest::theWindowFitsTheScreen() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    const QRect screen = f.window->screen()->availableGeometry();
+    QVERIFY2(screen.contains(f.window->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 window on a %3x%4 screen")
+                            .arg(f.window->frameGeometry().width())
+                            .arg(f.window->frameGeometry().height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+    QTabWidget* tabs = f.window->tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        QVERIFY(screen.contains(f.window->frameGeometry()));
+        const QRect tabBar(tabs->tabBar()->mapTo(f.window.get(), QPoint()), tabs->tabBar()->size());
+        QVERIFY2(f.window->rect().contains(tabBar), qPrintable(tabs->tabText(i)));
+    }
+}
+
+void WindowTest::theMenusOfferTheCommandsWithStandardKeys() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    const struct {
+        const char* menu;
+        QStringList items;
+    } menus[] = {
+        {"&File", {"&Import Report File...", "Import &Sales...", "&Print Report...", "", "&Quit"}},
+        {"&Edit", {"&Undo", "&Delete Sale"}},
+        {"&View", {"&Phone Layout", "&Tablet Layout"}},
+        {"&Help", {"&Contents", "&About Tonvale"}},
+    };
+    const QList<QAction*> bar = f.window->menuBar()->actions();
+    QCOMPARE(bar.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(bar[i]->text(), QString::fromLatin1(menus[i].menu));
+        QStringList items;
+        for (const QAction* a : bar[i]->menu()->actions())
+            items << a->text();
+        QCOMPARE(items, menus[i].items);
+    }
+    const struct {
+        const char* action;
+        QKeySequence keys;
+    } keys[] = {{"actionImport", QKeySequence::Open},   {"actionPrint", QKeySequence::Print},
+                {"actionQuit", QKeySequence::Quit},     {"actionUndo", QKeySequence::Undo},
+                {"actionDelete", QKeySequence::Delete}, {"actionHelp", QKeySequence::HelpContents}};
+    for (const auto& k : keys)
+        QCOMPARE(f.window->findChild<QAction*>(QString::fromLatin1(k.action))->shortcut(),
+                 QKeySequence(k.keys));
+    QCOMPARE(f.window
+                 ->findChild<QAction*>(pad ? QStringLiteral("actionTablet")
+                                           : QStringLiteral("actionPhone"))
+                 ->isChecked(),
+             true);
+    // Delete works on the Orders page only; Print without a period says what to choose.
+    auto* remove = f.window->findChild<QAction*>(QStringLiteral("actionDelete"));
+    f.window->showStartTab();
+    QVERIFY(!remove->isEnabled());
+    f.window->findChild<QAction*>(QStringLiteral("actionPrint"))->trigger();
+    QCOMPARE(f.window->notice(), choosePeriodFirst);
+    QVERIFY(remove->isEnabled());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void WindowTest::helpShowsTheDealersPartAndAboutTheSources() {
+    WindowFixture f;
+    f.openWindow(false);
+    f.window->findChild<QAction*>(QStringLiteral("actionHelp"))->trigger();
+    auto* help = f.window->findChild<QDialog*>(QStringLiteral("HelpContents"));
+    QVERIFY(help && help->isVisible());
+    const QString text = child<QTextBrowser>(help, "HelpText")->toPlainText();
+    for (const char* part : {"Where the data lives", "Command line", "Filing"})
+        QVERIFY2(text.contains(QString::fromLatin1(part)), part);
+    for (const char* developers : {"scripts/sanitize.sh", "Tests and benchmarks"})
+        QVERIFY2(!text.contains(QString::fromLatin1(developers)), developers);
+    f.window->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
+    auto* about = f.window->findChild<QDialog*>(QStringLiteral("AboutDialog"));
+    QVERIFY(about && about->isVisible());
+    const QString sources = child<QTextBrowser>(about, "HelpText")->toPlainText();
+    for (const char* source :
+         {"Tonvale Beta 1.7", "Sources of the reference data", "US Census Bureau", "GeoNames"})
+        QVERIFY2(sources.contains(QString::fromLatin1(source)), source);
+}
+
+// The size, place and page the window had when it closed come back at the next start.
+void WindowTest::theWindowReopensAsItClosed() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    f.window->resize(pad ? 760 : 330, pad ? 520 : 540);
+    f.window->tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QSize size = f.window->size();
+    QVERIFY(f.window->close());
+    f.restart(pad);
+    QCOMPARE(f.window->size(), size);
+    QCOMPARE(f.window->tabs()->currentIndex(), 1);
 }
 
 QTEST_MAIN(WindowTest)
