@@ -31,22 +31,19 @@ std::vector<store::CopiedTable> MigrateToDatabase(const QString& usrPath, const 
 std::vector<store::CopiedTable> MigrateToFolder(const QString& uri, const QString& folder) {
     if (!QDir().mkpath(folder))
         throw store::Error(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
-    std::vector<store::TableCopy> copies;
-    for (const QString& file : dealerFiles()) {
-        const QString path = store::files::resolve(inFolder(folder, file));
-        copies.push_back({store::openDatabaseBackend(uri, path), store::openFileBackend(path)});
-    }
-    return store::copyTables(std::move(copies));
+    std::vector<std::unique_ptr<store::TableBackend>> sources;
+    for (const QString& file : dealerFiles())
+        sources.push_back(
+            store::openDatabaseBackend(uri, store::files::resolve(inFolder(folder, file))));
+    return store::copyTables(std::move(sources), {});
 }
 
 std::vector<store::CopiedTable> CopyDealerTables(const QString& usrPath, const QString& fromUri,
                                                  const QString& toUri) {
-    std::vector<store::TableCopy> copies;
-    for (const QString& file : dealerFiles()) {
-        const QString path = store::files::resolve(inFolder(usrPath, file));
-        copies.push_back({backendAt(fromUri, path), backendAt(toUri, path)});
-    }
-    return store::copyTables(std::move(copies));
+    std::vector<std::unique_ptr<store::TableBackend>> sources;
+    for (const QString& file : dealerFiles())
+        sources.push_back(backendAt(fromUri, store::files::resolve(inFolder(usrPath, file))));
+    return store::copyTables(std::move(sources), toUri);
 }
 
 bool HoldsDealerTables(const QString& usrPath, const QString& uri) {

@@ -2,54 +2,42 @@
 
 #include "store/Error.h"
 
-namespace store {
-namespace {
+#include <limits>
 
-// Deletes the copies made so far; the error that stopped the copy is what the user hears of.
-void removeCopies(std::vector<TableCopy>& copies, const std::vector<size_t>& made) {
-    for (size_t i : made) {
-        try {
-            copies[i].to->remove();
-        } catch (const Error&) {
-            // The failure that stopped the copy is what the user must hear of.
-        }
-    }
+namespace store {
+
+std::vector<CopiedTable> copyTables(std::vector<std::unique_ptr<TableBackend>> sources,
+                                    const QString& toUri) {
+    return toUri.isEmpty() ? copyIntoFiles(std::move(sources))
+                           : copyIntoDatabase(std::move(sources), toUri);
 }
 
-} // namespace
+quint64 copyGeneration(quint64 source) {
+    const quint64 kept = source & quint64(std::numeric_limits<qint64>::max());
+    return kept == 0 ? 1 : kept;
+}
 
-std::vector<CopiedTable> copyTables(std::vector<TableCopy> copies) {
-    for (const TableCopy& copy : copies) {
-        if (!copy.to->isBlank())
-            throw Error(QStringLiteral("\"%1\" already holds a table: tables are copied only "
-                                       "where there are none. Nothing was copied.")
-                            .arg(copy.to->where()));
-    }
-    std::vector<CopiedTable> copied;
-    std::vector<size_t> made; // targets written, which were empty before
-    try {
-        for (size_t i = 0; i < copies.size(); ++i) {
-            TableCopy& copy = copies[i];
-            if (copy.from->isBlank())
-                continue;
-            const tablefile::Loaded source = copy.from->load();
-            copy.to->writeWhole(source.fields, source.rows, quint64(0));
-            made.push_back(i);
-            const size_t written = copy.to->load().rows.size();
-            if (written != source.rows.size())
-                throw Error(QStringLiteral("\"%1\" holds %2 rows after the copy of %3 rows of "
-                                           "\"%4\".")
-                                .arg(copy.to->where())
-                                .arg(written)
-                                .arg(source.rows.size())
-                                .arg(copy.from->where()));
-            copied.push_back({copy.to->where(), int(written)});
-        }
-    } catch (const Error& e) {
-        removeCopies(copies, made);
-        throw Error(e.message() + QStringLiteral(" Nothing was copied."));
-    }
-    return copied;
+bool copiesInto(quint64 target, TableBackend& source, const QString& where) {
+    if (target == 0)
+        return true;
+    if (source.isBlank() || target != copyGeneration(source.generation()))
+        refuseTargetThatHoldsATable(where);
+    return false;
+}
+
+void refuseTargetThatHoldsATable(const QString& where) {
+    throw Error(QStringLiteral("\"%1\" already holds a table: tables are copied only where there "
+                               "are none.")
+                    .arg(where));
+}
+
+void checkCopiedRows(const QString& where, qint64 rows, size_t sourceRows, const QString& source) {
+    if (rows != qint64(sourceRows))
+        throw Error(QStringLiteral("\"%1\" holds %2 rows after the copy of %3 rows of \"%4\".")
+                        .arg(where)
+                        .arg(rows)
+                        .arg(sourceRows)
+                        .arg(source));
 }
 
 } // namespace store

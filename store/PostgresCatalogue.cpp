@@ -32,6 +32,11 @@ void makeCatalogue(pg::Connection& c) {
     if (catalogueExists(c))
         return;
     pg::Transaction tx(c);
+    makeCatalogueWithin(c);
+    tx.commit();
+}
+
+void makeCatalogueWithin(pg::Connection& c) {
     c.exec("SELECT pg_advisory_xact_lock($1)", {QByteArray::number(catalogueLock)});
     c.exec("CREATE TABLE IF NOT EXISTS tonvale_tables(name text PRIMARY KEY, "
            "generation bigint NOT NULL DEFAULT 0)");
@@ -39,7 +44,6 @@ void makeCatalogue(pg::Connection& c) {
            "tonvale_tables(name) ON DELETE CASCADE, position integer NOT NULL, "
            "name text NOT NULL, type text NOT NULL, size integer NOT NULL, "
            "PRIMARY KEY(table_name, position))");
-    tx.commit();
 }
 
 quint64 readGeneration(pg::Connection& c, const QByteArray& table, bool lock) {
@@ -175,8 +179,9 @@ void writeAll(pg::Connection& c, const QByteArray& table, const QString& tableNa
     result.full = true;
 }
 
-void finishWrite(pg::Connection& c, const QByteArray& table, tablefile::WriteResult& result) {
-    result.generation = newGeneration();
+void finishWrite(pg::Connection& c, const QByteArray& table, tablefile::WriteResult& result,
+                 std::optional<quint64> generation) {
+    result.generation = generation.value_or(newGeneration());
     c.exec("UPDATE tonvale_tables SET generation = $2 WHERE name = $1",
            {table, numberText(result.generation)});
 }

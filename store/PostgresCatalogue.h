@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // How the dealer's tables lie in a PostgreSQL database (see PostgresTable.h), shared by the
@@ -21,6 +22,8 @@ constexpr int rowsPerInsert = 200;
 bool catalogueExists(pg::Connection& c);
 // Made once per database, by whichever program writes first.
 void makeCatalogue(pg::Connection& c);
+// The same within the caller's transaction, which then makes it or not at all.
+void makeCatalogueWithin(pg::Connection& c);
 // The table's generation, 0 when it has none (missing, or never written).
 quint64 readGeneration(pg::Connection& c, const QByteArray& table, bool lock = false);
 std::vector<FieldDef> readFields(pg::Connection& c, const QByteArray& table, const QString& where);
@@ -46,8 +49,9 @@ QByteArray placeholderRows(int rows, int perRow);
 void writeAll(pg::Connection& c, const QByteArray& table, const QString& tableName,
               const std::vector<FieldDef>& fields, const std::vector<std::unique_ptr<Record>>& rows,
               tablefile::WriteResult& result);
-// Gives the table a new generation.
-void finishWrite(pg::Connection& c, const QByteArray& table, tablefile::WriteResult& result);
+// Gives the table a new generation, or the one given (below 2^63: it is a bigint).
+void finishWrite(pg::Connection& c, const QByteArray& table, tablefile::WriteResult& result,
+                 std::optional<quint64> generation = std::nullopt);
 // Locks the table's catalogue row, made when missing, and gives its generation.
 quint64 lockTable(pg::Connection& c, const QByteArray& table);
 

@@ -104,9 +104,11 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
 
 // Writes the whole table in place of the file's rows. With replaces set, the file must be
 // missing, hold no table yet or still have that generation; another generation means
-// another program wrote it since, a ConflictError.
+// another program wrote it since, a ConflictError. The file gets a new generation, or the one
+// given (a copy keeps its source's, see copyTables()).
 WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
                        const std::vector<std::unique_ptr<Record>>& rows,
-                       std::optional<quint64> replaces = std::nullopt);
+                       std::optional<quint64> replaces = std::nullopt,
+                       std::optional<quint64> generation = std::nullopt);
 
 } // namespace store::tablefile

@@ -213,8 +213,9 @@ bool isTableFile(sql::Database& db) {
     return ours;
 }
 
-void finishWrite(sql::Database& db, bool ours, WriteResult& result) {
-    result.generation = newGeneration();
+void finishWrite(sql::Database& db, bool ours, WriteResult& result,
+                 std::optional<quint64> generation) {
+    result.generation = generation.value_or(newGeneration());
     writeGeneration(db, result.generation);
     if (!ours)
         db.exec(

@@ -50,8 +50,10 @@ void readRows(sql::Database& db, Loaded& loaded);
 // True for a table file; false for a file that holds nothing yet, which the write makes one.
 // Another database is refused.
 bool isTableFile(sql::Database& db);
-// Gives the file a new generation, and the marks of a table file when it had none (ours false).
-void finishWrite(sql::Database& db, bool ours, WriteResult& result);
+// Gives the file a new generation (or the one given), and the marks of a table file when it had
+// none (ours false).
+void finishWrite(sql::Database& db, bool ours, WriteResult& result,
+                 std::optional<quint64> generation = std::nullopt);
 
 // Calls visit(row, rowId) with every row of a version-1 file, in row id order.
 template <class Visit> void forEachPackedRow(sql::Database& db, int fieldCount, Visit visit) {

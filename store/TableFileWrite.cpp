@@ -130,7 +130,7 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
 
 WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
                        const std::vector<std::unique_ptr<Record>>& rows,
-                       std::optional<quint64> replaces) {
+                       std::optional<quint64> replaces, std::optional<quint64> generation) {
     sql::Database db(path, sql::Database::Mode::Write);
     WriteResult result;
     sql::Transaction tx(db);
@@ -138,7 +138,7 @@ WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
     if (ours && replaces && readGeneration(db) != *replaces)
         conflict::writtenSinceMadeAnew(path);
     writeAll(db, fields, rows, result);
-    finishWrite(db, ours, result);
+    finishWrite(db, ours, result, generation);
     tx.commit();
     return result;
 }

@@ -136,6 +136,110 @@ TEST_F(CliWorkstations, MigrateCopiesAFolderIntoAnEmptyDatabaseAndBack) {
     EXPECT_EQ(cliIn(back.path(), {QStringLiteral("sales")}, shared.path()).out, sales);
 }
 
+// A migrate killed at each of its writes in turn, into a database and into a folder: the
+// target is left as it was (or, into a folder whose copy was whole, with the renames noted for
+// the next migrate to finish), and run again the migrate copies every table once.
+class CliMigrateKilled : public CliWorkstations {
+protected:
+    // How many writes the migrate makes, and what it prints, run whole once.
+    std::pair<int, QStringList> wholeRun(const QStringList& migrate) const {
+        QTemporaryDir counts;
+        const QString countFile = counts.filePath(QStringLiteral("writes"));
+        QProcess process;
+        startCliIn(process, user.path(), migrate, shared.path(), killedAtWrite(0, countFile));
+        const Run run = finished(process);
+        QFile file(countFile);
+        const bool counted = file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(counted);
+        return {file.readAll().trimmed().toInt(), run.out};
+    }
+    // The migrate killed at its nth write: false when it ended before it.
+    bool killedAt(const QStringList& migrate, int n) const {
+        QProcess process;
+        startCliIn(process, user.path(), migrate, shared.path(), killedAtWrite(n));
+        process.waitForFinished(60000);
+        return process.exitStatus() == QProcess::CrashExit;
+    }
+};
+
+TEST_F(CliMigrateKilled, IntoADatabaseLeavesItAsItWasAndCanBeRunAgain) {
+    const testsupport::DatabaseSetting files({});
+    ASSERT_EQ(cli(kSetup).status, 0);
+    for (const char* tons : {"1.5", "2.5"})
+        ASSERT_EQ(cli(saleArguments(QString::fromLatin1(tons))).status, 0);
+    const QStringList sales = cli({QStringLiteral("sales")}).out;
+    const auto migrate = [](const testsupport::TestSchema& to) {
+        return QStringList{QStringLiteral("migrate"), QStringLiteral("--to"), to.uri()};
+    };
+    const testsupport::TestSchema counted;
+    const auto [writes, printed] = wholeRun(migrate(counted));
+    ASSERT_GT(writes, 10);
+    int kills = 0;
+    for (int n = 1; n <= writes; ++n) {
+        const testsupport::TestSchema target;
+        kills += killedAt(migrate(target), n) ? 1 : 0;
+        // Nothing, or, killed after it committed, the whole copy with its catalogue.
+        const QString tables = target.value(
+            QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()"));
+        EXPECT_TRUE(tables == u"0" || tables == u"5")
+            << "killed at write " << n << " of " << writes << ": " << tables.toStdString();
+        const Run again = cli(migrate(target));
+        ASSERT_EQ(again.status, 0) << "after write " << n << ": " << again.err.toStdString();
+        EXPECT_EQ(again.out, printed) << "after write " << n;
+        if (n == writes) {
+            const testsupport::DatabaseSetting there(target.uri());
+            EXPECT_EQ(cliIn(second.path(), {QStringLiteral("sales")}, shared.path()).out, sales);
+        }
+    }
+    EXPECT_GT(kills, writes / 2) << "the migrate ended before most of the kills";
+}
+
+TEST_F(CliMigrateKilled, IntoAFolderLeavesItAsItWasOrForTheNextToFinishAndCanBeRunAgain) {
+    ASSERT_EQ(cli(kSetup).status, 0); // into the database
+    for (const char* tons : {"1.5", "2.5"})
+        ASSERT_EQ(cli(saleArguments(QString::fromLatin1(tons))).status, 0);
+    const QStringList sales = cli({QStringLiteral("sales")}).out;
+    // The migrate into the user folder under parent.
+    const auto migrate = [](const QTemporaryDir& parent) {
+        return QStringList{QStringLiteral("migrate"), QStringLiteral("--to"),
+                           parent.filePath(QStringLiteral("Marrowby/TonvaleMobile"))};
+    };
+    const QStringList tables{QStringLiteral("UFTRS.CDS"), QStringLiteral("GRADES.CDS"),
+                             QStringLiteral("Firm.CDS")};
+    QTemporaryDir counted;
+    const auto [writes, printed] = wholeRun(migrate(counted));
+    ASSERT_GT(writes, 10);
+    const auto inFolder = [](QStringList lines, const QString& folder) {
+        return lines.replaceInStrings(folder, QStringLiteral("FOLDER"));
+    };
+    int kills = 0;
+    for (int n = 1; n <= writes; ++n) {
+        QTemporaryDir target;
+        kills += killedAt(migrate(target), n) ? 1 : 0;
+        const QDir folder(target.filePath(QStringLiteral("Marrowby/TonvaleMobile")));
+        // No table, or the whole copy staged and noted for the next migrate to put in place,
+        // or, killed once that was done, the whole copy.
+        const QStringList left = folder.entryList(tables, QDir::Files);
+        const bool noted = QFile::exists(folder.filePath(QStringLiteral(".tonvale-copy")));
+        EXPECT_TRUE(left.isEmpty() || noted || left.size() == 3)
+            << "killed at write " << n << " of " << writes << ": " << left.join(' ').toStdString();
+        const Run again = cli(migrate(target));
+        ASSERT_EQ(again.status, 0) << "after write " << n << ": " << again.err.toStdString();
+        EXPECT_EQ(inFolder(again.out, target.path()), inFolder(printed, counted.path()))
+            << "after write " << n;
+        EXPECT_EQ(folder.entryList({QStringLiteral("*.copying*"), QStringLiteral(".tonvale-copy")},
+                                   QDir::Files | QDir::Hidden),
+                  QStringList())
+            << "after write " << n;
+        if (n == writes) {
+            const testsupport::DatabaseSetting files({});
+            EXPECT_EQ(cliIn(target.path(), {QStringLiteral("sales")}, shared.path()).out, sales);
+        }
+    }
+    EXPECT_GT(kills, writes / 2) << "the migrate ended before most of the kills";
+}
+
 TEST_F(CliWorkstations, MigrateRefusesATargetThatHoldsTablesAndChangesNothing) {
     ASSERT_EQ(cli(kSetup).status, 0); // into the database
     ASSERT_EQ(cli(saleArguments(QStringLiteral("1.5"))).status, 0);
@@ -148,7 +252,7 @@ TEST_F(CliWorkstations, MigrateRefusesATargetThatHoldsTablesAndChangesNothing) {
         EXPECT_EQ(refused.status, 1);
         EXPECT_TRUE(refused.err.contains(QStringLiteral("already holds a table")))
             << refused.err.toStdString();
-        EXPECT_TRUE(refused.err.contains(QStringLiteral("Nothing was copied")));
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("Nothing was saved")));
     }
     EXPECT_EQ(salesIn(user.path()), 1) << "the database's sales are as they were";
 

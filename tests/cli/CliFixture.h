@@ -50,6 +50,21 @@ protected:
                            QStringLiteral(":verify_asan_link_order=0"));
         return env;
     }
+    // The environment of a program killed just before its nth write to a file or the database,
+    // or that counts its writes into countFile as it exits (tests/support/KillPreload.cpp).
+    static QProcessEnvironment killedAtWrite(int n, const QString& countFile = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TONVALE_TEST_KILL_LIBRARY));
+        if (n > 0)
+            env.insert(QStringLiteral("TONVALE_KILL_AT_WRITE"), QString::number(n));
+        if (!countFile.isEmpty())
+            env.insert(QStringLiteral("TONVALE_COUNT_WRITES_TO"), countFile);
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":verify_asan_link_order=0"));
+        return env;
+    }
     DataFolders folders() const { return DataFolders::under(shared.path(), user.path()); }
 
     // Starts tonvale-cli on the user folder under userParent without waiting for it.

@@ -238,8 +238,8 @@ TEST_P(CliFirmsAtOnce, ALicenceAddedAtOnceByManyIsTheStoresOneLicenceInTheState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CliFirmsAtOnce, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Database" : "Files";
+                         [](const ::testing::TestParamInfo<bool>& backend) {
+                             return backend.param ? "Database" : "Files";
                          });
 
 using CliWithoutStore = CliFixture;
