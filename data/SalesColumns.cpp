@@ -40,6 +40,7 @@ const std::vector<SalesColumn>& salesColumns() {
         for (const char* name :
              {"MO", "ZN", "MN", "FE", "CU", "B", "CL", "S", "MG", "CA", "REFNUM", "ZIP"})
             c.push_back({QString::fromLatin1(name), QString::fromLatin1(name)});
+        c.push_back({QStringLiteral("SALEDATE"), QStringLiteral("Date")});
         return c;
     }();
     return columns;

@@ -69,6 +69,9 @@ const std::array<SalesFieldLayout, salesFieldCount>& SalesLayout() {
         {F::MN, "MN", 4, D, 2, 164, 33, "", "", "Mn"},
         {F::ZN, "ZN", 4, D, 2, 168, 34, "", "", "Zn"},
         {F::MO, "MO", 4, D, 3, 172, 35, "", "", "Mo"},
+        // The date of the sale, "20150710"; empty for a sale read from a report file, which
+        // carries none.
+        {F::SALEDATE, "SALEDATE", 8, T},
     }};
     return layout;
 }

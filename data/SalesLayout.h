@@ -5,7 +5,8 @@
 #include <array>
 
 // The layout of a sales record, written down once: every stored field of the sales table in
-// the table's order, with its width, implied decimals, columns in the fixed-width record,
+// the table's order (the fields of the UFTRS record, the store that sold and the date of the
+// sale), with its width, implied decimals, columns in the fixed-width record,
 // value number and heading in the long comma-separated layout and what an empty value there
 // stands for, AgXML detail element and the codes a report file may give it. The table definition,
 // the record formats, the sale entry and the checks of imported sales all take their facts from
@@ -48,8 +49,14 @@ enum class SalesField {
     MN,
     ZN,
     MO,
+    SALEDATE,
 };
-inline constexpr int salesFieldCount = 36;
+inline constexpr int salesFieldCount = 37;
+
+// The fields of the UFTRS record and its store end before this one. A sales table is made with
+// those alone and gains each field from this one on with the first sale that fills it
+// (AddLaterSalesFields, data/SalesRecord.h); until then the field reads empty.
+inline constexpr SalesField firstLaterSalesField = SalesField::SALEDATE;
 
 struct SalesFieldLayout {
     enum Kind {

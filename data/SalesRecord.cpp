@@ -1,8 +1,12 @@
 #include "data/SalesRecord.h"
 
+#include "data/TableDefs.h"
+#include "store/Error.h"
 #include "store/FieldValue.h"
 #include "store/Record.h"
 #include "store/Table.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,9 +25,26 @@ constexpr std::array<Member, salesFieldCount> members{
     &SalesRecord::MG,        &SalesRecord::S,         &SalesRecord::CL,
     &SalesRecord::B,         &SalesRecord::CU,        &SalesRecord::FE,
     &SalesRecord::MN,        &SalesRecord::ZN,        &SalesRecord::MO,
+    &SalesRecord::SALEDATE,
 };
 
+bool isLaterField(int i) {
+    return i >= int(firstLaterSalesField);
+}
+
+// Throws store::Error when the record holds a value for a field the table lacks.
+void requireRoomFor(const store::Table& sales, const SalesFieldIndexes& indexes,
+                    const SalesRecord& record) {
+    for (int i = int(firstLaterSalesField); i < salesFieldCount; ++i) {
+        if (indexes[SalesField(i)] < 0 && !(record.*members[size_t(i)]).isEmpty())
+            throw store::Error(
+                QStringLiteral("%1: the table has no field %2 for the sale's %3")
+                    .arg(sales.name(), SalesFieldName(SalesField(i)), record.*members[size_t(i)]));
+    }
+}
+
 void appendRow(store::Table& sales, const SalesFieldIndexes& indexes, const SalesRecord& record) {
+    requireRoomFor(sales, indexes, record);
     sales.append();
     // A new row starts with every field empty: only the fields with text are written.
     for (int i = 0; i < salesFieldCount; ++i) {
@@ -57,6 +78,24 @@ store::Table& opened(store::Table& sales) {
     return sales;
 }
 
+// Gives the table those of the later fields it lacks, where it can take them now.
+void addLaterFields(store::Table& sales, const std::vector<SalesField>& fields) {
+    std::vector<store::FieldDef> missing;
+    for (SalesField field : fields) {
+        if (field >= firstLaterSalesField && sales.fieldIndex(SalesFieldName(field)) < 0)
+            missing.push_back(tables::salesFieldDef(field));
+    }
+    if (!missing.empty() && sales.canAddStoredFields())
+        sales.addStoredFields(missing);
+}
+
+store::Table& openedForSales(store::Table& sales, bool dated) {
+    opened(sales);
+    if (dated)
+        addLaterFields(sales, {SalesField::SALEDATE});
+    return sales;
+}
+
 } // namespace
 
 QString SalesFieldName(SalesField field) {
@@ -72,17 +111,28 @@ const QString& SalesRecord::operator[](SalesField field) const {
 }
 
 SalesFieldIndexes::SalesFieldIndexes(const store::Table& sales) {
-    for (int i = 0; i < salesFieldCount; ++i)
-        m_index[size_t(i)] = sales.requireField(SalesFieldName(SalesField(i)));
+    for (int i = 0; i < salesFieldCount; ++i) {
+        const QString name = SalesFieldName(SalesField(i));
+        m_index[size_t(i)] = isLaterField(i) ? sales.fieldIndex(name) : sales.requireField(name);
+    }
+}
+
+void AddLaterSalesFields(store::Table& sales, const SalesRecord& record) {
+    std::vector<SalesField> filled;
+    for (int i = int(firstLaterSalesField); i < salesFieldCount; ++i) {
+        if (!(record.*members[size_t(i)]).isEmpty())
+            filled.push_back(SalesField(i));
+    }
+    addLaterFields(sales, filled);
 }
 
 void AppendSalesRecord(store::Table& sales, const SalesRecord& record) {
-    if (!sales.active())
-        sales.open();
+    AddLaterSalesFields(opened(sales), record);
     appendRow(sales, SalesFieldIndexes(sales), record);
 }
 
-SalesImport::SalesImport(store::Table& sales) : m_sales(opened(sales)), m_indexes(sales) {
+SalesImport::SalesImport(store::Table& sales, bool dated)
+    : m_sales(openedForSales(sales, dated)), m_indexes(sales) {
     if (sales.canAppendToStorage()) {
         m_straight.emplace(sales);
     } else {
@@ -98,13 +148,17 @@ void SalesImport::append(const SalesRecord& record) {
         appendRow(m_sales, m_indexes, record);
     } else {
         // The texts as the table's fields keep them, converted and checked as a field's
-        // setText() does, one after another in one buffer kept from row to row.
+        // setText() does, one after another in one buffer kept from row to row. A field the
+        // table lacks (a later one no sale filled yet) is left out.
+        requireRoomFor(m_sales, m_indexes, record);
         const size_t count = m_sales.fields().size();
         m_ends.assign(count, 0);
         m_starts.assign(count, 0);
         m_bytes.clear();
         for (int i = 0; i < salesFieldCount; ++i) {
             const QString& value = record.*members[size_t(i)];
+            if (m_indexes[SalesField(i)] < 0)
+                continue;
             const auto index = size_t(m_indexes[SalesField(i)]);
             m_starts[index] = m_bytes.size();
             const store::FieldDef& def = m_sales.fieldDef(int(index));
@@ -131,7 +185,9 @@ void SalesImport::save() {
 }
 
 void AppendSalesRecords(store::Table& sales, const std::vector<SalesRecord>& records) {
-    SalesImport import(sales);
+    const bool dated = std::any_of(records.begin(), records.end(),
+                                   [](const SalesRecord& r) { return !r.SALEDATE.isEmpty(); });
+    SalesImport import(sales, dated);
     for (const SalesRecord& record : records)
         import.append(record);
     import.save();
@@ -140,7 +196,9 @@ void AppendSalesRecords(store::Table& sales, const std::vector<SalesRecord>& rec
 SalesRecord SalesRecordOf(const store::RowRef& row) {
     const SalesFieldIndexes indexes(*row.table());
     SalesRecord record;
-    for (int i = 0; i < salesFieldCount; ++i)
-        record.*members[size_t(i)] = row.text(indexes[SalesField(i)]);
+    for (int i = 0; i < salesFieldCount; ++i) {
+        if (const int index = indexes[SalesField(i)]; index >= 0)
+            record.*members[size_t(i)] = row.text(index);
+    }
     return record;
 }

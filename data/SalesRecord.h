@@ -54,6 +54,7 @@ struct SalesRecord {
     QString MN;
     QString ZN;
     QString MO;
+    QString SALEDATE; // "20150710"; empty for a sale read from a report file
 
     QString& operator[](SalesField field);
     const QString& operator[](SalesField field) const;
@@ -61,7 +62,9 @@ struct SalesRecord {
 };
 
 // The positions of the stored fields in a sales table (found by name, so a table file whose
-// fields lie in another order still reads right). Throws store::Error when one is missing.
+// fields lie in another order still reads right). Throws store::Error when one is missing;
+// a field from firstLaterSalesField on that the table lacks has the position -1 and reads
+// empty.
 class SalesFieldIndexes {
 public:
     explicit SalesFieldIndexes(const store::Table& sales);
@@ -71,18 +74,29 @@ private:
     std::array<int, salesFieldCount> m_index{};
 };
 
+// Gives the sales table the fields from firstLaterSalesField on that the record has a value
+// for and the table lacks, in its file at once (store::Table::addStoredFields), where it can
+// take them; otherwise it stays as it is. A column that no
+// sale fills costs nothing: a table of sales read from report files never has the date's.
+void AddLaterSalesFields(store::Table& sales, const SalesRecord& record);
+
 // Appends one row holding every field of the record and posts it. The table is opened first
-// when it is closed. The caller saves the table.
+// when it is closed, and given the later fields the record fills where it can be
+// (AddLaterSalesFields). Throws store::Error when the record holds a value for a field the
+// table still lacks. The caller saves the table.
 void AppendSalesRecord(store::Table& sales, const SalesRecord& record);
 
-// An import of many records, all or nothing. A table that has read none of its rows gets
+// An import of many records, all or nothing; of dated records (the ledger's) into a table given
+// the date's column first where it can be (AddLaterSalesFields). The write begins with the
+// import: a table file is locked against other programs' writes until it ends. A table that
+// has read none of its rows gets
 // them straight in its file, in one write, none kept in memory; otherwise the rows appended
 // join the table's views in one step (when save() is called or it ends), and save() writes the
 // table once. When it ends without a save that returned, nothing appended through it stays.
 // The table is opened first when it is closed.
 class SalesImport {
 public:
-    explicit SalesImport(store::Table& sales);
+    explicit SalesImport(store::Table& sales, bool dated = false);
     ~SalesImport();
     SalesImport(const SalesImport&) = delete;
     SalesImport& operator=(const SalesImport&) = delete;

@@ -25,19 +25,25 @@ FieldDef boolean(const char* name) {
     return {QString::fromLatin1(name), FieldType::Boolean, 0};
 }
 
-// A field of the sales table, as the sales layout defines it.
 FieldDef salesField(SalesField field) {
-    const SalesFieldLayout& f = LayoutOf(field);
-    return {f.fieldName(), FieldType::Text, f.width};
+    return salesFieldDef(field);
 }
 
 } // namespace
 
+FieldDef salesFieldDef(SalesField field) {
+    const SalesFieldLayout& f = LayoutOf(field);
+    return {f.fieldName(), FieldType::Text, f.width};
+}
+
 const std::vector<FieldDef>& salesFields() {
+    // The later fields come with the first sale that fills them (AddLaterSalesFields).
     static const std::vector<FieldDef> fields = [] {
         std::vector<FieldDef> defs;
-        for (const SalesFieldLayout& f : SalesLayout())
-            defs.push_back(salesField(f.field));
+        for (const SalesFieldLayout& f : SalesLayout()) {
+            if (f.field < firstLaterSalesField)
+                defs.push_back(salesField(f.field));
+        }
         return defs;
     }();
     return fields;

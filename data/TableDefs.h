@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SalesLayout.h"
 #include "store/FieldDef.h"
 
 #include <QString>
@@ -34,7 +35,10 @@ inline const QString firmKeyFields = QStringLiteral("StoreID;FirmType;FirmID");
 inline const QString gradesIndexName = QStringLiteral("GradesIndex2");
 inline const QString gradesIndexFields = QStringLiteral("N;P;K;Ca;Mg;S;Cl;B;Cu;Fe;Mn;Mo;Zn");
 
+// The sales table as it is made: the fields before firstLaterSalesField.
 const std::vector<store::FieldDef>& salesFields();
+// The definition of one field of the sales table, as the sales layout gives it.
+store::FieldDef salesFieldDef(SalesField field);
 const std::vector<store::FieldDef>& gradesFields();
 const std::vector<store::FieldDef>& firmFields();
 const std::vector<store::FieldDef>& reportFields();

@@ -257,6 +257,7 @@ SaleOutcome Ledger::composeSale(const SaleInput& input) {
         return outcome;
 
     sale.record.ZIP = place->zip;
+    sale.record.SALEDATE = SaleDateText(input.date);
     sale.place = *place;
     const Lookups::Texts& texts = remembered(
         m_lookups->periods, {{input.storeId, place->state}, {entry.fertYear, entry.period}}, [&] {
@@ -281,7 +282,7 @@ SaleOutcome Ledger::recordSale(const SaleInput& input) {
 }
 
 SaleBatch::SaleBatch(Ledger& ledger)
-    : m_ledger(ledger), m_import(std::make_unique<SalesImport>(ledger.data().UFTRS)) {}
+    : m_ledger(ledger), m_import(std::make_unique<SalesImport>(ledger.data().UFTRS, true)) {}
 
 SaleBatch::~SaleBatch() = default;
 

@@ -125,6 +125,21 @@ QString SaleDateProblem(const QDate& date, int begMonth) {
     return {};
 }
 
+QString SaleDateText(const QDate& date) {
+    // Written digit by digit: an import of many sales asks this for every one.
+    if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return {};
+    const int number = date.year() * 10000 + date.month() * 100 + date.day();
+    QString text(8, u'0');
+    for (int at = 7, left = number; at >= 0; --at, left /= 10)
+        text[at] = QChar(u'0' + left % 10);
+    return text;
+}
+
+QDate SaleDateOf(const QString& text) {
+    return QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+}
+
 QString PeriodRangeText(const ReportingRules& rules, int period, QStringView fertYear) {
     const std::optional<MonthSpan> span = spanOfPeriod(period);
     if (!span)

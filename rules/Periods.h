@@ -36,6 +36,11 @@ QString DateProblem(const QDate& date);
 // text would name other years; empty for a good one.
 QString SaleDateProblem(const QDate& date, int begMonth);
 
+// A sale's date as the sales table stores it, "20150710", and back; an invalid date for a
+// text that is not one (a sale read from a report file has none).
+QString SaleDateText(const QDate& date);
+QDate SaleDateOf(const QString& text);
+
 // The fertilizer year text of a date.
 QString FertYearOfDate(const QDate& date, int begMonth = 6);
 

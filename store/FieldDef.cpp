@@ -4,6 +4,17 @@
 
 namespace store {
 
+bool fieldsStartWith(const std::vector<FieldDef>& stored, const std::vector<FieldDef>& table) {
+    if (stored.size() < table.size())
+        return false;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (stored[i].name != table[i].name || stored[i].type != table[i].type ||
+            stored[i].size != table[i].size)
+            return false;
+    }
+    return true;
+}
+
 bool isNumeric(FieldType type) {
     return type == FieldType::Int32 || type == FieldType::Int16 || type == FieldType::Float;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace store {
 
@@ -13,6 +14,10 @@ struct FieldDef {
 };
 
 bool isNumeric(FieldType type);
+// True when the stored fields begin with the table's, in order: the table was read before
+// fields were added after its own (Table::addStoredFields). Such a table still reads and writes
+// its fields by name, and what it writes leaves the others as they are.
+bool fieldsStartWith(const std::vector<FieldDef>& stored, const std::vector<FieldDef>& table);
 QString typeName(FieldType type);
 // Throws store::Error for an unknown name.
 FieldType typeFromName(const QString& name);

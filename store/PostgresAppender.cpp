@@ -12,8 +12,8 @@ public:
         tablefile::WriteResult created;
         if (lockTable(c, m_table) == 0)
             writeAll(c, m_table, tableName, fields, {}, created);
-        else if (!sameFields(readFields(c, m_table, where), fields))
-            conflict::fields(where);
+        else
+            requireColumns(c, tableName, where, readFields(c, m_table, where), fields);
         const Names names(c, tableName, fields);
         m_head = "INSERT INTO " + names.table +
                  (m_fieldCount == 0 ? QByteArray(" DEFAULT VALUES")

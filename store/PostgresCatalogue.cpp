@@ -1,5 +1,6 @@
 #include "store/PostgresCatalogue.h"
 
+#include "store/Conflict.h"
 #include "store/Error.h"
 
 #include <QRandomGenerator>
@@ -77,6 +78,26 @@ bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) 
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.name == y.name && x.type == y.type && x.size == y.size;
     });
+}
+
+bool requireColumns(pg::Connection& c, const QString& tableName, const QString& where,
+                    const std::vector<FieldDef>& stored, const std::vector<FieldDef>& fields) {
+    const bool tableHasMore = fields.size() > stored.size() && fieldsStartWith(fields, stored);
+    if (!tableHasMore && !fieldsStartWith(stored, fields))
+        conflict::fields(where);
+    if (!tableHasMore)
+        return false;
+    const QByteArray table = tableName.toUtf8();
+    const QByteArray quoted = c.identifier(tableName);
+    for (size_t i = stored.size(); i < fields.size(); ++i) {
+        c.exec("ALTER TABLE " + quoted + " ADD COLUMN " + c.identifier(fields[i].name) +
+               " text NOT NULL DEFAULT ''");
+        c.exec("INSERT INTO tonvale_fields(table_name, position, name, type, size) "
+               "VALUES($1, $2, $3, $4, $5)",
+               {table, QByteArray::number(qulonglong(i)), fields[i].name.toUtf8(),
+                typeName(fields[i].type).toUtf8(), QByteArray::number(fields[i].size)});
+    }
+    return true;
 }
 
 Names::Names(pg::Connection& c, const QString& name, const std::vector<FieldDef>& fields)

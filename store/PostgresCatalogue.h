@@ -28,6 +28,12 @@ void makeCatalogueWithin(pg::Connection& c);
 quint64 readGeneration(pg::Connection& c, const QByteArray& table, bool lock = false);
 std::vector<FieldDef> readFields(pg::Connection& c, const QByteArray& table, const QString& where);
 bool sameFields(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b);
+// The stored fields must be fields, or begin with them (fieldsStartWith, a table read before
+// fields were added), or be the first of them: a table that has fields added after the stored
+// ones gives the database table those columns, empty in every row, and their catalogue rows
+// (then true). Anything else is a ConflictError. Within the caller's write transaction.
+bool requireColumns(pg::Connection& c, const QString& tableName, const QString& where,
+                    const std::vector<FieldDef>& stored, const std::vector<FieldDef>& fields);
 
 // The SQL of one table of the database: its quoted names.
 struct Names {

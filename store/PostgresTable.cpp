@@ -142,7 +142,7 @@ tablefile::Loaded PostgresTable::readHeader(pg::Connection& c) {
 }
 
 void PostgresTable::requireFields(pg::Connection& c, const std::vector<FieldDef>& fields) {
-    if (!sameFields(readHeader(c).fields, fields))
+    if (!fieldsStartWith(readHeader(c).fields, fields))
         conflict::fields(where());
 }
 
@@ -224,8 +224,9 @@ tablefile::WriteResult PostgresTable::writeChanges(const std::vector<FieldDef>& 
     if (generation == 0) {
         writeAll(c, table, m_table, fields, rows, result);
     } else {
-        if (!sameFields(readFields(c, table, where()), fields))
-            conflict::fields(where());
+        std::vector<FieldDef> stored = readFields(c, table, where());
+        if (requireColumns(c, m_table, where(), stored, fields))
+            stored = fields;
         const Names names(c, m_table, fields);
         const int fieldCount = int(fields.size());
         const bool foreignWrite = generation != changes.baseGeneration;
@@ -235,8 +236,8 @@ tablefile::WriteResult PostgresTable::writeChanges(const std::vector<FieldDef>& 
         checkUniqueKey(c, names, where(), fields, changes);
         if (foreignWrite && changes.takeInOthers) {
             result.reloaded.emplace();
-            result.reloaded->fields = fields;
-            readRows(c, names, *result.reloaded);
+            result.reloaded->fields = stored; // with those added since, if any
+            readRows(c, Names(c, m_table, stored), *result.reloaded);
         }
     }
     finishWrite(c, table, result);
@@ -251,6 +252,28 @@ PostgresTable::beginAppend(const std::vector<FieldDef>& fields) {
     pg::Connection& c = connection();
     makeCatalogue(c);
     return pgtable::beginAppend(c, m_table, where(), fields);
+}
+
+quint64 PostgresTable::addFields(const std::vector<FieldDef>& fields,
+                                 const std::vector<FieldDef>& added) {
+    pg::Connection& c = connection();
+    makeCatalogue(c);
+    const QByteArray table = m_table.toUtf8();
+    pg::Transaction tx(c);
+    const quint64 generation = lockTable(c, table);
+    if (generation == 0)
+        conflict::fields(where());
+    const std::vector<FieldDef> stored = readFields(c, table, where());
+    std::vector<FieldDef> all = fields;
+    all.insert(all.end(), added.begin(), added.end());
+    // Another program may have added them first: then nothing is written.
+    if (!sameFields(stored, all) && !sameFields(stored, fields))
+        conflict::fields(where());
+    tablefile::WriteResult result{generation};
+    if (requireColumns(c, m_table, where(), stored, all))
+        finishWrite(c, table, result);
+    tx.commit();
+    return result.generation;
 }
 
 tablefile::WriteResult PostgresTable::writeWhole(const std::vector<FieldDef>& fields,

@@ -37,6 +37,8 @@ public:
                                         const std::vector<std::unique_ptr<Record>>& rows,
                                         const tablefile::Changes& changes) override;
     std::unique_ptr<tablefile::Appender> beginAppend(const std::vector<FieldDef>& fields) override;
+    quint64 addFields(const std::vector<FieldDef>& fields,
+                      const std::vector<FieldDef>& added) override;
     tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override;

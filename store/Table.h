@@ -106,6 +106,13 @@ public:
     bool canAppendToStorage() const;
     // Reads them now, and tells every view when that changed what it shows.
     void readRows();
+    // Adds fields after the stored ones, in the table's file (or database table) at once, in
+    // one write of their definitions alone: every row holds an empty text in them. A table
+    // whose file another program gave them already takes them in. The table must be open on
+    // its file with every change written, and then reads the file again as refresh() does; or
+    // made anew and empty, and then has them when it is first written.
+    bool canAddStoredFields() const;
+    void addStoredFields(const std::vector<FieldDef>& added);
     // Takes every change not yet written back (see above); every cursor stays on its row
     // where the row is still there.
     void revertChanges();

@@ -40,6 +40,10 @@ public:
     std::unique_ptr<tablefile::Appender> beginAppend(const std::vector<FieldDef>& fields) override {
         return tablefile::beginAppend(m_path, fields);
     }
+    quint64 addFields(const std::vector<FieldDef>& fields,
+                      const std::vector<FieldDef>& added) override {
+        return tablefile::addFields(m_path, fields, added);
+    }
     tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override {

@@ -46,6 +46,9 @@ public:
     // Begins appending rows in one transaction (see tablefile::Appender).
     virtual std::unique_ptr<tablefile::Appender>
     beginAppend(const std::vector<FieldDef>& fields) = 0;
+    // Adds fields after the table's fields, in one write (see tablefile::addFields()).
+    virtual quint64 addFields(const std::vector<FieldDef>& fields,
+                              const std::vector<FieldDef>& added) = 0;
     virtual tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                               const std::vector<std::unique_ptr<Record>>& rows,
                                               std::optional<quint64> replaces) = 0;

@@ -82,7 +82,7 @@ void scanRows(sql::Database& db, const std::vector<FieldDef>& fields,
 template <class Body>
 void readWithFields(const QString& path, const std::vector<FieldDef>& fields, Body readBody) {
     read(path, [&](sql::Database& db, const Loaded& header) {
-        if (!sameFields(header.fields, fields))
+        if (!fieldsStartWith(header.fields, fields))
             conflict::fields(path);
         readBody(db, header);
     });

@@ -102,6 +102,12 @@ struct WriteResult {
 WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,
                          const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes);
 
+// Adds the fields added after the file's fields, in one write: every row holds an empty text
+// in them. The file must hold fields, or fields and added already (another program added them
+// first), which writes nothing; other fields are a ConflictError. Gives the file's generation.
+quint64 addFields(const QString& path, const std::vector<FieldDef>& fields,
+                  const std::vector<FieldDef>& added);
+
 // Writes the whole table in place of the file's rows. With replaces set, the file must be
 // missing, hold no table yet or still have that generation; another generation means
 // another program wrote it since, a ConflictError. The file gets a new generation, or the one

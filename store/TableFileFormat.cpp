@@ -176,11 +176,29 @@ void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
     result.full = true;
 }
 
-void requireColumnsOf(sql::Database& db, const QString& path, const std::vector<FieldDef>& fields) {
-    if (!sameFields(readFields(db), fields))
+bool requireColumnsOf(sql::Database& db, const QString& path, const std::vector<FieldDef>& fields) {
+    const std::vector<FieldDef> stored = readFields(db);
+    const bool tableHasMore = fields.size() > stored.size() && fieldsStartWith(fields, stored);
+    if (!tableHasMore && !fieldsStartWith(stored, fields))
         conflict::fields(path);
     if (pragmaValue(db, "user_version") == packedRowsVersion)
-        convertToColumns(db, fields);
+        convertToColumns(db, stored);
+    if (!tableHasMore)
+        return false;
+    // The fields the table has after the file's: each a column of its own, empty in every row.
+    sql::Statement field(db, "INSERT INTO tonvale_fields VALUES(?, ?, ?, ?)");
+    for (size_t i = stored.size(); i < fields.size(); ++i) {
+        db.exec(("ALTER TABLE records ADD COLUMN " + columns::quotedName(fields[i])).constData());
+        const QByteArray name = fields[i].name.toUtf8();
+        const QByteArray type = typeName(fields[i].type).toUtf8();
+        field.bindInteger(1, qint64(i));
+        field.bindText(2, name);
+        field.bindText(3, type);
+        field.bindInteger(4, fields[i].size);
+        field.step();
+        field.reset();
+    }
+    return true;
 }
 
 void readRows(sql::Database& db, Loaded& loaded) {

@@ -43,8 +43,11 @@ QByteArray selectSql(const std::vector<FieldDef>& fields, const char* where);
 // Makes the file hold fields and rows alone, whatever it held.
 void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
               const std::vector<std::unique_ptr<Record>>& rows, WriteResult& result);
-// The file's fields must be fields; a version-1 file is rewritten as columns first.
-void requireColumnsOf(sql::Database& db, const QString& path, const std::vector<FieldDef>& fields);
+// The file's fields must be fields, or begin with them (fieldsStartWith, a table read before
+// fields were added), or be the first of them (a table that has fields added after the file's
+// gives the file those columns, empty in every row; then true). Anything else is a
+// ConflictError. A version-1 file is rewritten as columns first.
+bool requireColumnsOf(sql::Database& db, const QString& path, const std::vector<FieldDef>& fields);
 // Reads every row, in row id order, into loaded, whose fields are the file's.
 void readRows(sql::Database& db, Loaded& loaded);
 // True for a table file; false for a file that holds nothing yet, which the write makes one.

@@ -117,7 +117,7 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
         checkUniqueKey(db, fields, changes);
         if (foreignWrite && changes.takeInOthers) {
             result.reloaded.emplace();
-            result.reloaded->fields = fields;
+            result.reloaded->fields = readFields(db); // with those added since, if any
             readRows(db, *result.reloaded);
         }
     }
@@ -126,6 +126,26 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
         result.reloaded->generation = result.generation;
     tx.commit();
     return result;
+}
+
+quint64 addFields(const QString& path, const std::vector<FieldDef>& fields,
+                  const std::vector<FieldDef>& added) {
+    sql::Database db(path, sql::Database::Mode::Write);
+    sql::Transaction tx(db);
+    if (!isTableFile(db))
+        conflict::fields(path);
+    std::vector<FieldDef> all = fields;
+    all.insert(all.end(), added.begin(), added.end());
+    // Another program may have added them first: then nothing is written.
+    if (!sameFields(readFields(db), all) && !sameFields(readFields(db), fields))
+        conflict::fields(path);
+    WriteResult result;
+    if (requireColumnsOf(db, path, all))
+        finishWrite(db, true, result);
+    else
+        result.generation = readGeneration(db);
+    tx.commit();
+    return result.generation;
 }
 
 WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,

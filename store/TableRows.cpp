@@ -98,6 +98,7 @@ void Table::readDeferredRows() {
     m_storage.readDeferredRows(*m_data);
     const std::vector<Table*> cursors = m_data->cursors;
     for (Table* cursor : cursors) {
+        cursor->m_fields.rebuild();
         if (!cursor->active())
             continue;
         cursor->resolveIndex();
@@ -259,6 +260,39 @@ bool Table::refresh() {
         return false;
     loadFrom(m_storage.path());
     return true;
+}
+
+bool Table::canAddStoredFields() const {
+    if (!active() || anyCursorEditing())
+        return false;
+    const bool madeAnewAndEmpty = m_data->structureChanged && m_data->rows.empty();
+    return madeAnewAndEmpty || (m_storage.isOwnFile(m_data->baselinePath) && !m_data->hasChanges());
+}
+
+void Table::addStoredFields(const std::vector<FieldDef>& added) {
+    if (!canAddStoredFields())
+        throw Error(QStringLiteral("%1: fields are added only to a table open on its file with "
+                                   "every change written, or made anew and empty")
+                        .arg(m_name));
+    if (m_data->structureChanged) {
+        // Its next write makes it whole, with the fields it has then.
+        m_data->fields.insert(m_data->fields.end(), added.begin(), added.end());
+        for (Table* cursor : m_data->cursors) {
+            cursor->m_fields.rebuild();
+            if (cursor->active())
+                cursor->notifyViewChanged();
+        }
+        return;
+    }
+    const QString path = m_storage.path();
+    try {
+        m_storage.backend(path).addFields(m_data->fields, added);
+    } catch (const ConflictError&) {
+        throw;
+    } catch (const Error& e) {
+        throw Error(WithNothingSaved(e.message()));
+    }
+    adopt(m_data->deferred ? m_storage.readDeferrable(path) : m_storage.readWhole(path));
 }
 
 void Table::holdWrites() {

@@ -88,8 +88,9 @@ TableStorage::Read TableStorage::readWhole(const QString& path) const {
 void TableStorage::readDeferredRows(TableData& data) const {
     TableBackend& from = backend(data.baselinePath);
     tablefile::Loaded loaded = from.load();
-    if (loaded.fields.size() != data.fields.size())
+    if (!fieldsStartWith(loaded.fields, data.fields))
         conflict::fields(from.where());
+    data.fields = std::move(loaded.fields); // with those added since it was opened, if any
     data.takeInFileRows(std::move(loaded.rows));
     data.baselineGeneration = loaded.generation;
 }

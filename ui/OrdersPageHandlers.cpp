@@ -45,7 +45,7 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-constexpr int lastColumn = 44;
+constexpr int lastColumn = 45;
 
 // Whether each view shows the ruler box, in the phone and the tablet arrangement.
 constexpr bool rulerShownOnPhone[] = {false, true, false, false};

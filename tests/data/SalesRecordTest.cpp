@@ -7,20 +7,23 @@
 
 namespace {
 
+// A sales table is made with the fields of the record; the later ones come with the first sale
+// that fills them.
 TEST(SalesRecord, NamesEveryStoredFieldOfTheSalesTableInItsOrder) {
     const auto& fields = tables::salesFields();
-    ASSERT_EQ(int(fields.size()), salesFieldCount);
-    for (int i = 0; i < salesFieldCount; ++i)
+    ASSERT_EQ(int(fields.size()), int(firstLaterSalesField));
+    for (int i = 0; i < int(firstLaterSalesField); ++i)
         EXPECT_EQ(SalesFieldName(SalesField(i)), fields[size_t(i)].name);
+    for (int i = 0; i < salesFieldCount; ++i)
+        EXPECT_EQ(tables::salesFieldDef(SalesField(i)).name, SalesFieldName(SalesField(i)));
 }
 
 // A record whose every field is filled to its width with a letter of its own.
 SalesRecord distinctRecord() {
     SalesRecord record;
-    const auto& fields = tables::salesFields();
     for (int i = 0; i < salesFieldCount; ++i) {
         const QChar letter = i < 26 ? QChar(u'A' + i) : QChar(u'a' + i - 26);
-        record[SalesField(i)] = QString(fields[size_t(i)].size, letter);
+        record[SalesField(i)] = QString(tables::salesFieldDef(SalesField(i)).size, letter);
     }
     return record;
 }

@@ -21,7 +21,7 @@ TEST_F(StartUp, FirstUseCreatesTheUserFolderAndEmptyTables) {
         EXPECT_TRUE(table->active()) << table->name().toStdString();
         EXPECT_TRUE(table->isEmpty()) << table->name().toStdString();
     }
-    EXPECT_EQ(data->UFTRS.fields().size(), 36u);
+    EXPECT_EQ(data->UFTRS.fields().size(), 36u); // the date comes with the first sale
     EXPECT_EQ(data->Firm.fields().size(), 13u);
     EXPECT_FALSE(data->Report.active());
     EXPECT_FALSE(QFileInfo::exists(userFile(QStringLiteral("Firm.CDS"))));

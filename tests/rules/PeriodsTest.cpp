@@ -250,4 +250,18 @@ TEST_F(StateRulesTest, AClosedStatesTableIsOpenedFirst) {
     EXPECT_EQ(data->cStates.text(u"STATENAME"), QStringLiteral("Texas"));
 }
 
+TEST(SaleDateText, IsTheDateAsEightDigitsAndReadsBack) {
+    const std::pair<QDate, const char*> cases[] = {
+        {QDate(2015, 7, 10), "20150710"},
+        {QDate(1900, 1, 1), "19000101"},
+        {QDate(2099, 12, 31), "20991231"},
+        {QDate(), ""},
+    };
+    for (const auto& [date, text] : cases) {
+        EXPECT_EQ(SaleDateText(date), QString::fromLatin1(text));
+        EXPECT_EQ(SaleDateOf(QString::fromLatin1(text)), date);
+    }
+    EXPECT_FALSE(SaleDateOf(QStringLiteral("20151310")).isValid());
+}
+
 } // namespace
