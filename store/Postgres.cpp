@@ -30,8 +30,20 @@ struct Options {
     }
 };
 
+// The server's text as one plain sentence or more: its lines joined, without the tabs and
+// runs of blanks that indent them ("FATAL:  ...\n\tIs the server running ...?").
 QString trimmedMessage(const char* message) {
-    return QString::fromUtf8(message).trimmed();
+    QString plain;
+    for (const QString& line : QString::fromUtf8(message).split(u'\n')) {
+        const QString part = line.simplified();
+        if (part.isEmpty())
+            continue;
+        if (!plain.isEmpty())
+            plain += QStringLiteral(".?!:").contains(plain.back()) ? QStringLiteral(" ")
+                                                                   : QStringLiteral(". ");
+        plain += part;
+    }
+    return plain;
 }
 
 } // namespace

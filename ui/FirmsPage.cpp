@@ -150,8 +150,7 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     example->setMaximumWidth(480);
     auto* exampleButtons = new QVBoxLayout(example);
     CreateExampleData =
-        named(new QPushButton(QStringLiteral("Create Example - This Resets All Data"), example),
-              "CreateExampleData");
+        named(new QPushButton(QStringLiteral("Create Example Data"), example), "CreateExampleData");
     RestoreExampleData =
         named(new QPushButton(QStringLiteral("Restore from Example Data"), example),
               "RestoreExampleData");

@@ -35,6 +35,7 @@ public:
     void FirmZipCodeKeyUp();
     void FirmZipSearchClick();
     void cbFirmUseExit();
+    void showCountyName();
     void SetStoreClick();
 
     // The "Done" button that takes the dealer back after choosing a firm for another page.

@@ -51,6 +51,9 @@ void FirmsPage::connectHandlers() {
     // new view is of the type shown before.
     connect(&data().Firm.controls(), &store::BoundControls::stateChanged, this,
             &FirmsPage::ComboBoxTypeChange);
+    // The county's name is that of the record shown, wherever the county views stand.
+    for (auto signal : {&store::BoundControls::stateChanged, &store::BoundControls::currentChanged})
+        connect(&data().Firm.controls(), signal, this, &FirmsPage::showCountyName);
     connect(BindNavigator1, &Navigator::aboutToDelete, this, [this] {
         const store::RowRef row = data().Firm.current();
         m_deleting = {row.text(u"StoreID"), row.text(u"FirmType").toInt()};
@@ -135,8 +138,25 @@ void FirmsPage::FirmViewClick(int firmType) {
     form().showStateSetup(firmType == LicenseFirm);
 }
 
+void FirmsPage::showCountyName() {
+    const store::Table& firm = data().Firm;
+    if (!firm.active() || firm.isEmpty()) {
+        FirmCountyName->clear();
+        return;
+    }
+    if (!data().cCounties.active())
+        data().cCounties.open();
+    const QString county = firm.text(u"FirmCounty").trimmed().rightJustified(3, QLatin1Char('0'));
+    FirmCountyName->setText(data().cCounties.lookup(QStringLiteral("COUNTYKEY"),
+                                                    firm.text(u"FirmState").trimmed() + county,
+                                                    QStringLiteral("COUNTYNAME")));
+}
+
 void FirmsPage::ComboBoxTypeChange() {
     const int view = data().firms.CurrentFirmType;
+    // The view choice names the view shown, whoever changed it (a store chosen shows its
+    // licences).
+    markView(view);
     const bool all = view == AllFirms;
     const auto show = [](const QList<QWidget*>& row, bool visible) {
         for (QWidget* control : row)

@@ -16,6 +16,7 @@ class OrdersPage;
 class ProductPage;
 class QAction;
 class QDialog;
+class ElidedLabel;
 class QLabel;
 class QPushButton;
 class SalesTableModel;
@@ -132,7 +133,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override; // fits the screen once its frame is known
+    void showEvent(QShowEvent* event) override;      // fits the screen once its frame is known
     void keyReleaseEvent(QKeyEvent* event) override; // FormKeyUp
     // Asks to save, discard or keep unsaved work before the window closes.
     void closeEvent(QCloseEvent* event) override;
@@ -183,6 +184,7 @@ private:
     FileDialogs* m_fileDialogs = nullptr;
     QPushButton* m_openFolder = nullptr;
     QLabel* m_database = nullptr;
+    ElidedLabel* m_notice = nullptr;
     QString m_writtenFolder; // the folder of the file last written
     SaleUndo m_undo;
     QWidget* m_ordersTab = nullptr; // the tabs' pages (the Orders and Backup pages scrolled)

@@ -2,6 +2,7 @@
 #include "data/DatabaseChoice.h"
 #include "data/TuData.h"
 #include "store/Error.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notices.h"
@@ -21,6 +22,10 @@ void TMainForm::addStatusLine() {
     QStatusBar* line = statusBar();
     line->setObjectName(QStringLiteral("StatusLine"));
     line->setSizeGripEnabled(m_arrangement == Arrangement::Pad);
+    // What just happened, elided in the middle when the line is too narrow for it.
+    m_notice = new ElidedLabel(line);
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    line->addWidget(m_notice, 1);
     m_openFolder = new QPushButton(QStringLiteral("Open Folder"), line);
     m_openFolder->setObjectName(QStringLiteral("OpenFolder"));
     m_openFolder->setToolTip(QStringLiteral("Open the folder of the file just written"));
@@ -28,8 +33,10 @@ void TMainForm::addStatusLine() {
     m_openFolder->setVisible(false);
     line->addPermanentWidget(m_openFolder);
     connect(m_openFolder, &QPushButton::clicked, this, [this] {
-        if (!m_writtenFolder.isEmpty() && openUrl)
-            openUrl(QUrl::fromLocalFile(m_writtenFolder));
+        // Without a file manager to open it, the folder is named where it can be copied.
+        if (!m_writtenFolder.isEmpty() &&
+            (!openUrl || !openUrl(QUrl::fromLocalFile(m_writtenFolder))))
+            m_messages.inform(NoFileManagerNotice(m_writtenFolder));
     });
     // Which ledger the window works on, when it is a database shared by several workstations.
     m_database = new QLabel(line);
@@ -54,17 +61,17 @@ void TMainForm::showDatabase() {
 void TMainForm::showNotice(const QString& text) {
     m_writtenFolder.clear();
     m_openFolder->setVisible(false);
-    statusBar()->showMessage(text);
+    m_notice->setFullText(text);
 }
 
 void TMainForm::showFileWritten(const QString& text, const QString& filePath) {
-    statusBar()->showMessage(text);
+    m_notice->setFullText(text);
     m_writtenFolder = QFileInfo(filePath).absolutePath();
     m_openFolder->setVisible(true);
 }
 
 QString TMainForm::notice() const {
-    return statusBar()->currentMessage();
+    return m_notice->fullText();
 }
 
 QString TMainForm::unsavedWork() const {

@@ -27,6 +27,11 @@ QString ReportBeingWrittenNotice(const QString& historyText) {
     return QStringLiteral("Writing the report of %1 ...").arg(historyText);
 }
 
+QString NoFileManagerNotice(const QString& folder) {
+    return QStringLiteral("No file manager opened the folder %1; open it by hand.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 QString SalesCountText(int count) {
     return plural(count, QStringLiteral("sale"), QStringLiteral("sales"));
 }

@@ -24,6 +24,9 @@ QString SaleDeletedNotice(const QString& saleName);
 QString UndoneNotice(const QString& what);
 // "1 sale", "3 sales"
 QString SalesCountText(int count);
+// Open Folder when no program opens folders: "No file manager opened the folder /home/...;
+// open it by hand."
+QString NoFileManagerNotice(const QString& folder);
 // "3 sales deleted"
 QString SalesDeletedNotice(int count);
 // "2 sales appended from AL0116123456.txt"

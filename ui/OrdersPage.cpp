@@ -1,6 +1,7 @@
 #include "ui/OrdersPage.h"
 
 #include "data/SalesColumns.h"
+#include "rules/TonnageReport.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -33,6 +34,35 @@ public:
         }
         return name;
     }
+
+    // The grade as the report prints it, "17-3-21.5", from the sale's N, P and K.
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && index.isValid() && sourceModel()) {
+            const auto columnOf = [this](const char* field) {
+                for (int c = 0; c < sourceModel()->columnCount(); ++c)
+                    if (sourceModel()->headerData(c, Qt::Horizontal).toString() ==
+                        QLatin1String(field))
+                        return c;
+                return -1;
+            };
+            if (m_grade < 0) {
+                m_grade = columnOf("GRADE");
+                m_n = columnOf("N");
+                m_p = columnOf("P");
+                m_k = columnOf("K");
+            }
+            if (index.column() == m_grade && m_n >= 0 && m_p >= 0 && m_k >= 0) {
+                const auto text = [&](int column) {
+                    return sourceModel()->index(index.row(), column).data().toString();
+                };
+                return ReportGradeText(text(m_n), text(m_p), text(m_k)).trimmed();
+            }
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    mutable int m_grade = -1, m_n = -1, m_p = -1, m_k = -1;
 };
 
 // The sales grid. It shows the model the window binds under the fields' titles, and tells
@@ -69,8 +99,7 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
     UFTRSRefreshCard = button(QStringLiteral("Card"), "UFTRSRefreshCard");
     ClearHistory = button(QStringLiteral("Clear History"), isPad() ? "Button5" : "btnClearHistory");
     GetHistory = button(QStringLiteral("Get History"), isPad() ? "Button4" : "btnGetHistory");
-    TonnageReport =
-        button(isPad() ? QStringLiteral("Rpt STD") : QStringLiteral("Rpt Std"), "TonnageReport");
+    TonnageReport = button(QStringLiteral("Rpt Std"), "TonnageReport");
     SaveXML = button(QStringLiteral("Rpt XML"), "SaveXML");
     btnCSV = button(QStringLiteral("Rpt CSV"), "btnCSV");
     btnShare = button(QStringLiteral("Share"), "btnShare");
@@ -94,7 +123,7 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
     cbReportOptions->addItem(QStringLiteral("No History Selected"));
     // A history text is 40 characters; the list may be narrower than that on a phone.
     cbReportOptions->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbReportOptions->setMinimumContentsLength(12);
+    cbReportOptions->setMinimumContentsLength(isPad() ? 40 : 12);
     cbReportOptions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* grid = named(new SalesGrid(this), "UFTRSGrid");

@@ -3,7 +3,9 @@
 #include "data/SalesLayout.h"
 #include "data/TuData.h"
 #include "rules/NumberText.h"
+#include "rules/TonnageReport.h"
 #include "store/Error.h"
+#include "store/RowRef.h"
 #include "ui/CataloguePanel.h"
 #include "ui/EventHooks.h"
 #include "ui/FirmsPage.h"
@@ -25,17 +27,22 @@ namespace {
 
 const QString noItems = QStringLiteral("No Items");
 
-// "10101000" is listed as "10-10-10-00".
-QString listTextOfItem(const QString& item) {
-    return item.mid(0, 2) + u'-' + item.mid(2, 2) + u'-' + item.mid(4, 2) + u'-' + item.mid(6, 2);
-}
-
-QString itemOfListText(QString text) {
-    return text.remove(QLatin1Char('-'));
-}
-
 QString fieldNameOf(SalesField field) {
     return LayoutOf(field).fieldName();
+}
+
+// A favourite is listed by its grade as the report prints it, "0-0-60" or "17-3-21.5", with
+// its number after the first of a grade ("10-10-10 (2)"); the list keeps its ITEM beside.
+QString listTextOf(const store::RowRef& favourite) {
+    const QString item = favourite.text(u"ITEM");
+    QString text = ReportGradeText(favourite.text(fieldNameOf(SalesField::N)),
+                                   favourite.text(fieldNameOf(SalesField::P)),
+                                   favourite.text(fieldNameOf(SalesField::K)))
+                       .trimmed();
+    const int number = item.mid(6, 2).toInt();
+    if (number > 0)
+        text += QStringLiteral(" (%1)").arg(number + 1);
+    return text;
 }
 
 // The nutrients a favourite grade keeps, as the sales fields each is stored as.
@@ -197,9 +204,9 @@ void ProductPage::listFavourites() {
     const store::Table& grades = data().Grades;
     if (grades.active()) {
         for (int row = 0; row < grades.recordCount(); ++row) {
-            const QString item = grades.rowAt(row).text(u"ITEM");
-            if (item.size() == 8)
-                cbFavorites->addItem(listTextOfItem(item));
+            const store::RowRef favourite = grades.rowAt(row);
+            if (favourite.text(u"ITEM").size() == 8)
+                cbFavorites->addItem(listTextOf(favourite), favourite.text(u"ITEM"));
         }
     }
     if (cbFavorites->count() == 0)
@@ -221,11 +228,11 @@ void ProductPage::cbFavoritesClick() {
 }
 
 void ProductPage::cbFavoritesClosePopup() {
-    const QString text = cbFavorites->currentText();
-    if (cbFavorites->currentIndex() < 0 || text.size() != 11)
+    const QString item = cbFavorites->currentData().toString();
+    if (cbFavorites->currentIndex() < 0 || item.size() != 8)
         return;
     store::Table& grades = data().Grades;
-    if (!grades.active() || !grades.locate(QStringLiteral("ITEM"), itemOfListText(text)))
+    if (!grades.active() || !grades.locate(QStringLiteral("ITEM"), item))
         return;
     for (const SalesField field : favouriteNutrients) {
         const SalesFieldLayout& layout = LayoutOf(field);
@@ -249,7 +256,7 @@ void ProductPage::sbDeleteItemClick() {
     }
     if (cbFavorites->currentIndex() < 0)
         return;
-    if (!grades.locate(QStringLiteral("ITEM"), itemOfListText(cbFavorites->currentText())))
+    if (!grades.locate(QStringLiteral("ITEM"), cbFavorites->currentData().toString()))
         return;
     try {
         grades.remove();
@@ -259,9 +266,9 @@ void ProductPage::sbDeleteItemClick() {
     }
     cbFavorites->clear();
     for (int row = 0; row < grades.recordCount(); ++row) {
-        const QString item = grades.rowAt(row).text(u"ITEM");
-        if (item.size() == 8)
-            cbFavorites->addItem(listTextOfItem(item));
+        const store::RowRef favourite = grades.rowAt(row);
+        if (favourite.text(u"ITEM").size() == 8)
+            cbFavorites->addItem(listTextOf(favourite), favourite.text(u"ITEM"));
     }
     cbFavorites->setCurrentIndex(0);
     ResetEntry();

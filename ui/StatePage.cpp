@@ -38,9 +38,7 @@ StatePage::StatePage(TMainForm& form) : Page(form, QStringLiteral("TaxLayout")) 
          QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
          QStringLiteral("July - Default"), QStringLiteral("August"), QStringLiteral("September"),
          QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")});
-    grid->addWidget(
-        caption(isPad() ? QStringLiteral("Begining Month") : QStringLiteral("Beginning Month")),
-        row, 0);
+    grid->addWidget(caption(QStringLiteral("Beginning Month")), row, 0);
     grid->addWidget(cbBegMonth, row++, 1);
 
     swByCounty = named(new Switch(QStringLiteral("Report By County"), this), "swByCounty");
@@ -50,10 +48,10 @@ StatePage::StatePage(TMainForm& form) : Page(form, QStringLiteral("TaxLayout")) 
         const char* name;
         const char* label;
         QLineEdit** edit;
-    } rates[] = {{"TonTax", "Ton Tax", &TonTax},
-                 {"TonFee", "Ton Fee", &TonFee},
-                 {"NTonTax", "N Ton Tax", &NTonTax},
-                 {"PTonTax", "P Ton Tax", &PTonTax},
+    } rates[] = {{"TonTax", "Tonnage Tax", &TonTax},
+                 {"TonFee", "Inspection Fee", &TonFee},
+                 {"NTonTax", "Nitrogen Fee", &NTonTax},
+                 {"PTonTax", "Phosphate Fee", &PTonTax},
                  {"NTax", "N Tax", &NTax},
                  {"LimeFee", "Lime Fee", &LimeFee},
                  {"ValueTax", "Value Tax", &ValueTax}};

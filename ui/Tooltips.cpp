@@ -34,8 +34,6 @@ constexpr Tip tips[] = {
     {"Get History", "List every stored report period; press again to show all sales"},
     {"Rpt Std", "Print the tonnage report of the chosen period and write its fixed-width "
                 "UFTRS file (.txt)"},
-    {"Rpt STD", "Print the tonnage report of the chosen period and write its fixed-width "
-                "UFTRS file (.txt)"},
     {"Rpt CSV", "Print the tonnage report of the chosen period and write it as a "
                 "comma-separated file (.csv)"},
     {"Rpt XML", "Write the chosen period as an AgXML tonnage report document (.xml)"},

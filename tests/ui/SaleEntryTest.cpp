@@ -589,7 +589,8 @@ void SaleEntryTest::favouriteGradesCycle() {
     QStringList listed;
     for (int i = 0; i < child<QComboBox>(product, "cbFavorites")->count(); ++i)
         listed << child<QComboBox>(product, "cbFavorites")->itemText(i);
-    QCOMPARE(listed, (QStringList{"05-00-00-00", "10-10-10-00", "10-10-10-01"}));
+    // Each grade as the report prints it; a second of one grade is numbered.
+    QCOMPARE(listed, (QStringList{"5.5-0-0", "10-10-10", "10-10-10 (2)"}));
 
     product->ResetEntry();
     child<QComboBox>(product, "BagBlkLiq")->setCurrentIndex(1);

@@ -1,6 +1,8 @@
 // The window's creation, its store routines, its size in both layouts and the sales grid.
 #include "data/FirmRoutines.h"
+#include "data/SalesRecord.h"
 #include "store/Error.h"
+#include "tests/support/SampleSale.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
 #include "ui/Notices.h"
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,11 +32,17 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 #include <thread>
 
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void theGridShowsTheGradeAsTheReportPrintsIt();
+    void oneNameForEachPageButtonAndFee_data() { addLayoutRows(); }
+    void oneNameForEachPageButtonAndFee();
+    void aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip_data() { addLayoutRows(); }
+    void aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip();
     void theMenusOfferTheCommandsWithStandardKeys_data() { addLayoutRows(); }
     void theMenusOfferTheCommandsWithStandardKeys();
     void helpShowsTheDealersPartAndAboutTheSources();
@@ -467,6 +476,71 @@ void WindowTest::theWindowReopensAsItClosed() {
     f.restart(pad);
     QCOMPARE(f.window->size(), size);
     QCOMPARE(f.window->tabs()->currentIndex(), 1);
+}
+
+// The same words in both layouts: the pages, the report button, the state's fees as the
+// report names them, and captions spelt right.
+void WindowTest::oneNameForEachPageButtonAndFee() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    QStringList tabs;
+    for (int i = 0; i < f.window->tabs()->count(); ++i)
+        tabs << f.window->tabs()->tabText(i);
+    const QStringList pages =
+        pad ? QStringList{"Start", "Orders", "Backup", "Firms"}
+            : QStringList{"Start", "Product", "Orders", "Backup", "Firms", "State"};
+    QCOMPARE(tabs, pages);
+    QCOMPARE(child<QPushButton>(f.window->orders(), "TonnageReport")->text(),
+             QStringLiteral("Rpt Std"));
+    QStringList captions;
+    for (const QLabel* label : f.window->statePage()->findChildren<QLabel*>())
+        captions << label->text();
+    for (const char* caption : {"Beginning Month", "Tonnage Tax", "Inspection Fee", "Nitrogen Fee",
+                                "Phosphate Fee", "Lime Fee"})
+        QVERIFY2(captions.contains(QString::fromLatin1(caption)), caption);
+    QCOMPARE(child<QPushButton>(f.window->firms(), "CreateExampleData")->text(),
+             QStringLiteral("Create Example Data"));
+}
+
+void WindowTest::aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    const QString path = QStringLiteral("/home/dealer/Documents/Marrowby/TonvaleMobile/a/long/"
+                                        "folder/of/reports/AL0116123456.csv");
+    f.window->showFileWritten(ReportWrittenNotice(path), path);
+    QApplication::processEvents();
+    auto* notice = f.window->findChild<QLabel*>(QStringLiteral("Notice"));
+    QCOMPARE(notice->toolTip(), ReportWrittenNotice(path));
+    QCOMPARE(f.window->notice(), ReportWrittenNotice(path));
+    if (pad)
+        f.window->resize(400, f.window->height());
+    QApplication::processEvents();
+    QVERIFY2(notice->text().contains(QChar(0x2026)), qPrintable(notice->text()));
+    QVERIFY2(notice->text().endsWith(QStringLiteral("AL0116123456.csv")),
+             qPrintable(notice->text()));
+    QVERIFY(notice->text().startsWith(QStringLiteral("Report written")));
+
+    // Without a program to open folders, Open Folder names the folder.
+    f.window->openUrl = [](const QUrl&) { return false; };
+    f.window->openFolderButton()->click();
+    QCOMPARE(f.messages.shown, QStringList{NoFileManagerNotice(QFileInfo(path).absolutePath())});
+}
+
+void WindowTest::theGridShowsTheGradeAsTheReportPrintsIt() {
+    WindowFixture f;
+    f.addStore();
+    SalesRecord sale = SampleSale();
+    sale.N = QStringLiteral("170");
+    sale.P = QStringLiteral("030");
+    sale.K = QStringLiteral("215");
+    sale.GRADE = QStringLiteral("17-3-21");
+    AppendSalesRecord(f.data->UFTRS, sale);
+    f.openWindow(false);
+    const QTableView* grid = child<QTableView>(f.window->orders(), "UFTRSGrid");
+    const QModelIndex grade = grid->model()->index(0, f.data->UFTRS.fieldIndex(u"GRADE"));
+    QCOMPARE(grade.data().toString(), QStringLiteral("17-3-21.5"));
 }
 
 QTEST_MAIN(WindowTest)
