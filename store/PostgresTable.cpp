@@ -293,14 +293,4 @@ tablefile::WriteResult PostgresTable::writeWhole(const std::vector<FieldDef>& fi
     return result;
 }
 
-void PostgresTable::remove() {
-    pg::Connection& c = connection();
-    if (!catalogueExists(c))
-        return;
-    pg::Transaction tx(c);
-    c.exec("DELETE FROM tonvale_tables WHERE name = $1", {m_table.toUtf8()});
-    c.exec("DROP TABLE IF EXISTS " + c.identifier(m_table));
-    tx.commit();
-}
-
 } // namespace store

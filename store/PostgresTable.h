@@ -42,7 +42,6 @@ public:
     tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override;
-    void remove() override;
 
     // The SQL table name of the table file named by path.
     static QString tableName(const QString& path);

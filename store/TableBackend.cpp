@@ -5,7 +5,6 @@
 #include "store/Postgres.h"
 #include "store/PostgresTable.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace store {
@@ -48,10 +47,6 @@ public:
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override {
         return tablefile::writeWhole(m_path, fields, rows, replaces);
-    }
-    void remove() override {
-        if (QFile::exists(m_path) && !QFile::remove(m_path))
-            throw Error(QStringLiteral("Cannot delete \"%1\"").arg(m_path));
     }
 
 private:

@@ -52,8 +52,6 @@ public:
     virtual tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                               const std::vector<std::unique_ptr<Record>>& rows,
                                               std::optional<quint64> replaces) = 0;
-    // Deletes the table (a migration that fails takes back what it copied).
-    virtual void remove() = 0;
 };
 
 // True for a PostgreSQL connection URI ("postgresql://..." or "postgres://...").
