@@ -132,7 +132,23 @@ DelimitedText::DelimitedText(QByteArray bytes) : m_bytes(std::move(bytes)) {
     const QByteArrayView first = end < 0 ? text : text.first(end);
     m_delimiter = GuessDelimiter(m_encoding == TextEncoding::Utf8 ? QString::fromUtf8(first)
                                                                   : fromWindows1252(first));
+    m_guessedEncoding = m_encoding;
+    m_guessedDelimiter = m_delimiter;
     m_at = m_start;
+}
+
+QStringList DelimitedText::firstLines(int count) const {
+    QStringList lines;
+    qsizetype at = m_start;
+    while (lines.size() < count && at < m_bytes.size()) {
+        qsizetype end = at;
+        while (end < m_bytes.size() && m_bytes[end] != '\n' && m_bytes[end] != '\r')
+            ++end;
+        lines.append(decoded(at, end));
+        at = end +
+             (end + 1 < m_bytes.size() && m_bytes[end] == '\r' && m_bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
 }
 
 void DelimitedText::rewind() {

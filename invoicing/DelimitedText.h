@@ -50,6 +50,12 @@ public:
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
     QChar delimiter() const { return m_delimiter; }
     void setDelimiter(QChar delimiter) { m_delimiter = delimiter; }
+    // What the text itself suggests, whatever was set since.
+    TextEncoding guessedEncoding() const { return m_guessedEncoding; }
+    QChar guessedDelimiter() const { return m_guessedDelimiter; }
+
+    // The first lines of the text as they are written, in its encoding, for a dealer to look at.
+    QStringList firstLines(int count) const;
 
     // The next record; false at the end of the text. Throws store::Error naming the line
     // when a quote opened there is never closed.
@@ -63,6 +69,8 @@ private:
     QByteArray m_bytes;
     TextEncoding m_encoding = TextEncoding::Utf8;
     QChar m_delimiter = u',';
+    TextEncoding m_guessedEncoding = TextEncoding::Utf8;
+    QChar m_guessedDelimiter = u',';
     qsizetype m_start = 0; // after the byte-order mark
     qsizetype m_at = 0;
     int m_line = 1;

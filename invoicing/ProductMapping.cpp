@@ -93,10 +93,18 @@ QString MappedProductProblem(const MappedProduct& product) {
     return {};
 }
 
-ProductMapping::ProductMapping(const QString& usrPath)
-    : m_table(std::make_unique<store::Table>(QStringLiteral("ProductMap"))) {
+ProductMapping::ProductMapping(const QString& usrPath) : m_path(usrPath + tableFile) {
+    openTable();
+}
+
+ProductMapping::~ProductMapping() {
+    closeTable();
+}
+
+void ProductMapping::openTable() {
+    m_table = std::make_unique<store::Table>(QStringLiteral("ProductMap"));
     store::Table& table = *m_table;
-    table.setFileName(usrPath + tableFile);
+    table.setFileName(m_path);
     if (table.storedBlank()) {
         table.clearFieldDefs();
         for (const FieldDef& f : fields())
@@ -108,11 +116,16 @@ ProductMapping::ProductMapping(const QString& usrPath)
     readRows();
 }
 
-ProductMapping::~ProductMapping() {
+void ProductMapping::closeTable() {
     // Everything was written when it was set; what a failed write left is never written.
     m_table->revertChanges();
     m_table->holdWrites();
     m_table->close();
+}
+
+void ProductMapping::reload() {
+    closeTable();
+    openTable();
 }
 
 void ProductMapping::readRows() {

@@ -43,6 +43,9 @@ public:
     ProductMapping(const ProductMapping&) = delete;
     ProductMapping& operator=(const ProductMapping&) = delete;
 
+    // Reads the table again, with what other programs wrote since.
+    void reload();
+
     const MappedProduct* find(const QString& product) const;
     // In the order of their names, letter case ignored.
     const std::vector<MappedProduct>& products() const { return m_products; }
@@ -56,9 +59,12 @@ public:
     bool remove(const QString& product);
 
 private:
+    void openTable();
+    void closeTable();
     void readRows();
     const MappedProduct* findStored(const QString& key) const;
 
+    QString m_path;
     std::unique_ptr<store::Table> m_table;
     std::vector<MappedProduct> m_products;
     QHash<QString, qsizetype> m_byKey; // ProductKey() of each product, its place

@@ -2,15 +2,18 @@
 //   tonvale-screenshots OUTPUT_DIR
 // First every page as it opens on a fresh user folder, then the pages at work over example
 // data: the Orders page with a selected period, the printed report, a listed backup file, the
-// firm editor and the state setup. Runs on any Qt platform, the offscreen one included; the
-// user folder is a fresh temporary one unless TONVALE_USER_DOCUMENTS is set.
+// firm editor, the state setup and the Import Sales dialog at each of its steps. Runs on any Qt
+// platform, the offscreen one included; the user folder is a fresh temporary one unless
+// TONVALE_USER_DOCUMENTS is set.
 #include "app/Startup.h"
 #include "data/TuData.h"
 #include "reports/ReportFile.h"
 #include "rules/ReportSelection.h"
 #include "tests/support/Children.h"
 #include "ui/BackupPage.h"
+#include "ui/FileDialogs.h"
 #include "ui/FirmsPage.h"
+#include "ui/ImportSalesDialog.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Navigator.h"
 #include "ui/OrdersPage.h"
@@ -19,6 +22,7 @@
 #include "ui/Switch.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -47,9 +51,10 @@ public:
     Shooter(TMainForm& window, const QDir& out, const QString& layout)
         : m_window(window), m_out(out), m_layout(layout) {}
 
-    void shoot(const QString& what) {
+    void shoot(const QString& what) { shootWidget(&m_window, what); }
+    void shootWidget(QWidget* widget, const QString& what) {
         QApplication::processEvents();
-        m_window.grab().save(m_out.filePath(QStringLiteral("%1-%2.png").arg(m_layout, what)));
+        widget->grab().save(m_out.filePath(QStringLiteral("%1-%2.png").arg(m_layout, what)));
     }
     void showTab(const QString& caption) {
         QTabWidget* tabs = m_window.tabs();
@@ -131,6 +136,68 @@ void shootBackup(TMainForm& window, Shooter& shooter) {
     shooter.shoot(QStringLiteral("backup-file"));
 }
 
+// The file dialog answered with one file.
+class OneFile : public FileDialogs {
+public:
+    explicit OneFile(QString path) : m_path(std::move(path)) {}
+    QString openReportFile(const QString&) override { return m_path; }
+    QString openSalesExport(const QString&) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// An export of the invoicing system with a custom blend, urea by the pound, seed and a line
+// whose ZIP code lost its first digit.
+const char* const invoiceExport =
+    "Invoice,Date,Customer,ZIP,Product,N,P,K,Qty,UOM,Container\r\n"
+    "10231,2016-03-02,Smith Farms,40507,Custom blend,10,10,10,12.5,TON,Bulk\r\n"
+    "10232,2016-03-03,Jones Lawn,40507,Urea 46-0-0,,,,1250,LB,Bag\r\n"
+    "10232,2016-03-03,Jones Lawn,40507,Seed corn,,,,4,BAG,Bag\r\n"
+    "10233,2016-03-04,\"Hill, Ann\",4050,Custom blend,20,5,5,3,TON,Bulk\r\n"
+    "10234,2016-03-07,Brown Acres,40511,Potash 0-0-60,,,,2,TON,Bulk\r\n";
+
+void saveProduct(QWidget* dialog, const char* name, const char* code, const char* n, const char* p,
+                 const char* k, int container, bool fertilizer = true) {
+    child<QPushButton>(dialog, "btnNewProduct")->click();
+    child<QLineEdit>(dialog, "ProductName")->setText(QString::fromLatin1(name));
+    child<QCheckBox>(dialog, "NotFertilizer")->setChecked(!fertilizer);
+    child<QLineEdit>(dialog, "ProductCode")->setText(QString::fromLatin1(code));
+    child<QLineEdit>(dialog, "ProductN")->setText(QString::fromLatin1(n));
+    child<QLineEdit>(dialog, "ProductP")->setText(QString::fromLatin1(p));
+    child<QLineEdit>(dialog, "ProductK")->setText(QString::fromLatin1(k));
+    child<QComboBox>(dialog, "ProductContainer")->setCurrentIndex(container);
+    child<QPushButton>(dialog, "btnSaveProduct")->click();
+}
+
+void shootImportSales(TMainForm& window, Shooter& shooter, const QDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("invoices.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(invoiceExport);
+    file.close();
+    OneFile dialogs(path);
+    window.setFileDialogs(dialogs);
+    child<QPushButton>(window.backup(), "btnImportSales")->click();
+    auto* dialog = window.findChild<ImportSalesDialog*>();
+    if (!dialog)
+        return;
+    auto* steps = child<QTabWidget>(dialog, "Steps");
+    child<QPushButton>(dialog, "btnChooseExport")->click();
+    shooter.shootWidget(dialog, QStringLiteral("import-sales-columns"));
+    saveProduct(dialog, "Custom blend", "000", "", "", "", 0);
+    saveProduct(dialog, "Urea 46-0-0", "", "46", "0", "0", 1);
+    saveProduct(dialog, "Seed corn", "", "", "", "", 0, false);
+    child<QPushButton>(dialog, "btnPreview")->click();
+    shooter.shootWidget(dialog, QStringLiteral("import-sales-preview"));
+    steps->setCurrentIndex(3);
+    shooter.shootWidget(dialog, QStringLiteral("import-sales-products"));
+    steps->setCurrentIndex(0);
+    shooter.shootWidget(dialog, QStringLiteral("import-sales-file"));
+    dialog->close();
+}
+
 void shootFirms(TMainForm& window, Shooter& shooter) {
     FirmsPage* firms = window.firms();
     window.showFirmsTab();
@@ -188,6 +255,7 @@ int main(int argc, char* argv[]) {
             shootBackup(window, shooter);
             shootFirms(window, shooter);
             shootStateSetup(window, shooter);
+            shootImportSales(window, shooter, QDir(user.path()));
             shootCatalogue(window, shooter);
             shootMaximised(window, shooter);
             window.RestoreExampleDataClick();

@@ -26,6 +26,10 @@ BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage"
     btnShow = named(new QPushButton(QStringLiteral("Show"), this), "btnShow");
     btnShow->setVisible(isPad());
     btnOpenFile = named(new QPushButton(QStringLiteral("Open File..."), this), "btnOpenFile");
+    btnImportSales =
+        named(new QPushButton(QStringLiteral("Import Sales..."), this), "btnImportSales");
+    btnImportSales->setToolTip(
+        QStringLiteral("Sales from an export of the invoicing system, through a saved mapping"));
     ImportAscii->setToolTip(QStringLiteral("List the fixed-width report files (.txt)"));
     btnImportCSV->setToolTip(QStringLiteral("List the comma-separated report files (.csv)"));
     ImportXML->setToolTip(QStringLiteral("List the AgXML report files (.xml)"));
@@ -59,6 +63,7 @@ BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage"
     actions->addWidget(btnImport);
     actions->addWidget(btnClearImport);
     actions->addStretch();
+    actions->addWidget(btnImportSales);
     layout->addLayout(actions);
 
     Memo2 = fixedPitchMemo("Memo2");

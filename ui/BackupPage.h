@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class ImportSalesDialog;
 class QComboBox;
 class QPushButton;
 class QTabWidget;
@@ -38,12 +39,15 @@ public:
     // Imports the chosen file; a file selected in the list but not yet shown is chosen first.
     void btnImportClick();
     void btnClearImportClick();
+    // Opens "Import Sales", the import of an export of the dealer's invoicing system.
+    void btnImportSalesClick();
 
 private:
     QPushButton* ImportAscii;
     QPushButton* btnImportCSV;
     QPushButton* ImportXML;
-    QPushButton* btnOpenFile; // a report file from any folder
+    QPushButton* btnOpenFile;    // a report file from any folder
+    QPushButton* btnImportSales; // sales from the invoicing system
     QComboBox* cbImportXML;
     QComboBox* cbFileNames; // never visible: the base name of each listed file
     QPushButton* btnImport;
@@ -73,5 +77,6 @@ private:
     bool otherFileSelected() const;
 
     std::optional<ChosenFile> m_chosen;
-    QString m_openFolder; // where the file dialog opens
+    ImportSalesDialog* m_importSales = nullptr; // made when first opened
+    QString m_openFolder;                       // where the file dialog opens
 };

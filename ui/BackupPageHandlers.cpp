@@ -9,6 +9,7 @@
 #include "ui/BackupPage.h"
 #include "ui/EventHooks.h"
 #include "ui/FileDialogs.h"
+#include "ui/ImportSalesDialog.h"
 #include "ui/MainForm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Notices.h"
@@ -50,6 +51,7 @@ void BackupPage::connectHandlers() {
     connect(btnImport, &QPushButton::clicked, this, &BackupPage::btnImportClick);
     connect(btnClearImport, &QPushButton::clicked, this, &BackupPage::btnClearImportClick);
     connect(btnOpenFile, &QPushButton::clicked, this, &BackupPage::btnOpenFileClick);
+    connect(btnImportSales, &QPushButton::clicked, this, &BackupPage::btnImportSalesClick);
     if (isPad()) {
         hook::onFocusLeft(cbImportXML, [this] { cbImportXMLExit(); });
         connect(btnShow, &QPushButton::clicked, this, &BackupPage::btnShowClick);
@@ -213,6 +215,26 @@ void BackupPage::btnImportClick() {
     } else {
         messages().error(QStringLiteral("Nothing was imported from %1. %2").arg(fileName, failure));
     }
+}
+
+void BackupPage::btnImportSalesClick() {
+    if (!m_importSales) {
+        try {
+            m_importSales = new ImportSalesDialog(form());
+        } catch (const store::Error& e) {
+            messages().error(e.message()); // the product mapping cannot be read
+            return;
+        }
+        connect(m_importSales, &ImportSalesDialog::told, this, &BackupPage::told);
+    } else {
+        try {
+            m_importSales->reload();
+        } catch (const store::Error& e) {
+            messages().error(e.message());
+            return;
+        }
+    }
+    m_importSales->open();
 }
 
 void BackupPage::btnClearImportClick() {

@@ -11,6 +11,8 @@ public:
     // A report file (".txt", ".csv" or ".xml") to open from any folder, starting in `folder`;
     // empty when the dealer cancels.
     virtual QString openReportFile(const QString& folder) = 0;
+    // An export of the invoicing system (any delimited text file) to import sales from.
+    virtual QString openSalesExport(const QString& folder) = 0;
 };
 
 // The platform's own file dialog.
@@ -18,6 +20,7 @@ class WidgetFileDialogs : public FileDialogs {
 public:
     explicit WidgetFileDialogs(QWidget* parent) : m_parent(parent) {}
     QString openReportFile(const QString& folder) override;
+    QString openSalesExport(const QString& folder) override;
 
 private:
     QWidget* m_parent;

@@ -12,6 +12,10 @@ public:
         openedIn << folder;
         return answer;
     }
+    QString openSalesExport(const QString& folder) override {
+        openedIn << folder;
+        return answer;
+    }
     QStringList openedIn;
     QString answer;
 };
