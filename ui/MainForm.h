@@ -104,7 +104,7 @@ public:
     void undoLastChange();
     void showHelp();  // Help > Contents: the README's part for the dealer
     void showAbout(); // what the program is, with the sources of its reference data
-    // File > Import Sales; the Backup page's sales import connects to it.
+    // File > Import Sales: the Backup page's "Import Sales" dialog.
     QAction* importSalesAction() const { return m_importSales; }
 
     // Page switching that handlers use.

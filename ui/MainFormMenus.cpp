@@ -68,8 +68,10 @@ void TMainForm::addMenus() {
                m_backup->btnOpenFileClick();
            });
     m_importSales = action(file, QStringLiteral("Import &Sales..."), "actionImportSales",
-                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-                           [this] { m_tabs->setCurrentWidget(m_backupTab); });
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [this] {
+                               m_tabs->setCurrentWidget(m_backupTab);
+                               m_backup->btnImportSalesClick();
+                           });
     action(file, QStringLiteral("&Print Report..."), "actionPrint", QKeySequence::Print,
            [this] { m_orders->printChosenPeriod(); });
     file->addSeparator();

@@ -10,6 +10,7 @@
 #include "ui/BackupPage.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -98,6 +99,8 @@ private slots:
     void productsThePreviewDoesNotKnowAreMappedThere();
     void aRefusedLineSaysWhyAndIsNotStored_data() { addLayoutRows(); }
     void aRefusedLineSaysWhyAndIsNotStored();
+    void theFileMenuOpensTheDialog_data() { addLayoutRows(); }
+    void theFileMenuOpensTheDialog();
 };
 
 void ImportSalesDialogTest::theSampleIsPreviewedStoredAndNotStoredTwice() {
@@ -233,6 +236,19 @@ void ImportSalesDialogTest::aRefusedLineSaysWhyAndIsNotStored() {
     QCOMPARE(w.storedSales(), 1);
     QCOMPARE(w.counts(), QStringLiteral("1 sale, 1 not fertilizer, 0 already imported, 1 refused.\n"
                                         "Stored 1 sale."));
+}
+
+void ImportSalesDialogTest::theFileMenuOpensTheDialog() {
+    QFETCH(bool, pad);
+    ImportWindow w(pad);
+    QVERIFY(!w.f.window->findChild<ImportSalesDialog*>());
+    w.f.window->tabs()->setCurrentIndex(0);
+    w.f.window->importSalesAction()->trigger();
+    auto* dialog = w.f.window->findChild<ImportSalesDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Import Sales"));
+    QVERIFY(w.f.window->backup()->isVisible()); // its tab is shown behind it
 }
 
 QTEST_MAIN(ImportSalesDialogTest)
