@@ -60,7 +60,7 @@ QString UsageText() {
         "       [--ca V] [--mg V] [--s V] [--cl V] [--b V] [--cu V] [--fe V] [--mn V]\n"
         "       [--zn V] [--mo V]\n"
         "      Records one sale for the current store: county and state from the whole\n"
-        "      five-digit ZIP code, fertilizer year and period from the date (1900 to\n"
+        "      five-digit ZIP code, fertilizer year and period from the date (2000 to\n"
         "      2099) and the state's reporting rule. The shipper ID defaults to the\n"
         "      store's licence number in the state of sale, else the store's own. Code\n"
         "      defaults to 000 (custom mix), container to bulk, use to farm. --taxpayer\n"

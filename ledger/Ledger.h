@@ -59,7 +59,7 @@ public:
     // Checks and composes one sale and stores it, in one write of the sales table:
     // - the place is the ZIP code's, which must be a whole five-digit code of the ZIP code
     //   table; or, without a ZIP code, the county given of the state given;
-    // - the date must lie in the years 1900 to 2099; the fertilizer year and period come from
+    // - the date must lie in the years 2000 to 2099; the fertilizer year and period come from
     //   it and the rules of the state of sale;
     // - the shipper ID is the one given, else the store's licence number in the state of sale,
     //   else the store's own;

@@ -51,7 +51,7 @@ std::optional<Period> PeriodOf(const TuData& data, const QString& party, const Q
 // Reads the text of a period: a history text ("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"),
 // whose first month gives the period under the state's rules, or "AL 2015-07", the period of
 // storeId in that state that holds that month. Nothing for any other text, an unknown state
-// or a year outside 1900 to 2099.
+// or a year outside 2000 to 2099.
 std::optional<Period> ParsePeriod(const TuData& data, const QString& text, const QString& storeId);
 // The same for each form alone.
 std::optional<Period> ParseHistoryText(const TuData& data, const QString& text);

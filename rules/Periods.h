@@ -24,9 +24,9 @@ struct ReportingRules {
 
 // The years a date may lie in wherever it enters (a sale's date, an imported report's first
 // month, the day the due list counts from): a fertilizer year names its years by their last
-// two digits, which the years beyond these would repeat. The problem of a date outside them,
-// or of no date ("Date: 2115-07-10 is outside the years 1900 to 2099"); empty for a good one.
-inline constexpr int firstSaleYear = 1900;
+// two digits, so they lie in one century, this one. The problem of a date outside them,
+// or of no date ("Date: 2115-07-10 is outside the years 2000 to 2099"); empty for a good one.
+inline constexpr int firstSaleYear = 2000;
 inline constexpr int lastSaleYear = 2099;
 QString DateProblem(const QDate& date);
 

@@ -108,7 +108,7 @@ TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndEarlierSales
     const Run outOfTheYears = cli(args({"due", "--today", "2115-01-31"}));
     EXPECT_EQ(outOfTheYears.status, 1);
     EXPECT_EQ(outOfTheYears.err.trimmed(),
-              QStringLiteral("--today: Date: 2115-01-31 is outside the years 1900 to 2099."));
+              QStringLiteral("--today: Date: 2115-01-31 is outside the years 2000 to 2099."));
 }
 
 TEST_F(CliFiling, FilingStateFollowsTheNewestReportFile) {

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ZIP code 356 is not a five-digit code"},
         RefusedCase{"DateInTheNextCentury",
                     sale({QStringLiteral("--date"), QStringLiteral("2115-07-10")}), 1,
-                    "Date: 2115-07-10 is outside the years 1900 to 2099"},
+                    "Date: 2115-07-10 is outside the years 2000 to 2099"},
         RefusedCase{"NoTons", sale({QStringLiteral("--tons"), QStringLiteral("0")}), 1,
                     "Tons: \"0\" is not above 0"},
         RefusedCase{"UnknownTaxPayer",

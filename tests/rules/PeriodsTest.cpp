@@ -21,7 +21,7 @@ TEST(FertYearOfDate, TurnsOnTheFirstOfJuly) {
     EXPECT_EQ(FertYearOfDate(QDate(2099, 7, 1)), QStringLiteral("9900"));
 }
 
-// The one rule of dates: the years 1900 to 2099, and a fertilizer year within them, so that
+// The one rule of dates: the years 2000 to 2099, and a fertilizer year within them, so that
 // its text names the years of the date and no others.
 TEST(SaleDateProblem, KeepsTheDateAndItsFertilizerYearWithinTheYears) {
     const struct {
@@ -31,16 +31,16 @@ TEST(SaleDateProblem, KeepsTheDateAndItsFertilizerYearWithinTheYears) {
         const char* fertYear;
     } cases[] = {
         {QDate(2015, 7, 10), 6, "", "1516"},
-        {QDate(1900, 7, 1), 6, "", "0001"},
-        {QDate(1999, 7, 1), 6, "", "9900"},
+        {QDate(2000, 7, 1), 6, "", "0001"},
         {QDate(2099, 6, 30), 6, "", "9899"},
-        {QDate(1900, 1, 1), 0, "", "0000"},
+        {QDate(2000, 1, 1), 0, "", "0000"},
         {QDate(2099, 12, 31), 0, "", "9999"},
-        {QDate(1899, 12, 31), 6, "Date: 1899-12-31 is outside the years 1900 to 2099", ""},
-        {QDate(2115, 7, 10), 6, "Date: 2115-07-10 is outside the years 1900 to 2099", ""},
-        {QDate(9999, 7, 1), 6, "Date: 9999-07-01 is outside the years 1900 to 2099", ""},
-        {QDate(1900, 6, 30), 6,
-         "Date: 1900-06-30 lies in the fertilizer year 1899-1900, which begins before 1900", ""},
+        {QDate(1999, 7, 1), 6, "Date: 1999-07-01 is outside the years 2000 to 2099", ""},
+        {QDate(1899, 12, 31), 6, "Date: 1899-12-31 is outside the years 2000 to 2099", ""},
+        {QDate(2115, 7, 10), 6, "Date: 2115-07-10 is outside the years 2000 to 2099", ""},
+        {QDate(9999, 7, 1), 6, "Date: 9999-07-01 is outside the years 2000 to 2099", ""},
+        {QDate(2000, 6, 30), 6,
+         "Date: 2000-06-30 lies in the fertilizer year 1999-2000, which begins before 2000", ""},
         {QDate(2099, 7, 1), 6,
          "Date: 2099-07-01 lies in the fertilizer year 2099-2100, which ends after 2099", ""},
         {QDate(2099, 10, 1), 9,

@@ -700,14 +700,14 @@ void SaleEntryTest::saveWithoutAStoreIsRefused() {
              qPrintable(f.messages.shown.join(u'|')));
 }
 
-// The date picker offers the years 1900 to 2099 alone, and Save refuses a date whose
+// The date picker offers the years 2000 to 2099 alone, and Save refuses a date whose
 // fertilizer year ends after them, with the message every other front gives.
 void SaleEntryTest::dateFollowsTheOneRuleOfDates() {
     WindowFixture f;
     f.addStore();
     f.openWindow(false);
     auto* date = child<QDateEdit>(f.window->start(), "Date");
-    QCOMPARE(date->minimumDate(), QDate(1900, 1, 1));
+    QCOMPARE(date->minimumDate(), QDate(2000, 1, 1));
     QCOMPARE(date->maximumDate(), QDate(2099, 12, 31));
     date->setDate(QDate(2115, 7, 10));
     QCOMPARE(date->date(), QDate(2099, 12, 31));
