@@ -43,12 +43,12 @@ QString money(double amount) {
 // where the state wants one for every period, the fees the rules ask in every AgXML file of the
 // period, and fees at the State page's rates that fall below those of the rules' own rates.
 QStringList RulesProblems(TuData& data, const Period& period, const store::Table& sales,
+                          const PeriodFees& fees, const WrittenReport& written,
                           const QString& stateName, const QDate& today) {
     QStringList problems;
-    const PeriodFees fees = FeesOfPeriod(data, period, sales);
     const StateFeeRules rules = TableRulesOf(data, period.state);
     if (rules.zeroReportRequired() && sales.recordCount() == 0 && period.last < today &&
-        NewestReportOf(data, period, sales).path.isEmpty())
+        written.path.isEmpty())
         problems.append(QStringLiteral("%1 wants a report for every period, also one without "
                                        "sales: the zero-tonnage report of the period has not "
                                        "been written.")
@@ -68,6 +68,13 @@ QStringList RulesProblems(TuData& data, const Period& period, const store::Table
                      minimum ? QStringLiteral(" (") + minimum->rule + u')' : QString()));
     }
 
+    // The sales are read again only where the State page lowers a rate of the rules.
+    const StateFeeRules charging = FeeRulesOf(data, period.state);
+    bool lowered = false;
+    for (size_t i = 0; i < rules.rules.size(); ++i)
+        lowered = lowered || charging.rules[i].amount < rules.rules[i].amount;
+    if (!lowered)
+        return problems;
     FeeComputation byRules(rules, FeeContext{});
     FeeSaleReader reader(data);
     for (int i = 0; i < sales.recordCount(); ++i)
@@ -201,11 +208,11 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
         problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
                                        "check its rates on the State page.")
                             .arg(stateName));
-    problems += RulesProblems(data, period, sales, stateName, today);
+    const WrittenReport written = NewestReportOf(data, period, sales);
+    problems += RulesProblems(data, period, sales, fees, written, stateName, today);
 
     problems += AgXMLFileProblems(data, period, sales);
 
-    const WrittenReport written = NewestReportOf(data, period, sales);
     if (!written.path.isEmpty() && !written.holdsShownSales)
         problems.append(QStringLiteral("The period was written to %1 and has changed since.")
                             .arg(QFileInfo(written.path).fileName()));
