@@ -46,7 +46,8 @@ void TMainForm::CreateExampleDataClick() {
     try {
         BuildExampleData(m_data);
         m_start->showExampleDataBanner(true);
-        FillStoreList();
+        // The setup form is for a dealer without a store; the example has two.
+        m_start->showFirstTimeSetup(!FillStoreList());
         showNotice(QStringLiteral("Example data is in place; your own data is set aside"));
     } catch (const store::Error& e) {
         // The dealer's files may be parked already; the banner says so whenever they are.
@@ -62,7 +63,7 @@ void TMainForm::RestoreExampleDataClick() {
     try {
         RestoreFromExampleData(m_data);
         m_start->showExampleDataBanner(false);
-        FillStoreList();
+        m_start->showFirstTimeSetup(!FillStoreList());
         showNotice(QStringLiteral("Your own data is back in place"));
     } catch (const store::Error& e) {
         // A failed restore leaves the dealer's files parked, and the banner with them.

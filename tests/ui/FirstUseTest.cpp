@@ -74,6 +74,8 @@ private slots:
     void firstTimeSetupMakesTheFirstStore();
     void setupRefusesABlankNameAndStoresNothing_data() { addLayoutRows(); }
     void setupRefusesABlankNameAndStoresNothing();
+    void theSetupFormIsOfferedWhileThereIsNoStore_data() { addLayoutRows(); }
+    void theSetupFormIsOfferedWhileThereIsNoStore();
     void exampleDataComesAndGoesAcrossRestarts_data() { addLayoutRows(); }
     void exampleDataComesAndGoesAcrossRestarts();
     void restoreWithoutExampleDataMovesNoFile_data() { addLayoutRows(); }
@@ -202,6 +204,20 @@ void FirstUseTest::setupRefusesABlankNameAndStoresNothing() {
     setUpFirstStore(*f.window, QStringLiteral("35630"), QStringLiteral("9126"));
     QVERIFY(child<QLabel>(start, "FirstStoreProblems")->isHidden());
     QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
+}
+
+// Example data brings two stores, so the setup form goes while it is in place and comes back
+// when the dealer's own data (without a store) returns.
+void FirstUseTest::theSetupFormIsOfferedWhileThereIsNoStore() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    auto* form = child<QWidget>(f.window->start(), "FirstStoreForm");
+    QVERIFY(!form->isHidden());
+    child<QPushButton>(f.window->firms(), "CreateExampleData")->click();
+    QVERIFY(form->isHidden());
+    child<QPushButton>(f.window->firms(), "RestoreExampleData")->click();
+    QVERIFY(!form->isHidden());
 }
 
 void FirstUseTest::exampleDataComesAndGoesAcrossRestarts() {
