@@ -17,8 +17,7 @@ BackupPage::BackupPage(TMainForm& form) : Page(form, QStringLiteral("BackupPage"
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    layout->addWidget(caption(isPad() ? QStringLiteral("Import STD, CSV or XML Reports from backup")
-                                      : QStringLiteral("Import  Reports from backup")));
+    layout->addWidget(caption(QStringLiteral("Import STD, CSV or XML Reports from backup")));
 
     ImportAscii = named(new QPushButton(QStringLiteral("STD"), this), "ImportAscii");
     btnImportCSV = named(new QPushButton(QStringLiteral("CSV"), this), "btnImportCSV");
