@@ -1,10 +1,12 @@
-// Writes pictures of the window, in both layouts, into a folder:
+// Writes pictures of the window, in both layouts, into a folder (docs/ keeps them):
 //   tonvale-screenshots OUTPUT_DIR
-// First every page as it opens on a fresh user folder, then the pages at work over example
-// data: the Orders page with a selected period, the printed report, a listed backup file, the
-// firm editor, the state setup and the Import Sales dialog at each of its steps. Runs on any Qt
-// platform, the offscreen one included; the user folder is a fresh temporary one unless
-// TONVALE_USER_DOCUMENTS is set.
+//   QT_SCALE_FACTOR=2 tonvale-screenshots --scaled 2x OUTPUT_DIR
+// First the setup form of a fresh user folder, then over example data every page, two
+// menus, the printed report, a listed backup file, the firm editor, the state setup, the
+// catalogue, the Import Sales dialog at each of its steps, the pages in a maximised window
+// and (tablet) the help; with --scaled, the
+// Orders page of both layouts at the scale the run was started with. Runs on any Qt
+// platform, the offscreen one included.
 #include "app/Startup.h"
 #include "data/TuData.h"
 #include "reports/ReportFile.h"
@@ -18,15 +20,20 @@
 #include "ui/Navigator.h"
 #include "ui/OrdersPage.h"
 #include "ui/ProductPage.h"
+#include "ui/StartPage.h"
 #include "ui/StatePage.h"
 #include "ui/Switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -51,10 +58,29 @@ public:
     Shooter(TMainForm& window, const QDir& out, const QString& layout)
         : m_window(window), m_out(out), m_layout(layout) {}
 
+    // docs/screenshot-<layout>-<what>.png
+    QString fileOf(const QString& what) const {
+        return m_out.filePath(QStringLiteral("screenshot-%1-%2.png").arg(m_layout, what));
+    }
     void shoot(const QString& what) { shootWidget(&m_window, what); }
     void shootWidget(QWidget* widget, const QString& what) {
         QApplication::processEvents();
-        widget->grab().save(m_out.filePath(QStringLiteral("%1-%2.png").arg(m_layout, what)));
+        widget->grab().save(fileOf(what));
+    }
+    // The window with one of its menus open, as the dealer sees it.
+    void shootMenu(const char* menuName, const QString& what) {
+        auto* menu = m_window.findChild<QMenu*>(QString::fromLatin1(menuName));
+        QMenuBar* bar = m_window.menuBar();
+        const QPoint at =
+            bar->mapTo(&m_window, bar->actionGeometry(menu->menuAction()).bottomLeft());
+        menu->popup(m_window.mapToGlobal(at));
+        QApplication::processEvents();
+        QPixmap picture = m_window.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(at, menu->grab());
+        painter.end();
+        menu->hide();
+        picture.save(fileOf(what));
     }
     void showTab(const QString& caption) {
         QTabWidget* tabs = m_window.tabs();
@@ -70,12 +96,19 @@ private:
     QString m_layout;
 };
 
-void shootEveryPage(TMainForm& window, Shooter& shooter) {
-    QTabWidget* tabs = window.tabs();
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        shooter.shoot(tabs->tabText(i).toLower());
-    }
+// First use: the setup form on the Start page, filled in as a dealer would.
+void shootSetup(TMainForm& window, Shooter& shooter) {
+    StartPage* start = window.start();
+    const std::pair<const char*, const char*> typed[] = {{"StoreName", "Hill Farm Supply"},
+                                                         {"StoreAddress", "12 Court St"},
+                                                         {"StoreZip", "35630"},
+                                                         {"StorePhone", "(256) 555-0100"},
+                                                         {"StoreEmail", "office@hillfarm.example"},
+                                                         {"StoreShipperID", "9126"}};
+    for (const auto& [name, text] : typed)
+        child<QLineEdit>(start, name)->setText(QString::fromLatin1(text));
+    window.showStartTab();
+    shooter.shoot(QStringLiteral("setup"));
 }
 
 // The same pages as a maximised window shows them on a common 1600 by 1000 desktop.
@@ -98,9 +131,9 @@ void shootCatalogue(TMainForm& window, Shooter& shooter) {
 }
 
 void enterSales(TMainForm& window) {
-    window.showProductTab();
     ProductPage* product = window.product();
     for (const char* n : {"10", "20", "5"}) {
+        window.showProductTab();
         child<QLineEdit>(product, "N")->setText(QString::fromLatin1(n));
         child<QLineEdit>(product, "P")->setText(QStringLiteral("10"));
         child<QLineEdit>(product, "K")->setText(QStringLiteral("10"));
@@ -110,21 +143,19 @@ void enterSales(TMainForm& window) {
     }
 }
 
-void shootOrders(TMainForm& window, Shooter& shooter) {
+void shootOrders(TMainForm& window, Shooter& shooter, const QString& suffix = {}) {
     OrdersPage* orders = window.orders();
     auto* getHistory = child<QPushButton>(orders, shooter.isPad() ? "Button4" : "btnGetHistory");
     if (window.data().UFTRS.filtered()) // a store filter: the first click shows every sale
         getHistory->click();
-    getHistory->click();
-    child<QComboBox>(orders, "cbReportOptions")->setCurrentIndex(0);
-    orders->cbReportOptionsClosePopup(0);
+    getHistory->click(); // the period it shows first is chosen
     child<QRadioButton>(orders, "R2")->click();
     child<QPushButton>(orders, "UFTRSRefreshCard")->click();
     child<QPushButton>(orders, "TonnageReport")->click();
     shooter.showTab(QStringLiteral("Orders"));
-    shooter.shoot(QStringLiteral("orders-period"));
-    shooter.showTab(shooter.isPad() ? QStringLiteral("Report") : QStringLiteral("Backup"));
-    shooter.shoot(QStringLiteral("orders-report"));
+    shooter.shoot(QStringLiteral("orders") + suffix);
+    shooter.showTab(QStringLiteral("Backup"));
+    shooter.shoot(QStringLiteral("report") + suffix);
 }
 
 void shootBackup(TMainForm& window, Shooter& shooter) {
@@ -132,8 +163,8 @@ void shootBackup(TMainForm& window, Shooter& shooter) {
     child<QPushButton>(backup, "ImportAscii")->click();
     child<QComboBox>(backup, "cbImportXML")->setCurrentIndex(0);
     backup->btnShowClick(); // the list keeps showing the file beside its text
-    shooter.showTab(shooter.isPad() ? QStringLiteral("Report") : QStringLiteral("Backup"));
-    shooter.shoot(QStringLiteral("backup-file"));
+    shooter.showTab(QStringLiteral("Backup"));
+    shooter.shoot(QStringLiteral("backup"));
 }
 
 // The file dialog answered with one file.
@@ -203,9 +234,8 @@ void shootFirms(TMainForm& window, Shooter& shooter) {
     window.showFirmsTab();
     child<QRadioButton>(firms, "C2")->click();
     child<Navigator>(firms, "BindNavigator1")->button(Navigator::Action::Next)->click();
-    shooter.shoot(QStringLiteral("firms-retail"));
+    shooter.shoot(QStringLiteral("firms"));
     child<QRadioButton>(firms, "C4")->click();
-    shooter.shoot(QStringLiteral("firms-stores"));
 }
 
 void shootStateSetup(TMainForm& window, Shooter& shooter) {
@@ -219,26 +249,80 @@ void shootStateSetup(TMainForm& window, Shooter& shooter) {
     } else {
         shooter.showTab(QStringLiteral("State"));
     }
-    shooter.shoot(QStringLiteral("state-setup"));
+    shooter.shoot(QStringLiteral("state"));
+}
+
+// Help > Contents beside the window.
+void shootHelp(TMainForm& window, const QDir& out) {
+    window.showHelp();
+    auto* help = window.findChild<QDialog*>(QStringLiteral("HelpContents"));
+    QApplication::processEvents();
+    help->grab().save(out.filePath(QStringLiteral("screenshot-help.png")));
+    help->close();
+    window.showAbout();
+    auto* about = window.findChild<QDialog*>(QStringLiteral("AboutDialog"));
+    QApplication::processEvents();
+    about->grab().save(out.filePath(QStringLiteral("screenshot-about.png")));
+    about->close();
+}
+
+// The window at the screen's scale factor, as this run was started (QT_SCALE_FACTOR): the
+// Orders page over example data, in a window that fits the screen.
+int shootScaled(const QDir& out, MessageBoxes& messages, const QString& layout,
+                const QString& suffix) {
+    QTemporaryDir user;
+    qputenv("TONVALE_USER_DOCUMENTS", user.path().toLocal8Bit());
+    const QStringList args{QStringLiteral("tonvale"),
+                           layout == QLatin1String("tablet") ? QStringLiteral("Pad") : QString()};
+    std::optional<Program> program = startProgram(
+        args, DataFolders::fromEnvironment(QApplication::applicationDirPath()), messages);
+    if (!program)
+        return 1;
+    TMainForm& window = *program->window;
+    window.show();
+    window.CreateExampleDataClick();
+    enterSales(window);
+    Shooter shooter(window, out, layout);
+    shootOrders(window, shooter, u'-' + suffix);
+    window.showStartTab();
+    shooter.shoot(QStringLiteral("start-") + suffix);
+    window.RestoreExampleDataClick();
+    finishProgram(*program, messages);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (argc != 2) {
+    QStringList arguments = QApplication::arguments();
+    // "--scaled SUFFIX": one picture of each layout at the scale this run was started with.
+    const qsizetype scaled = arguments.indexOf(QStringLiteral("--scaled"));
+    QString suffix;
+    if (scaled > 0 && scaled + 1 < arguments.size()) {
+        suffix = arguments.at(scaled + 1);
+        arguments.remove(scaled, 2);
+    }
+    if (arguments.size() != 2) {
         QTextStream(stderr) << "usage: tonvale-screenshots OUTPUT_DIR\n";
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(arguments.at(1));
     QDir().mkpath(out.absolutePath());
     SilentMessages messages;
-    for (const QString& layout : {QStringLiteral("phone"), QStringLiteral("pad")}) {
+    if (!suffix.isEmpty()) {
+        for (const QString& layout : {QStringLiteral("phone"), QStringLiteral("tablet")})
+            if (shootScaled(out, messages, layout, suffix) != 0)
+                return 1;
+        return 0;
+    }
+    for (const QString& layout : {QStringLiteral("phone"), QStringLiteral("tablet")}) {
         QTemporaryDir user;
         if (qEnvironmentVariableIsEmpty("TONVALE_USER_DOCUMENTS"))
             qputenv("TONVALE_USER_DOCUMENTS", user.path().toLocal8Bit());
-        const QStringList args{QStringLiteral("tonvale"),
-                               layout == QLatin1String("pad") ? QStringLiteral("Pad") : QString()};
+        const QStringList args{QStringLiteral("tonvale"), layout == QLatin1String("tablet")
+                                                              ? QStringLiteral("Pad")
+                                                              : QString()};
         std::optional<Program> program = startProgram(
             args, DataFolders::fromEnvironment(QApplication::applicationDirPath()), messages);
         if (!program)
@@ -246,10 +330,19 @@ int main(int argc, char* argv[]) {
         TMainForm& window = *program->window;
         window.show();
         Shooter shooter(window, out, layout);
-        shootEveryPage(window, shooter);
+        if (program->data->FirstTime)
+            shootSetup(window, shooter);
 
         if (!program->data->ExampleData) {
             window.CreateExampleDataClick();
+            window.showStartTab();
+            shooter.shoot(QStringLiteral("start"));
+            if (!shooter.isPad()) {
+                window.showProductTab();
+                shooter.shoot(QStringLiteral("product"));
+            }
+            shooter.shootMenu("FileMenu", QStringLiteral("menu-file"));
+            shooter.shootMenu("EditMenu", QStringLiteral("menu-edit"));
             enterSales(window);
             shootOrders(window, shooter);
             shootBackup(window, shooter);
@@ -258,6 +351,8 @@ int main(int argc, char* argv[]) {
             shootImportSales(window, shooter, QDir(user.path()));
             shootCatalogue(window, shooter);
             shootMaximised(window, shooter);
+            if (shooter.isPad())
+                shootHelp(window, out);
             window.RestoreExampleDataClick();
         }
         finishProgram(*program, messages);
