@@ -20,12 +20,6 @@
 
 namespace {
 
-// Whether the state's rules charge a rate that the states table's columns hold by default.
-bool rulesChargeRates(const TuData& data, const QString& state) {
-    const TaxRates rates = DefaultRatesOf(TableRulesOf(data, state));
-    return rates.tonTax + rates.tonFee + rates.nTonTax + rates.pTonTax + rates.limeFee > 0;
-}
-
 double rateFeesOf(const PeriodFees& fees) {
     double sum = 0;
     for (const FeeLine& line : fees.lines) {
@@ -41,7 +35,8 @@ QString money(double amount) {
 
 // What the state's rules ask that the period's reports do not give: a zero-tonnage report
 // where the state wants one for every period, the fees the rules ask in every AgXML file of the
-// period, and fees at the State page's rates that fall below those of the rules' own rates.
+// period, and fees at the State page's rates that are zero or fall below those of the rules'
+// own rates on the same sales.
 QStringList RulesProblems(TuData& data, const Period& period, const store::Table& sales,
                           const PeriodFees& fees, const WrittenReport& written,
                           const QString& stateName, const QDate& today) {
@@ -58,13 +53,13 @@ QStringList RulesProblems(TuData& data, const Period& period, const store::Table
         const QString path = ReportFilePath(data, name, ReportFileKind::AgXml);
         if (!QFileInfo::exists(path))
             continue;
-        const std::optional<double> written = FeeTotalOfFile(path);
-        if (!written || *written >= fees.fees() - 0.005)
+        const std::optional<double> carried = FeeTotalOfFile(path);
+        if (!carried || *carried >= fees.fees() - 0.005)
             continue;
         const FeeLine* minimum = fees.find(FeeLine::Kind::Minimum);
         problems.append(
             QStringLiteral("The AgXML file %1 carries fees of %2, but the rules of %3 ask %4%5.")
-                .arg(QFileInfo(path).fileName(), money(*written), stateName, money(fees.fees()),
+                .arg(QFileInfo(path).fileName(), money(*carried), stateName, money(fees.fees()),
                      minimum ? QStringLiteral(" (") + minimum->rule + u')' : QString()));
     }
 
@@ -81,7 +76,11 @@ QStringList RulesProblems(TuData& data, const Period& period, const store::Table
         byRules.add(reader.read(sales.rowAt(i)));
     const double ruled = rateFeesOf(byRules.result());
     const double charged = rateFeesOf(fees);
-    if (charged > 0 && charged < ruled - 0.005)
+    if (charged <= 0 && ruled > 0)
+        problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
+                                       "check its rates on the State page.")
+                            .arg(stateName));
+    else if (charged < ruled - 0.005)
         problems.append(QStringLiteral("The fees at the rates on the State page, %1, are below "
                                        "the %2 that the rules of %3 ask: check its rates "
                                        "(tonvale-cli rules %4).")
@@ -179,7 +178,6 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
     store::Table& counties = data.cCounties;
     if (!counties.active())
         counties.open();
-    double tons = 0;
     for (int i = 0; i < sales.recordCount(); ++i) {
         const store::RowRef sale = sales.rowAt(i);
         QStringList found;
@@ -192,9 +190,7 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
             found.append(QStringLiteral("county \"%1\" is not a county of %2")
                              .arg(sale.text(u"COUNTY"), stateName));
         found += materialProblems(data, sale);
-        const double saleTons = sale.text(u"QUANTITY").toDouble() / 1000;
-        tons += saleTons;
-        if (saleTons == 0)
+        if (sale.text(u"QUANTITY").toDouble() == 0)
             found.append(QStringLiteral("its quantity is 0"));
         if (afterToday)
             found.append(QStringLiteral("it is dated after today (the period begins on %1)")
@@ -204,10 +200,6 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
     }
 
     const PeriodFees fees = FeesOfPeriod(data, period, sales);
-    if (tons - fees.tonsNotCharged() > 0 && rateFeesOf(fees) <= 0 && rulesChargeRates(data, state))
-        problems.append(QStringLiteral("The fees are all zero, but %1 charges fees per ton: "
-                                       "check its rates on the State page.")
-                            .arg(stateName));
     const WrittenReport written = NewestReportOf(data, period, sales);
     problems += RulesProblems(data, period, sales, fees, written, stateName, today);
 

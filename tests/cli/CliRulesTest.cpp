@@ -147,6 +147,12 @@ TEST_F(CliRules, TheCheckAsksWhatTheRulesAsk) {
         "$35.00 (at least $35.00 a year (inspection fee)).")))
         << run.out.join('\n').toStdString();
 
+    // Iowa charges only nitrogen: phosphate alone owes nothing, and that is no problem.
+    ASSERT_EQ(cli(args({"licence", "IA", "444"})).status, 0);
+    sale({"--date", "2015-09-01", "--zip", "50010", "--tons", "20"}, "0-46-0");
+    run = cli(args({"check", "IA 2015-09", "--today", kToday}));
+    EXPECT_EQ(run.status, 0) << run.out.join('\n').toStdString();
+
     // Rates on the State page below the rules' own.
     ASSERT_EQ(cli(args({"state", "GA", "--ton-fee", "0.3"})).status, 0);
     run = cli(args({"check", kGaQuarter, "--today", kToday}));
