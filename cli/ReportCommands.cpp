@@ -39,7 +39,7 @@ Period periodNamed(TuData& data, const QString& text) {
                                .arg(text));
     // A period of sales whose state or period cannot be read is listed by its bare key; it
     // names no period that can be reported.
-    const std::optional<Period> period = ParseHistoryText(data, historyText);
+    const std::optional<Period> period = PeriodOfText(data, historyText);
     if (!period)
         throw RefusedInput(QStringLiteral("\"%1\" names no state and period that can be "
                                           "reported: its sales hold an unknown state, period "

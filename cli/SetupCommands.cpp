@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "data/StoreSetup.h"
+#include "filing/RuleChange.h"
 #include "rules/RulesListing.h"
 #include "rules/ShipperId.h"
 #include "rules/StateRules.h"
@@ -125,7 +126,7 @@ void StateCommand(Session& session, const QStringList& arguments, QTextStream& o
                               QStringLiteral("lime-fee")};
     QSet<QString> options = rates;
     options << QStringLiteral("report-by") << QStringLiteral("first-month");
-    const CommandArguments args(arguments, options, {});
+    const CommandArguments args(arguments, options, {QStringLiteral("move-sales")});
     args.allowPositional(1);
     if (args.positional().isEmpty())
         throw UsageError(QStringLiteral("The state command needs a state."));
@@ -156,13 +157,53 @@ void StateCommand(Session& session, const QStringList& arguments, QTextStream& o
         if (args.has(QString::fromLatin1(option)))
             change.*member = args.value(QString::fromLatin1(option));
     }
+    const bool moveSales = args.isSet(QStringLiteral("move-sales"));
+    if (moveSales && !change.reportBy && !change.begMonth)
+        throw UsageError(QStringLiteral("--move-sales is for a change of --report-by or "
+                                        "--first-month."));
     TuData& data = session.data();
     const bool changing = change.reportBy || change.begMonth || change.tonTax || change.tonFee ||
                           change.nTonTax || change.pTonTax || change.limeFee;
-    printSettings(out, refusing([&] {
-                      return changing ? ChangeStateSettings(data, state, change)
-                                      : SelectStateSettings(data, state);
-                  }));
+    // The stored sales in periods the rule names otherwise, told before the rule changes (and
+    // also when it has changed before, so that they can be moved later).
+    RuleChangeEffect effect;
+    ReportingRules newRules;
+    if (change.reportBy || change.begMonth) {
+        const StateSettings before = refusing([&] { return SelectStateSettings(data, state); });
+        newRules = {change.reportBy.value_or(before.reportBy),
+                    change.begMonth.value_or(before.begMonth)};
+        effect = refusing([&] { return EffectOfRuleChange(data, state, newRules); });
+    }
+    const StateSettings after = refusing([&] {
+        return changing ? ChangeStateSettings(data, state, change)
+                        : SelectStateSettings(data, state);
+    });
+    QStringList told = RuleChangeLines(state, effect);
+    if (moveSales && !effect.periods.empty()) {
+        // The rule is written first, so that sales are never in periods of a rule not saved; a
+        // move that fails then moves none, and the command moves them when run again.
+        refusing([&] { data.saveStates(); });
+        MovedSales moved;
+        try {
+            moved = MoveSalesToRule(data, state, newRules, effect);
+        } catch (const store::Error& e) {
+            throw RefusedInput(QStringLiteral("The rule of %1 is saved; its sales were not "
+                                              "moved: %2")
+                                   .arg(state, e.message()));
+        }
+        told += MovedSalesLines(effect, moved);
+    } else if (effect.movable() > 0) {
+        told << QStringLiteral("They stay in the periods recorded; --move-sales moves the %1 with "
+                               "a date, in periods not reported, into the new rule's periods.")
+                    .arg(effect.movable() == 1 ? QStringLiteral("1 sale")
+                                               : QStringLiteral("%1 sales").arg(effect.movable()));
+    } else if (!effect.periods.empty()) {
+        told << QStringLiteral("They stay in the periods recorded: none of them has a date in a "
+                               "period not reported, which a move would need.");
+    }
+    printSettings(out, after);
+    for (const QString& line : told)
+        out << line << '\n';
 }
 
 void RulesCommand(Session& session, const QStringList& arguments, QTextStream& out) {

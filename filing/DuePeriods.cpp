@@ -43,11 +43,21 @@ struct PeriodKey {
     }
 };
 
-// For each period of the current store's sales: a number that changes whenever one of its
-// sales is added, changed or deleted (the sum of the hashes of its rows and their count), in
-// one walk over the sales.
-std::map<PeriodKey, quint64> salesFingerprints(TuData& data) {
-    std::map<PeriodKey, quint64> prints;
+// What the current store's sales tell of each of their periods: a number that changes whenever
+// one of its sales is added, changed or deleted (the sum of the hashes of its rows and their
+// count), and the date of one of them when any has one, which tells the rule the period was
+// recorded under.
+struct StoredPeriodState {
+    quint64 fingerprint = 0;
+    QDate saleDate;
+    bool operator==(const StoredPeriodState& other) const {
+        return fingerprint == other.fingerprint;
+    }
+};
+
+// The periods of the current store's sales, in one walk over the sales.
+std::map<PeriodKey, StoredPeriodState> salesFingerprints(TuData& data) {
+    std::map<PeriodKey, StoredPeriodState> prints;
     const QString store = data.firms.CurrentStoreID;
     if (store.isEmpty())
         return prints;
@@ -57,6 +67,7 @@ std::map<PeriodKey, quint64> salesFingerprints(TuData& data) {
     const int stateField = table.requireField(u"STATE");
     const int yearField = table.requireField(u"FERTYEAR");
     const int periodField = table.requireField(u"PERIOD");
+    const int dateField = table.fieldIndex(u"SALEDATE");
     const QByteArray storeBytes = store.toUtf8();
     table.forEachShownRow([&](const store::RowRef& row) {
         if (row.raw(storeField) != storeBytes)
@@ -64,7 +75,10 @@ std::map<PeriodKey, quint64> salesFingerprints(TuData& data) {
         const PeriodKey key{QString::fromUtf8(row.raw(stateField)),
                             QString::fromUtf8(row.raw(yearField)),
                             QString::fromUtf8(row.raw(periodField))};
-        prints[key] += qHash(row.record()->packed(), 0x5eed) + 1;
+        StoredPeriodState& state = prints[key];
+        state.fingerprint += qHash(row.record()->packed(), 0x5eed) + 1;
+        if (dateField >= 0 && !state.saleDate.isValid() && !row.raw(dateField).isEmpty())
+            state.saleDate = SaleDateOf(row.text(dateField));
     });
     return prints;
 }
@@ -152,7 +166,7 @@ std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today) {
 
 struct DueList::Kept {
     QByteArray settings;
-    std::map<PeriodKey, quint64> fingerprints;
+    std::map<PeriodKey, StoredPeriodState> fingerprints;
     std::map<QString, DuePeriod> entries; // by history text
 };
 
@@ -174,7 +188,7 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
         kept.entries.clear();
         kept.settings = settings;
     }
-    std::map<PeriodKey, quint64> fingerprints = salesFingerprints(data);
+    std::map<PeriodKey, StoredPeriodState> fingerprints = salesFingerprints(data);
     std::vector<DuePeriod> due;
     for (const QString& state : LicensedStates(data)) {
         const std::optional<store::Record> stateRow = StateRowOf(data, state);
@@ -190,12 +204,24 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
              it != fingerprints.end() && it->first.state == state; ++it)
             keys.insert(it->first);
 
+        // A period that holds sales is the period of the rule they were recorded under, which
+        // a change of the state's rule since does not hide; any other is the rule's now. Of
+        // two with one text, the one with sales is listed.
         std::vector<Period> ofState;
-        for (const PeriodKey& key : keys) {
-            std::optional<Period> period =
-                PeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear, key.period);
-            if (period && period->last < today)
+        const auto add = [&](std::optional<Period> period) {
+            if (period && period->last < today &&
+                std::none_of(ofState.begin(), ofState.end(),
+                             [&](const Period& p) { return p.historyText == period->historyText; }))
                 ofState.push_back(std::move(*period));
+        };
+        for (const PeriodKey& key : keys) {
+            if (const auto stored = fingerprints.find(key); stored != fingerprints.end())
+                add(StoredPeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear,
+                                   key.period, stored->second.saleDate));
+        }
+        for (const PeriodKey& key : keys) {
+            if (!fingerprints.contains(key))
+                add(PeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear, key.period));
         }
         std::sort(ofState.begin(), ofState.end(),
                   [](const Period& a, const Period& b) { return a.first < b.first; });
@@ -246,5 +272,8 @@ bool IsLicensedPeriod(const TuData& data, const QString& historyText, const QDat
     if (store.isEmpty() || !named || named->storeId != store ||
         !LicensedStates(data).contains(named->state))
         return false;
-    return named->historyText == historyText && named->last < today;
+    // A period of the state's frequency now; one of another holds sales or is none.
+    const std::optional<ReportingRules> rules = RulesOfState(data, named->state);
+    return rules && FrequencyOfPeriod(named->period.toInt()) == rules->reportBy &&
+           named->historyText == historyText && named->last < today;
 }

@@ -322,20 +322,14 @@ QSet<QString> StoredReferences(TuData& data, const QString& storeId) {
 }
 
 std::vector<Period> Ledger::periods(const QString& storeId) {
-    const StoredSales stored(m_data);
-    const store::Table& sales = stored.table();
-    const int store = sales.requireField(u"StoreID");
-    const int state = sales.requireField(u"STATE");
-    const int fertYear = sales.requireField(u"FERTYEAR");
-    const int period = sales.requireField(u"PERIOD");
     std::vector<Period> found;
-    sales.forEachShownRun({store, state, fertYear, period}, [&](const store::RowRef& sale) {
-        if (sale.text(store) != storeId)
-            return;
-        if (std::optional<Period> named =
-                PeriodOf(m_data, storeId, sale.text(state), sale.text(fertYear), sale.text(period)))
-            found.push_back(std::move(*named));
-    });
+    for (const StoredPeriodKey& key : StoredPeriodKeys(m_data)) {
+        if (key.storeId != storeId)
+            continue;
+        if (std::optional<Period> stored =
+                StoredPeriodOf(m_data, storeId, key.state, key.fertYear, key.period, key.saleDate))
+            found.push_back(std::move(*stored));
+    }
     return found;
 }
 

@@ -74,8 +74,8 @@ public:
     TuData& data() { return m_data; }
 
     // The report periods of the store that hold sales, in the sales table's order (state,
-    // fertilizer year, period). Sales whose state or period names no period under the state's
-    // rules are not among them.
+    // fertilizer year, period), each under the rule its sales were recorded under
+    // (StoredPeriodOf). Sales whose state or period names no period are not among them.
     std::vector<Period> periods(const QString& storeId);
     // The sales of a period, in the sales table's order, through a view of their own.
     PeriodSales sales(const Period& period);

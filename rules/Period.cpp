@@ -13,14 +13,53 @@ QDate monthStart(const QString& yearMonth) {
     return QDate::fromString(yearMonth + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
 }
 
-// The period of a party in a state that holds the month (1 to 12) of the two-digit year yy.
+} // namespace
+
+std::optional<Period> PeriodUnder(const ReportingRules& rules, const QString& party,
+                                  const QString& state, const QString& fertYear,
+                                  const QString& period) {
+    const std::optional<PeriodDays> days = PeriodDaysOf(rules, period, fertYear);
+    if (!days)
+        return std::nullopt;
+    return Period{party,
+                  state,
+                  fertYear,
+                  period,
+                  days->first,
+                  days->last,
+                  PeriodRangeText(rules, period.toInt(), fertYear),
+                  HistoryText(party, state, rules, period.toInt(), fertYear)};
+}
+
+namespace {
+
+// The period of a party in a state that holds the month (1 to 12) of the two-digit year yy,
+// under the state's rule or, when given, in periods of another frequency.
 std::optional<Period> periodHolding(const TuData& data, const QString& party, const QString& state,
-                                    int month, int yy) {
-    const std::optional<ReportingRules> rules = RulesOfState(data, state);
+                                    int month, int yy, std::optional<int> frequency = {}) {
+    std::optional<ReportingRules> rules = RulesOfState(data, state);
     if (!rules || month < 1 || month > 12)
         return std::nullopt;
+    if (frequency)
+        rules->reportBy = *frequency;
     const QString period = PeriodOfMonth(*rules, month).rightJustified(2, QLatin1Char('0'));
-    return PeriodOf(data, party, state, FertYearOfPeriod(*rules, period.toInt(), yy), period);
+    return PeriodUnder(*rules, party, state, FertYearOfPeriod(*rules, period.toInt(), yy), period);
+}
+
+// The frequency whose periods span the months from the first to the last.
+std::optional<int> frequencyOfSpan(int firstMonth, int firstYear, int lastMonth, int lastYear) {
+    switch ((lastYear * 12 + lastMonth) - (firstYear * 12 + firstMonth) + 1) {
+    case 1:
+        return ReportingRules::Monthly;
+    case 3:
+        return ReportingRules::Quarterly;
+    case 6:
+        return ReportingRules::SemiAnnual;
+    case 12:
+        return ReportingRules::Annual;
+    default:
+        return std::nullopt;
+    }
 }
 
 bool inSaleYears(int year) {
@@ -68,29 +107,33 @@ std::optional<Period> PeriodOf(const TuData& data, const QString& party, const Q
     const std::optional<ReportingRules> rules = RulesOfState(data, state);
     if (!rules)
         return std::nullopt;
-    const std::optional<PeriodDays> days = PeriodDaysOf(*rules, period, fertYear);
-    if (!days)
+    return PeriodUnder(*rules, party, state, fertYear, period);
+}
+
+std::optional<Period> StoredPeriodOf(const TuData& data, const QString& party, const QString& state,
+                                     const QString& fertYear, const QString& period,
+                                     const QDate& saleDate) {
+    const std::optional<ReportingRules> now = RulesOfState(data, state);
+    if (!now)
         return std::nullopt;
-    return Period{party,
-                  state,
-                  fertYear,
-                  period,
-                  days->first,
-                  days->last,
-                  PeriodRangeText(*rules, period.toInt(), fertYear),
-                  HistoryText(party, state, *rules, period.toInt(), fertYear)};
+    return PeriodUnder(RulesOfStoredPeriod(*now, period.toInt(), fertYear, saleDate), party, state,
+                       fertYear, period);
 }
 
 std::optional<Period> ParseHistoryText(const TuData& data, const QString& text) {
-    // "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015": the party, the state, the first month.
+    // "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015": the party, the state, the first and the last
+    // month, which tell the frequency.
     static const QRegularExpression history(
         QStringLiteral(R"(^\s*(\S{1,6}) in ([A-Z]{2})  ([A-Z][a-z]{2}) \d{1,2}, (\d{4}) - )"
-                       R"([A-Z][a-z]{2} \d{1,2}, \d{4}$)"));
+                       R"(([A-Z][a-z]{2}) \d{1,2}, (\d{4})$)"));
     const QRegularExpressionMatch m = history.match(text);
     if (!m.hasMatch() || !inSaleYears(m.captured(4).toInt()))
         return std::nullopt;
-    return periodHolding(data, m.captured(1), m.captured(2), MonthOfAbbrev(m.captured(3)),
-                         m.captured(4).toInt() % 100);
+    const int firstMonth = MonthOfAbbrev(m.captured(3));
+    const int firstYear = m.captured(4).toInt();
+    return periodHolding(data, m.captured(1), m.captured(2), firstMonth, firstYear % 100,
+                         frequencyOfSpan(firstMonth, firstYear, MonthOfAbbrev(m.captured(5)),
+                                         m.captured(6).toInt()));
 }
 
 std::optional<Period> ParseStateMonth(const TuData& data, const QString& text,

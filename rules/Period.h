@@ -43,15 +43,30 @@ std::optional<ReportingRules> RulesOfState(const TuData& data, const QString& st
 // The state's `STATENAME`; empty for a state the table lacks.
 QString StateNameOf(const TuData& data, const QString& state);
 
+// The period of a party in a state's fertilizer year with its code under the rules; nothing for
+// a code that names no months of their frequency.
+std::optional<Period> PeriodUnder(const ReportingRules& rules, const QString& party,
+                                  const QString& state, const QString& fertYear,
+                                  const QString& period);
+
 // The period of a party in a state's fertilizer year with its code; nothing for a state the
 // states table lacks or a code that names no months.
 std::optional<Period> PeriodOf(const TuData& data, const QString& party, const QString& state,
                                const QString& fertYear, const QString& period);
 
+// The period of stored sales of a party in a state's fertilizer year with its code, under the
+// rule they were recorded under (RulesOfStoredPeriod: the code's frequency, the state's first
+// month unless the fertilizer year or saleDate, the date of one of the sales when known, says
+// otherwise); nothing for a state the table lacks or a code that names no months.
+std::optional<Period> StoredPeriodOf(const TuData& data, const QString& party, const QString& state,
+                                     const QString& fertYear, const QString& period,
+                                     const QDate& saleDate = {});
+
 // Reads the text of a period: a history text ("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"),
-// whose first month gives the period under the state's rules, or "AL 2015-07", the period of
-// storeId in that state that holds that month. Nothing for any other text, an unknown state
-// or a year outside 2000 to 2099.
+// whose months give the period, in periods of the frequency they span (a month, a quarter, a
+// half or a year; else the state's) and the state's first month, or "AL 2015-07", the period
+// of storeId in that state that holds that month under the state's rules. Nothing for any other
+// text, an unknown state or a year outside 2000 to 2099.
 std::optional<Period> ParsePeriod(const TuData& data, const QString& text, const QString& storeId);
 // The same for each form alone.
 std::optional<Period> ParseHistoryText(const TuData& data, const QString& text);

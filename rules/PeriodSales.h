@@ -3,6 +3,9 @@
 #include "rules/Period.h"
 #include "store/Table.h"
 
+#include <QDate>
+#include <vector>
+
 class TuData;
 
 // The filter expression of a period's sales: "StoreID='0S1001' and State='AL' and ...".
@@ -38,3 +41,17 @@ class PeriodSales : public SalesView {
 public:
     PeriodSales(TuData& data, const Period& period);
 };
+
+// A report period the sales are stored in, as the sales name it: store, state, fertilizer year
+// and period, and the date of one of its sales when any has one.
+struct StoredPeriodKey {
+    QString storeId;
+    QString state;
+    QString fertYear;
+    QString period;
+    QDate saleDate;
+};
+
+// The periods of every stored sale, one each, in the sales table's order (store, state,
+// fertilizer year, period), read in one walk through a view of their own.
+std::vector<StoredPeriodKey> StoredPeriodKeys(TuData& data);

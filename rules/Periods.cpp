@@ -94,6 +94,42 @@ QString PeriodOfMonth(const ReportingRules& rules, int month) {
     }
 }
 
+std::optional<int> FrequencyOfPeriod(int period) {
+    for (const int frequency : {ReportingRules::Monthly, ReportingRules::Quarterly,
+                                ReportingRules::SemiAnnual, ReportingRules::Annual}) {
+        if (periodBelongsTo(frequency, period))
+            return frequency;
+    }
+    return std::nullopt;
+}
+
+ReportingRules RulesOfStoredPeriod(const ReportingRules& now, int period, QStringView fertYear,
+                                   const QDate& saleDate) {
+    const std::optional<int> frequency = FrequencyOfPeriod(period);
+    if (!frequency)
+        return now;
+    const bool calendarYear = fertYear.size() == 4 && fertYear.left(2) == fertYear.mid(2, 2);
+    const auto fits = [&](int begMonth) {
+        if (calendarYear != !inSecondYear(begMonth, 11))
+            return false;
+        if (!saleDate.isValid())
+            return true;
+        const ReportingRules rules{*frequency, begMonth};
+        return FertYearOfDate(saleDate, begMonth) == fertYear &&
+               PeriodOfDate(rules, saleDate).toInt() == period;
+    };
+    const int july = 6;
+    for (const int begMonth : {normalisedBegMonth(now.begMonth), july}) {
+        if (fits(begMonth))
+            return {*frequency, begMonth};
+    }
+    for (int begMonth = 0; begMonth < 12; ++begMonth) {
+        if (fits(begMonth))
+            return {*frequency, begMonth};
+    }
+    return {*frequency, normalisedBegMonth(now.begMonth)};
+}
+
 QString PeriodOfDate(const ReportingRules& rules, const QDate& date) {
     return PeriodOfMonth(rules, date.month());
 }

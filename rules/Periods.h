@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Fertilizer years and reporting periods.
 //
@@ -43,6 +44,18 @@ QDate SaleDateOf(const QString& text);
 
 // The fertilizer year text of a date.
 QString FertYearOfDate(const QDate& date, int begMonth = 6);
+
+// The frequency whose periods a code names (01-12 monthly, 13-16 quarterly, 17-18 semi-annual,
+// 19 annual); nothing for another code.
+std::optional<int> FrequencyOfPeriod(int period);
+
+// The rule a stored period was recorded under: the frequency its code names and the first
+// month of `now` (the state's rule now), unless that does not fit its fertilizer year text (a
+// calendar year such as "1616" begins in January, any other year later) or the date of one of
+// its sales, when one is known; then the first month that fits, July before the others. A code
+// that names no months keeps the rule now.
+ReportingRules RulesOfStoredPeriod(const ReportingRules& now, int period, QStringView fertYear,
+                                   const QDate& saleDate = {});
 
 // The period code of a month (1 to 12) for a state.
 QString PeriodOfMonth(const ReportingRules& rules, int month);

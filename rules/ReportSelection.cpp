@@ -46,15 +46,31 @@ bool readNumber(const QString& text, int& number) {
 
 } // namespace
 
-QString ReportLabel(TuData& data, const QString& key) {
-    QString party = key.mid(6, 6);
+namespace {
+
+// The store of a party that is a firm's shipper ID, else the party itself.
+QString storeOfParty(const TuData& data, const QString& party) {
     const std::vector<store::Record> firms =
         data.Firm.rowsHolding(QStringLiteral("FirmShipperID"), {party});
     if (!firms.empty()) {
         const QString store = store::RowRef(&data.Firm, &firms.front()).text(u"StoreID");
         if (!store.isEmpty())
-            party = store;
+            return store;
     }
+    return party;
+}
+
+// Whether the period holds a stored sale, asked of the file where it can be.
+bool holdsSales(TuData& data, const Period& period) {
+    return StoredSales(data).table().holdsRow(
+        QStringLiteral("StoreID;State;Period;FertYear"),
+        {period.storeId, period.state, period.period, period.fertYear});
+}
+
+} // namespace
+
+QString ReportLabel(TuData& data, const QString& key) {
+    const QString party = storeOfParty(data, key.mid(6, 6));
     const QString state = key.left(2);
     const std::optional<ReportingRules> rules = RulesOfState(data, state);
     if (!rules)
@@ -75,20 +91,23 @@ QString HistoryText(const QString& party, const QString& state, const ReportingR
 }
 
 QStringList ReportHistory(TuData& data) {
-    const StoredSales stored(data);
-    const store::Table& sales = stored.table();
     QStringList history;
-    const ReportKeyFields fields(sales);
-    QByteArray key;
-    QByteArray lastKey;
-    bool any = false;
-    sales.forEachShownRun(fields.all(), [&](const store::RowRef& sale) {
-        fields.write(sale, key);
-        if (!any || key != lastKey)
-            history.append(ReportLabel(data, QString::fromUtf8(key)));
-        any = true;
-        std::swap(key, lastKey);
-    });
+    for (const StoredPeriodKey& key : StoredPeriodKeys(data)) {
+        const std::optional<Period> stored =
+            StoredPeriodOf(data, storeOfParty(data, key.storeId), key.state, key.fertYear,
+                           key.period, key.saleDate);
+        QString label;
+        if (stored) {
+            label = stored->historyText;
+        } else {
+            // A period the state's rules cannot name is listed by its report key.
+            writeReportKey(label, QStringView(key.state), QStringView(key.period),
+                           QStringView(key.fertYear), QStringView(key.storeId));
+            label = ReportLabel(data, label);
+        }
+        if (!history.contains(label))
+            history.append(label);
+    }
     return history;
 }
 
@@ -98,13 +117,26 @@ bool ReportHistoryHolds(TuData& data, const QString& historyText) {
         QString key;
         writeReportKey(key, QStringView(named->state), QStringView(named->period),
                        QStringView(named->fertYear), QStringView(named->storeId));
-        if (ReportLabel(data, key) == historyText &&
-            StoredSales(data).table().holdsRow(
-                QStringLiteral("StoreID;State;Period;FertYear"),
-                {named->storeId, named->state, named->period, named->fertYear}))
+        if (ReportLabel(data, key) == historyText && holdsSales(data, *named))
             return true;
     }
     return ReportHistory(data).contains(historyText);
+}
+
+std::optional<Period> PeriodOfText(TuData& data, const QString& historyText) {
+    const std::optional<Period> named = ParseHistoryText(data, historyText);
+    if (!named)
+        return std::nullopt; // not a history text, or of a state the table lacks
+    const bool asNamed = named->historyText == historyText;
+    if (asNamed && holdsSales(data, *named))
+        return named;
+    for (const StoredPeriodKey& key : StoredPeriodKeys(data)) {
+        std::optional<Period> stored =
+            StoredPeriodOf(data, key.storeId, key.state, key.fertYear, key.period, key.saleDate);
+        if (stored && stored->historyText == historyText)
+            return stored;
+    }
+    return asNamed ? named : std::nullopt;
 }
 
 QString SafeReportBaseName(const QString& baseName) {

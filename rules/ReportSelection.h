@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
+struct Period;
 struct ReportingRules;
 
 class TuData;
@@ -27,15 +29,21 @@ QString HistoryText(const QString& party, const QString& state, const ReportingR
 // shows is replaced by that firm's StoreID. Moves cStates to the key's state when it exists.
 QString ReportLabel(TuData& data, const QString& key);
 
-// The history texts of every stored report period, one per run of equal report keys in the
-// sales table's order ("Get History"), read through a view of their own: no table's view,
-// filter or cursor moves. Empty without sales.
+// The history texts of every stored report period, one each, in the sales table's order
+// ("Get History"), each under the rule its sales were recorded under (StoredPeriodOf), read
+// through a view of their own: no table's view, filter or cursor moves. A period the state's
+// rules cannot name is listed by its report key (ReportLabel). Empty without sales.
 QStringList ReportHistory(TuData& data);
 
 // True when historyText is one of ReportHistory(data). The sales of the period the text names
 // are looked for by its key fields, which does not read every sale; only a text whose period
 // holds no sale is looked for in the whole history.
 bool ReportHistoryHolds(TuData& data, const QString& historyText);
+
+// The period a history text names: the stored period it is the text of, under the rule its
+// sales were recorded under, else the period the state's rules give it now (ParseHistoryText,
+// perhaps one without sales); nothing for a text that names neither.
+std::optional<Period> PeriodOfText(TuData& data, const QString& historyText);
 
 // A report file base name made from record fields, with every character other than an ASCII
 // letter or digit replaced by "_", so that no value can lead a file elsewhere or hide it.

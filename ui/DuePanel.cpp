@@ -159,7 +159,7 @@ std::optional<Period> DuePanel::requireSelectedPeriod() {
     const QString text = selectedPeriod ? selectedPeriod() : QString();
     std::optional<Period> period;
     if (!text.isEmpty())
-        period = ParseHistoryText(data(), text);
+        period = PeriodOfText(data(), text);
     if (!period)
         messages().inform(QStringLiteral("Choose a period in the list or the history first."));
     return period;

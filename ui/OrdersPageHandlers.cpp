@@ -339,7 +339,7 @@ void OrdersPage::cbReportOptionsClosePopup(int index) {
     try {
         const QString text = cbReportOptions->itemText(index);
         // A text that names no period ("No History Selected") changes nothing but the name.
-        if (const std::optional<Period> period = ParseHistoryText(data(), text)) {
+        if (const std::optional<Period> period = PeriodOfText(data(), text)) {
             // Chosen again as it stands (the mouse on the entry the keys brought): no refilter.
             if (!(periodSelected() && m_selected->historyText == period->historyText))
                 showPeriod(*period);
@@ -478,7 +478,7 @@ void OrdersPage::SaveXMLClick() {
             std::optional<Period> period;
             QString baseName;
             if (cbReportOptions->currentIndex() >= 0) {
-                period = ParseHistoryText(data, cbReportOptions->currentText());
+                period = PeriodOfText(data, cbReportOptions->currentText());
                 if (!period) { // "No History Selected" names nothing to report
                     messages().inform(choosePeriodFirst);
                     return;

@@ -2,6 +2,8 @@
 // state's row is being edited, the Enter ring of the rate edits and "Save State Information".
 #include "data/StateSetup.h"
 #include "data/TuData.h"
+#include "filing/RuleChange.h"
+#include "rules/Period.h"
 #include "store/Error.h"
 #include "ui/Bindings.h"
 #include "ui/EventHooks.h"
@@ -129,9 +131,32 @@ void StatePage::SaveStateInformationClick() {
     shown.begMonth = cbBegMonth->currentIndex();
     shown.byCounty = swByCounty->isChecked();
     try {
+        // Sales stored in periods a new frequency or first month names otherwise stay there
+        // unless the dealer moves them.
+        const std::optional<ReportingRules> before = RulesOfState(data(), stateID);
+        const ReportingRules after{shown.reportBy, shown.begMonth};
+        RuleChangeEffect effect;
+        if (before && (before->reportBy != after.reportBy || before->begMonth != after.begMonth))
+            effect = EffectOfRuleChange(data(), stateID, after);
+        bool move = false;
+        if (!effect.periods.empty()) {
+            QStringList question = RuleChangeLines(stateID, effect);
+            if (effect.movable() > 0) {
+                question << MoveSalesQuestion(effect);
+                move = messages().confirm(question.join(u'\n'));
+            } else {
+                question << QStringLiteral("They stay in the periods recorded: none of them has a "
+                                           "date in a period not reported.");
+                messages().inform(question.join(u'\n'));
+            }
+        }
         switch (SaveSelectedState(data(), stateID, shown)) {
         case StateSaveOutcome::Saved:
             emit told(StateSavedNotice(data().cStates.text(u"STATENAME")));
+            if (move)
+                messages().inform(
+                    MovedSalesLines(effect, MoveSalesToRule(data(), stateID, after, effect))
+                        .join(u'\n'));
             break;
         case StateSaveOutcome::NoLicense:
             messages().inform(StateWithoutLicenceNotice(stateID));

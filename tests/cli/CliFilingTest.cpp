@@ -434,4 +434,48 @@ TEST_F(CliFiling, ALongPrintedReportGoesOnNumberedPages) {
     EXPECT_TRUE(text.contains(QStringLiteral("Amount due $0.00")));
 }
 
+// A new frequency hides no sale: each stays in the period it was recorded in until the dealer
+// moves it, and a reported period is never moved.
+TEST_F(CliFiling, ARuleChangeHidesNoSaleAndMovesOnlyWhatIsAsked) {
+    ASSERT_EQ(report(QStringLiteral("0S1001 in AL  Mar 1, 2015 - Mar 31, 2015"), "std").status, 0);
+    const Run changed = cli(args({"state", "AL", "--report-by", "quarterly"}));
+    ASSERT_EQ(changed.status, 0) << changed.err.toStdString();
+    const QString told = changed.out.join(u'\n');
+    EXPECT_TRUE(told.contains(QStringLiteral(
+        "4 sales of AL are stored in 3 periods whose months the new rule names otherwise:\n"
+        "  0S1001 in AL  Mar 1, 2015 - Mar 31, 2015: 1 sale, reported\n"
+        "  0S1001 in AL  Jul 1, 2015 - Jul 31, 2015: 2 sales\n"
+        "  0S1001 in AL  Feb 1, 2016 - Feb 28, 2016: 1 sale\n"
+        "They stay in the periods recorded; --move-sales moves the 3 sales with a date, in "
+        "periods not reported, into the new rule's periods.")))
+        << told.toStdString();
+    const QString july = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
+    const QString quarter = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Sep 30, 2015");
+    EXPECT_TRUE(due().contains(july + QStringLiteral("\t2015-08-20\t2\t4.000\t0.00\tnot written")))
+        << due().join(u'\n').toStdString();
+    EXPECT_EQ(cli(args({"sales", july})).out.size(), 2);
+    EXPECT_EQ(cli(args({"check", july, "--today", kToday})).status, 0);
+
+    const Run moved = cli(args({"state", "AL", "--report-by", "quarterly", "--move-sales"}));
+    ASSERT_EQ(moved.status, 0) << moved.err.toStdString();
+    EXPECT_TRUE(moved.out.join(u'\n').contains(
+        QStringLiteral("Moved 3 sales into the new rule's periods:\n"
+                       "  0S1001 in AL  Jul 1, 2015 - Sep 30, 2015: 2 sales\n"
+                       "  0S1001 in AL  Jan 1, 2016 - Mar 31, 2016: 1 sale\n"
+                       "1 sale stayed in the periods recorded")))
+        << moved.out.join(u'\n').toStdString();
+    const QStringList after = due();
+    EXPECT_TRUE(
+        after.contains(quarter + QStringLiteral("\t2015-10-20\t2\t4.000\t0.00\tnot written")))
+        << after.join(u'\n').toStdString();
+    EXPECT_FALSE(after.join(u'\n').contains(july));
+    EXPECT_TRUE(after.join(u'\n').contains(QStringLiteral("Mar 1, 2015 - Mar 31, 2015\t")));
+    const Run quarterReport = report(QStringLiteral("AL 2015-07"), "std");
+    ASSERT_EQ(quarterReport.status, 0) << quarterReport.err.toStdString();
+    EXPECT_TRUE(quarterReport.out.last().endsWith(QStringLiteral("AL1316123456.txt")));
+    EXPECT_EQ(cli(args({"sales", "AL 2015-07"})).out.size(), 2);
+
+    EXPECT_EQ(cli(args({"state", "AL", "--move-sales"})).status, 2);
+}
+
 } // namespace

@@ -27,6 +27,12 @@ const ParseCase kCases[] = {
      "0S1001 in AL  Jun 1, 2016 - Jun 30, 2016"},
     {"123456 in GA  Oct 1, 2015 - Dec 31, 2015", "", "123456", "GA", "1516", "14",
      "123456 in GA  Oct 1, 2015 - Dec 31, 2015"},
+    // A text of another frequency than the state's now names a period of the months it spans,
+    // as the sales recorded under the rule before lie in.
+    {"0S1001 in GA  Jul 1, 2015 - Jul 31, 2015", "", "0S1001", "GA", "1516", "01",
+     "0S1001 in GA  Jul 1, 2015 - Jul 31, 2015"},
+    {"0S1001 in AL  Jul 1, 2015 - Sep 30, 2015", "", "0S1001", "AL", "1516", "13",
+     "0S1001 in AL  Jul 1, 2015 - Sep 30, 2015"},
     {"AL 2015-07", "0S1001", "0S1001", "AL", "1516", "01",
      "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"},
     {"GA 2016-02", "0S1002", "0S1002", "GA", "1516", "15",

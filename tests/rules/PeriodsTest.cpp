@@ -264,4 +264,46 @@ TEST(SaleDateText, IsTheDateAsEightDigitsAndReadsBack) {
     EXPECT_FALSE(SaleDateOf(QStringLiteral("20151310")).isValid());
 }
 
+struct StoredRuleCase {
+    const char* name;
+    ReportingRules now;
+    int period;
+    const char* fertYear;
+    QDate saleDate;
+    ReportingRules recorded;
+};
+
+// The rule a stored period was recorded under: its code tells the frequency; the first month
+// is the state's now unless the fertilizer year or a sale's date says otherwise.
+TEST(RulesOfStoredPeriod, TellTheFrequencyByTheCodeAndTheFirstMonthByWhatFits) {
+    using R = ReportingRules;
+    const StoredRuleCase cases[] = {
+        {"monthly now quarterly", {R::Quarterly, 6}, 1, "1516", {}, {R::Monthly, 6}},
+        {"quarterly now monthly", {R::Monthly, 6}, 13, "1516", {}, {R::Quarterly, 6}},
+        {"a calendar year now", {R::Quarterly, 0}, 1, "1516", {}, {R::Monthly, 6}},
+        {"a calendar year before", {R::Monthly, 6}, 7, "1616", {}, {R::Monthly, 0}},
+        {"October now, July by the date",
+         {R::Monthly, 9},
+         1,
+         "1516",
+         {2015, 7, 10},
+         {R::Monthly, 6}},
+        {"October now, no date", {R::Monthly, 9}, 1, "1516", {}, {R::Monthly, 9}},
+        {"October now and by the date",
+         {R::Monthly, 9},
+         1,
+         "1516",
+         {2015, 10, 10},
+         {R::Monthly, 9}},
+        {"a half-year", {R::Annual, 6}, 18, "1516", {2016, 3, 1}, {R::SemiAnnual, 6}},
+        {"no months", {R::Monthly, 6}, 20, "1516", {}, {R::Monthly, 6}},
+    };
+    for (const StoredRuleCase& c : cases) {
+        const ReportingRules r =
+            RulesOfStoredPeriod(c.now, c.period, QString::fromLatin1(c.fertYear), c.saleDate);
+        EXPECT_EQ(r.reportBy, c.recorded.reportBy) << c.name;
+        EXPECT_EQ(r.begMonth, c.recorded.begMonth) << c.name;
+    }
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // The state setup: the state lists, the reporting rules written only while the state's row is
 // edited, the Enter ring of the rates, "Save State Information" and the tablet's panel switch.
 #include "data/FirmRoutines.h"
+#include "ledger/Ledger.h"
+#include "rules/ReportSelection.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
 #include "ui/Navigator.h"
@@ -94,6 +96,8 @@ private slots:
     void saveRefusesARateThatIsNotANumber_data() { addLayoutRows(); }
     void saveRefusesARateThatIsNotANumber();
     void tabletPanelFollowsTheSwitch();
+    void aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise_data();
+    void aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise();
 };
 
 void StateSetupTest::stateListMovesTheSelectedState() {
@@ -339,4 +343,59 @@ void StateSetupTest::tabletPanelFollowsTheSwitch() {
 }
 
 QTEST_MAIN(StateSetupTest)
+void StateSetupTest::aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise_data() {
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<bool>("move");
+    QTest::newRow("phone, moved") << false << true;
+    QTest::newRow("tablet, kept") << true << false;
+}
+
+void StateSetupTest::aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise() {
+    QFETCH(bool, pad);
+    QFETCH(bool, move);
+    WindowFixture f;
+    addStoreWithLicence(*f.data, QStringLiteral("AL"));
+    SaleInput sale;
+    sale.storeId = f.data->firms.CurrentStoreID;
+    sale.date = QDate(2015, 7, 10);
+    sale.zip = QStringLiteral("35630");
+    sale.n = sale.p = sale.k = QStringLiteral("10");
+    sale.tons = QStringLiteral("2.5");
+    QVERIFY(Ledger(*f.data).recordSale(sale).sale);
+    f.openWindow(pad);
+    showStateSetup(*f.window);
+    StatePage* page = f.window->statePage();
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
+    f.messages.answer = move;
+    child<QComboBox>(page, "ReportBy")->setCurrentIndex(1); // quarterly
+    child<QPushButton>(page, "SaveStateInformation")->click();
+
+    QVERIFY(!f.messages.shown.isEmpty());
+    QCOMPARE(f.messages.shown.first(),
+             QStringLiteral("1 sale of AL is stored in 1 period whose months the new rule names "
+                            "otherwise:\n"
+                            "  0S1001 in AL  Jul 1, 2015 - Jul 31, 2015: 1 sale\n"
+                            "Move the 1 sale with a date, in periods not reported, into the new "
+                            "rule's periods? No keeps every sale in the period it was recorded "
+                            "in."));
+    QCOMPARE(storedField(*f.data, "AL", QStringLiteral("ReportBy")), QStringLiteral("1"));
+    const QString july = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
+    const QString quarter = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Sep 30, 2015");
+    const auto salesOf = [&](const QString& text) {
+        const std::optional<Period> period = PeriodOfText(*f.data, text);
+        return period ? Ledger(*f.data).sales(*period).table().recordCount() : -1;
+    };
+    if (move) {
+        QCOMPARE(f.messages.shown.value(1),
+                 QStringLiteral("Moved 1 sale into the new rule's periods:\n  ") + quarter +
+                     QStringLiteral(": 1 sale"));
+        QCOMPARE(salesOf(quarter), 1);
+        QCOMPARE(salesOf(july), 0);
+    } else {
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(salesOf(july), 1);
+        QCOMPARE(salesOf(quarter), 0);
+    }
+}
+
 #include "StateSetupTest.moc"
