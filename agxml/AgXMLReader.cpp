@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 // document the reader refuses changes nothing.
 struct TAgXML::ReportValues {
     QString DocumentIdentifier;
+    QString HeaderIdentifier;
+    QString FromID;
     QString DateTime;
     QString ShipperID;
     QString ToState;
@@ -84,6 +86,8 @@ void TAgXML::LoadXML(const QString& XMLName) {
     m_read = std::move(read);
     m_document = m_read.document;
     DocumentIdentifier = values.DocumentIdentifier;
+    HeaderIdentifier = values.HeaderIdentifier;
+    FromID = values.FromID;
     DateTime = values.DateTime;
     ShipperID = values.ShipperID;
     ToState = values.ToState;
@@ -105,8 +109,9 @@ void TAgXML::LoadXML(const QString& XMLName) {
 
 TAgXML::ReportValues TAgXML::readReport(const QDomDocument& document,
                                         const QString& fileName) const {
-    ReportValues values{DocumentIdentifier, DateTime,      ShipperID, ToState, ReportingYear,
-                        FromYearMonth,      ThruYearMonth, FertYear,  {}};
+    ReportValues values{
+        DocumentIdentifier, HeaderIdentifier, FromID,        DateTime, ShipperID, ToState,
+        ReportingYear,      FromYearMonth,    ThruYearMonth, FertYear, {}};
     const auto need = [&fileName](const QDomElement& parent, QStringView name) {
         return required(parent, name, fileName);
     };
@@ -125,6 +130,7 @@ TAgXML::ReportValues TAgXML::readReport(const QDomDocument& document,
     if (hasChildElements(header)) {
         values.DocumentIdentifier =
             need(need(header, u"ns1:ThisDocumentIdentifier"), u"ns1:DocumentIdentifier").text();
+        values.HeaderIdentifier = values.DocumentIdentifier;
         values.DateTime = need(need(header, u"ns1:ThisDocumentDateTime"), u"ns1:DateTime").text();
         const QDomElement recipient = need(need(header, u"ns1:To"), u"ns1:PartnerInformation");
         const QDomElement identifier = need(recipient, u"ns1:PartnerIdentifier");
@@ -134,6 +140,12 @@ TAgXML::ReportValues TAgXML::readReport(const QDomDocument& document,
             childNamed(childNamed(recipient, u"ns1:AddressInformation"), u"ns1:StateOrProvince");
         if (!state.isNull())
             values.ToState = state.text();
+        // The sender's own identifier, whatever agency it names.
+        const QDomElement sender =
+            childNamed(childNamed(childNamed(header, u"ns1:From"), u"ns1:PartnerInformation"),
+                       u"ns1:PartnerIdentifier");
+        if (!sender.isNull())
+            values.FromID = sender.text();
     }
 
     if (hasChildElements(body)) {
@@ -142,6 +154,15 @@ TAgXML::ReportValues TAgXML::readReport(const QDomDocument& document,
         if (hasChildElements(details)) {
             need(details, u"ns1:FertilizerTonnageReportDetail");
             values.hasDetails = true;
+        }
+        // Else the reporter's, among the report's partners.
+        const QDomElement partners = childNamed(body, u"ns1:FertilizerTonnageReportPartners");
+        for (QDomElement partner = partners.firstChildElement();
+             values.FromID.isEmpty() && !partner.isNull(); partner = partner.nextSiblingElement()) {
+            if (partner.attribute(u"PartnerRole"_s) == u"Reporter")
+                values.FromID = childNamed(childNamed(partner, u"ns1:PartnerInformation"),
+                                           u"ns1:PartnerIdentifier")
+                                    .text();
         }
         if (hasChildElements(properties)) {
             assignText(values.ReportingYear, need(properties, u"ns1:ReportingYear"));

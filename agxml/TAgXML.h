@@ -55,8 +55,13 @@ public:
     // ("FertCode", "N", "Ca", "Container", "County"); null for a name that is none of them.
     static QString TAgXML::*DetailValue(QStringView element);
 
+    // Read from a document: the identifier its header gives (which DocumentIdentifier, composed
+    // as it is read, replaces), and the sender's own identifier (the header's sender, else the
+    // report's reporter), whatever agency it names. Never written.
+    QString HeaderIdentifier;
+    QString FromID;
     // Kept for callers; never written to or read from a document.
-    QString FromID, FromAddress, FromCity, FromState, FromZip, FromeMail;
+    QString FromAddress, FromCity, FromState, FromZip, FromeMail;
     QString ToAddress, ToPOBox, ToCity, ToZip, ToCountry, ToeMail;
     QString FeeType, MonetaryAmount, CurrencyCode;
 

@@ -77,12 +77,7 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     const Period period = periodNamed(data, args.positional().first());
     const QString baseName = ReportFileBaseName(data, period);
     if (format == u"xml") {
-        // As the window offers the shipper it shows: the sender without a licence in the state
-        // is the period's own shipper.
-        const PeriodSales sales = Ledger(data).sales(period);
-        const QString shipperIdFallback =
-            sales.table().isEmpty() ? QString() : sales.table().rowAt(0).text(u"SHIPPERID");
-        out << ExportAgXML(data, period, shipperIdFallback).filePath << '\n';
+        out << ExportAgXML(data, period).filePath << '\n';
         return;
     }
     if (format == u"pdf") {
@@ -98,9 +93,7 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     const TonnageReportOutput report = MakePeriodReport(
         data, period, fixedWidth ? RecordFileFormat::FixedWidth : RecordFileFormat::CommaSeparated,
         args.isSet(QStringLiteral("optional")), [&](QByteArrayView bytes) { file.write(bytes); });
-    // A period without sales is named by the store's shipper ID, as the tablet names reports.
-    const QString path = ReportFilePath(
-        data, report.saleCount() == 0 ? baseName : RecordFileBaseName(report.first), kind);
+    const QString path = ReportFilePath(data, baseName, kind);
     file.commit(path);
     printLines(out, report.reportLines);
     out << path << '\n';
@@ -119,8 +112,8 @@ void ImportCommand(Session& session, const QStringList& arguments, QTextStream& 
                 .arg(file));
     session.requireStore();
     try {
-        const int appended = ImportReportFile(session.data(), file, *kind, session.storeState(),
-                                              {args.isSet(QStringLiteral("again"))});
+        const int appended =
+            ImportReportFile(session.data(), file, *kind, {args.isSet(QStringLiteral("again"))});
         out << appended << (appended == 1 ? " sale appended\n" : " sales appended\n");
     } catch (const SalesInLedgerAlready& e) {
         throw RefusedInput(QStringLiteral("%1: %2 Nothing was imported; give --again to import "

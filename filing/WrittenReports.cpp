@@ -71,6 +71,9 @@ QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const st
     if (const auto licence = ShipperIdOfTyped(
             StoreLicenceIn(data, period.storeId, period.state).value_or(QString())))
         shippers.append(*licence);
+    // Files written before the licence named them carry the store's own shipper ID.
+    if (const auto own = ShipperIdOfTyped(StoreShipperId(data, period.storeId).value_or(QString())))
+        shippers.append(*own);
     for (int i = 0; i < sales.recordCount(); ++i)
         shippers.append(sales.rowAt(i).text(u"SHIPPERID"));
     QStringList names;

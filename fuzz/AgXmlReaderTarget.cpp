@@ -11,7 +11,7 @@ TargetOutcome AgXmlReaderTarget::run(const uint8_t* bytes, size_t size) {
     TargetOutcome outcome;
     int imported = 0;
     try {
-        imported = ImportAgXML(m_sandbox.data(), path, QStringLiteral("AL"));
+        imported = ImportAgXML(m_sandbox.data(), path);
         outcome.accepted = true;
     } catch (const store::Error& e) {
         outcome.refusal = e.message();

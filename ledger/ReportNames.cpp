@@ -4,9 +4,11 @@
 #include "rules/Period.h"
 #include "rules/ReportSelection.h"
 
-QString ShipperIDOf(const TuData& data, const QString& storeId, const QString& /*state*/) {
-    // The store's own record decides; a licence in the report's state does not.
-    return StoreShipperId(data, storeId).value_or(QString()).rightJustified(6, QLatin1Char('0'));
+QString ShipperIDOf(const TuData& data, const QString& storeId, const QString& state) {
+    const QString shipper = StoreLicenceIn(data, storeId, state)
+                                .value_or(StoreShipperId(data, storeId).value_or(QString()))
+                                .trimmed();
+    return shipper.rightJustified(6, QLatin1Char('0'));
 }
 
 QString ReportFileBaseName(const TuData& data, const QString& storeId, const QString& state,

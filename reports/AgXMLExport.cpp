@@ -17,18 +17,10 @@
 
 namespace {
 
-struct Recipient {
-    QString name;
-    QString shipperId;
-};
-
-// The store's licence in the state.
-Recipient licenceOf(const TuData& data, const QString& storeId, const QString& state) {
+// The name of the store's licence in the state; empty without one.
+QString licenceNameOf(const TuData& data, const QString& storeId, const QString& state) {
     const std::optional<store::Record> licence = StoreLicenceRecordIn(data, storeId, state);
-    if (!licence)
-        return {};
-    const store::RowRef row(&data.Firm, &*licence);
-    return {row.text(u"FirmName"), row.text(u"FirmShipperID")};
+    return licence ? store::RowRef(&data.Firm, &*licence).text(u"FirmName") : QString();
 }
 
 QString senderNameOf(const TuData& data, const QString& storeId) {
@@ -70,8 +62,7 @@ void setDetail(TAgXML& report, const SalesRecord& sale) {
 
 } // namespace
 
-AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString& shipperIdFallback,
-                              const QString& baseName) {
+AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString& baseName) {
     const PeriodSales ofPeriod = Ledger(data).sales(period);
     const store::Table& sales = ofPeriod.table();
     const std::optional<store::Record> stateRow = StateRowOf(data, period.state);
@@ -87,22 +78,14 @@ AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString&
     report.FromYearMonth = FromMonthOf(rules, report.ReportingYear, code);
     report.ThruYearMonth = ThruMonthOf(rules, report.ReportingYear, code);
     report.FromName = senderNameOf(data, period.storeId);
-    const Recipient licence = licenceOf(data, period.storeId, period.state);
-    report.ToName = licence.name.trimmed().isEmpty()
+    const QString licenceName = licenceNameOf(data, period.storeId, period.state);
+    report.ToName = licenceName.trimmed().isEmpty()
                         ? period.state + QStringLiteral(" Department of Ag")
-                        : licence.name;
-    report.ShipperID = licence.shipperId.trimmed();
-    if (report.ShipperID.isEmpty())
-        report.ShipperID = shipperIdFallback.trimmed();
-    if (report.ShipperID.isEmpty())
-        report.ShipperID = QStringLiteral("000000");
-
-    QString name = baseName;
-    if (name.isEmpty())
-        name = sales.recordCount() > 0 ? period.state + period.period + period.fertYear.mid(2, 2) +
-                                             sales.rowAt(0).text(u"SHIPPERID")
-                                       : ReportFileBaseName(data, period);
-    name = SafeReportBaseName(name);
+                        : licenceName;
+    // The licence of the state names the documents of the state, as it names its files.
+    report.ShipperID = ShipperIDOf(data, period.storeId, period.state);
+    const QString name =
+        SafeReportBaseName(baseName.isEmpty() ? ReportFileBaseName(data, period) : baseName);
     report.DocumentIdentifier = name;
 
     report.DoAgXML();

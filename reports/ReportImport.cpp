@@ -9,6 +9,7 @@
 #include "reports/StdRecord.h"
 #include "rules/NumberText.h"
 #include "rules/Periods.h"
+#include "rules/ShipperId.h"
 #include "rules/StateRules.h"
 #include "store/Error.h"
 
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -31,25 +34,71 @@ struct ReportParty {
     QString shipper;
 };
 
+// The state and shipper ID a report name gives ("GA1416654321": state, period, two-digit year
+// and shipper ID); nothing for another text.
+std::optional<ReportParty> partyOfReportName(const QString& text) {
+    static const QRegularExpression reportName(QStringLiteral("^([A-Za-z]{2})\\d{4}(\\d{6})$"));
+    const QRegularExpressionMatch m = reportName.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return ReportParty{m.captured(1).toUpper(), m.captured(2)};
+}
+
+// The report's state and shipper ID. The state is the recipient's, when the document gives a
+// state of the states table, else that of the report name the file's name or else the
+// document's identifier is. The shipper ID is the recipient's "Shipper ID", else that report
+// name's, else the document's sender's own; it must be one to six digits wherever it comes
+// from. Selects the state in cStates.
 ReportParty resolveParty(TuData& data, const TAgXML& report, const QString& name,
-                         const QString& fallbackState) {
-    const auto known = [&data](const QString& state) { return SelectState(data.cStates, state); };
-    ReportParty party{report.ToState, report.ShipperID};
-    if (known(party.state))
-        return party;
-    const QString identifier = report.DocumentIdentifier.toUpper();
-    if (identifier.size() == 12)
-        party = {identifier.left(2), identifier.mid(6, 6)};
-    else if (name.size() == 12)
-        party = {name.left(2), name.mid(6, 6)};
-    else if (party.shipper.isEmpty())
-        party.shipper = data.firms.CurrentStoreID;
-    if (known(party.state))
-        return party;
-    party.state = name.left(2).toUpper();
-    if (known(party.state))
-        return party;
-    party.state = fallbackState.left(2);
+                         const QString& filePath) {
+    const auto known = [&data](const QString& state) {
+        return !state.isEmpty() && SelectState(data.cStates, state);
+    };
+    std::optional<ReportParty> named = partyOfReportName(name);
+    if (!named || !known(named->state))
+        named = partyOfReportName(report.HeaderIdentifier);
+    if (named && !known(named->state))
+        named.reset();
+
+    ReportParty party;
+    if (known(report.ToState))
+        party.state = report.ToState;
+    else if (named)
+        party.state = named->state;
+    else
+        throw store::Error(
+            QStringLiteral("The AgXML file \"%1\" names no state of the states table: %2, and "
+                           "neither its name \"%3\" nor its identifier \"%4\" is a report name "
+                           "(state, period, year and shipper ID, as GA1416654321).")
+                .arg(filePath,
+                     report.ToState.isEmpty()
+                         ? QStringLiteral("its recipient gives none")
+                         : QStringLiteral("its recipient's state \"%1\" is none")
+                               .arg(report.ToState),
+                     name, report.HeaderIdentifier));
+
+    QString shipper = report.ShipperID;
+    QString from = QStringLiteral("its recipient's Shipper ID");
+    if (shipper.isEmpty() && named) {
+        shipper = named->shipper;
+        from = QStringLiteral("its report name");
+    }
+    if (shipper.isEmpty()) {
+        shipper = report.FromID;
+        from = QStringLiteral("its sender's identifier");
+    }
+    const std::optional<QString> shipperId = ShipperIdOfTyped(shipper.trimmed());
+    if (!shipperId)
+        throw store::Error(
+            shipper.isEmpty()
+                ? QStringLiteral("The AgXML file \"%1\" gives no shipper ID: neither its "
+                                 "recipient, nor a report name, nor its sender names one.")
+                      .arg(filePath)
+                : QStringLiteral("The AgXML file \"%1\" gives the shipper ID \"%2\" (%3), which "
+                                 "is not one to six digits.")
+                      .arg(filePath, shipper, from));
+    party.shipper = *shipperId;
+    SelectState(data.cStates, party.state);
     return party;
 }
 
@@ -145,12 +194,11 @@ std::optional<ReportFileKind> ReportFileKindOf(const QString& path) {
     return std::nullopt;
 }
 
-int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState,
-                ReportImportOptions options) {
+int ImportAgXML(TuData& data, const QString& filePath, ReportImportOptions options) {
     TAgXML report(data.UsrPath);
     report.LoadXML(filePath);
     const QString name = QFileInfo(filePath).completeBaseName();
-    const ReportParty party = resolveParty(data, report, name, fallbackState);
+    const ReportParty party = resolveParty(data, report, name, filePath);
 
     bool monthRead = false;
     bool yearRead = false;
@@ -198,7 +246,7 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
 }
 
 int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
-                     const QString& fallbackState, ReportImportOptions options) {
+                     ReportImportOptions options) {
     store::Table& sales = data.UFTRS;
     showAllSales(sales);
     const QString storeId = data.firms.CurrentStoreID;
@@ -217,7 +265,7 @@ int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
             break;
         }
         case ReportFileKind::AgXml:
-            appended = ImportAgXML(data, filePath, fallbackState, options);
+            appended = ImportAgXML(data, filePath, options);
             break;
         }
     } catch (...) {

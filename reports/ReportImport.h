@@ -27,10 +27,12 @@ QString XMLFileKey(const QString& name, const QString& currentStoreId);
 std::optional<ReportFileKind> ReportFileKindOf(const QString& path);
 
 // Appends one sale per detail of the AgXML file for the current store and saves the sales
-// table. The report's state and shipper are the document's recipient state and shipper ID
-// when the state is known; else the first two and last six characters of the document ID or,
-// failing that, of the file's base name when 12 characters long; else the base name's first
-// two characters; else fallbackState (the state of the ZIP code the dealer works at).
+// table. The report's state is the document's recipient's when it is a state of the states
+// table, else that of the report name ("GA1416654321": state, period, year, shipper ID) that
+// the file's base name, or else the document's own identifier, is; a file that gives neither
+// is refused, naming what it looked at. Its shipper ID is the recipient's "Shipper ID", else
+// the report name's, else the document's sender's own identifier, and is refused when it is
+// not one to six digits.
 // Quantities are read with "." as the decimal point, as every AgXML document writes them.
 //
 // All or nothing: every sale is built before the first is appended; a failure (unreadable
@@ -38,8 +40,7 @@ std::optional<ReportFileKind> ReportFileKindOf(const QString& path);
 // store::Error and appends nothing; so does a file whose sales the store holds already
 // (ReportFileImport, SalesInLedgerAlready), unless options say to import them again. Returns
 // the number of sales appended.
-int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackState,
-                ReportImportOptions options = {});
+int ImportAgXML(TuData& data, const QString& filePath, ReportImportOptions options = {});
 
 // Imports a report file of the kind for the current store with the reader of that kind
 // ("Import"): the standard and comma-separated readers read the file line by line
@@ -48,7 +49,7 @@ int ImportAgXML(TuData& data, const QString& filePath, const QString& fallbackSt
 // when it fails, nor when the store holds the file's sales already (SalesInLedgerAlready) and
 // options do not say to import them again. Returns the number of sales appended.
 int ImportReportFile(TuData& data, const QString& filePath, ReportFileKind kind,
-                     const QString& fallbackState, ReportImportOptions options = {});
+                     ReportImportOptions options = {});
 
 // A report file that the import panel lists: its name without folder and extension, and the
 // text that describes it.

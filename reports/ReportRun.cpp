@@ -12,7 +12,7 @@
 
 namespace {
 
-// The fields a report reads: those of its file's lines, its sums and its name.
+// The fields a report reads: those of its file's lines and its sums.
 std::vector<int> fieldsReported(const SalesFieldIndexes& at, RecordFileFormat format,
                                 bool withOptional) {
     std::vector<SalesField> fields = format == RecordFileFormat::FixedWidth
@@ -20,8 +20,6 @@ std::vector<int> fieldsReported(const SalesFieldIndexes& at, RecordFileFormat fo
                                          : CsvLineFields(false);
     const std::vector<SalesField> sums = PeriodSums::fieldsRead();
     fields.insert(fields.end(), sums.begin(), sums.end());
-    fields.insert(fields.end(), {SalesField::SHIPPERID, SalesField::StoreID, SalesField::STATE,
-                                 SalesField::PERIOD, SalesField::FERTYEAR});
     std::vector<int> indexes;
     for (SalesField field : fields)
         indexes.push_back(at[field]);
@@ -41,21 +39,14 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const Period& period, Record
     const SalesFieldIndexes at(sales);
 
     TonnageReportOutput output;
-    // One pass over the sales gives the sums and the first sale's fields on this thread and,
-    // alongside on another, the file's bytes.
+    // One pass over the sales gives the sums on this thread and, alongside on another, the
+    // file's bytes.
     PeriodSums& sums = output.sums;
     QByteArray& bytes = output.fileBytes;
     if (format == RecordFileFormat::CommaSeparated)
         AppendReportFileLine(bytes, CsvHeaderLine(false));
     sales.forEachShownRowTwice(
-        [&](const store::RowRef& row) {
-            if (sums.sales == 0)
-                output.first = {row.text(at[SalesField::SHIPPERID]),
-                                row.text(at[SalesField::StoreID]), row.text(at[SalesField::STATE]),
-                                row.text(at[SalesField::PERIOD]),
-                                row.text(at[SalesField::FERTYEAR])};
-            sums.add(row, at);
-        },
+        [&](const store::RowRef& row) { sums.add(row, at); },
         [&](const store::RowRef& row) {
             if (format == RecordFileFormat::FixedWidth) {
                 AppendStdRecordLine(bytes, row, at, withOptional);
@@ -91,10 +82,6 @@ TonnageReportOutput MakeTonnageReport(TuData& data, const Period& period, Record
     }
     output.reportLines = FileReportTable(data, sums.tonnage, StateNameOf(data, period.state));
     return output;
-}
-
-QString RecordFileBaseName(const ReportPeriodFields& first) {
-    return first.state + first.period + first.fertYear.mid(2, 2) + first.shipperId;
 }
 
 QStringList TonnageReportOutput::fileLines() const {

@@ -16,15 +16,6 @@ enum class RecordFileFormat {
     CommaSeparated, // ".csv": the short header and one short line per sale
 };
 
-// The period fields of the period's first sale, which name the report files.
-struct ReportPeriodFields {
-    QString shipperId;
-    QString storeId;
-    QString state;
-    QString period;
-    QString fertYear;
-};
-
 // Takes the next piece of a report file's bytes.
 using FileBytesWriter = std::function<void(QByteArrayView)>;
 
@@ -32,7 +23,6 @@ struct TonnageReportOutput {
     QStringList reportLines; // the printed report
     QByteArray fileBytes;    // the record file
     PeriodSums sums;         // of the sales reported
-    ReportPeriodFields first;
 
     int saleCount() const { return sums.sales; }
 
@@ -50,7 +40,3 @@ struct TonnageReportOutput {
 // throws reaches the caller.
 TonnageReportOutput MakeTonnageReport(TuData& data, const Period& period, RecordFileFormat format,
                                       bool withOptional, const FileBytesWriter& writeFile = {});
-
-// The base name of a report file from the first sale's fields: state, period, the last two
-// digits of the fertilizer year and shipper ID ("AL0116123456").
-QString RecordFileBaseName(const ReportPeriodFields& first);

@@ -183,7 +183,6 @@ void BackupPage::btnImportClick() {
     }
     const ChosenFile file = *m_chosen;
     m_chosen.reset();
-    const QString fallbackState = form().start()->countyKey().left(2);
     const QString fileName = QFileInfo(file.path).fileName();
     btnImport->setCursor(Qt::WaitCursor);
     std::optional<int> appended;
@@ -192,14 +191,14 @@ void BackupPage::btnImportClick() {
         const store::ControlsDisabled suspended(data().UFTRS);
         try {
             try {
-                appended = ImportReportFile(data(), file.path, file.kind, fallbackState);
+                appended = ImportReportFile(data(), file.path, file.kind);
             } catch (const SalesInLedgerAlready& e) {
                 // The same sales twice would double the period's tons and fees: only when the
                 // dealer means it.
                 if (!messages().confirmDespiteWarning(
                         QStringLiteral("%1 Import them again all the same?").arg(e.message())))
                     throw;
-                appended = ImportReportFile(data(), file.path, file.kind, fallbackState, {true});
+                appended = ImportReportFile(data(), file.path, file.kind, {true});
             }
         } catch (const store::Error& e) {
             failure = e.message();

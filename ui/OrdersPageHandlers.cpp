@@ -418,13 +418,8 @@ void OrdersPage::TonnageReportClick() {
                 MakePeriodReport(data, *m_selected, RecordFileFormat::FixedWidth, state().Optional);
         });
         showReportText(report.reportLines);
-        const ReportPeriodFields& first = report.first;
-        // The tablet names the file by the store's shipper ID, the phone by the first sale's;
-        // a selected period without sales keeps the name its selection gave.
-        if (!first.state.isEmpty() || !periodSelected())
-            state().RptFileName = isPad() ? ReportFileBaseName(data, first.storeId, first.state,
-                                                               first.period, first.fertYear)
-                                          : SafeReportBaseName(RecordFileBaseName(first));
+        // Named by the shipper ID of the period's state, in both layouts.
+        state().RptFileName = ReportFileBaseName(data, *m_selected);
         const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Std);
         form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText),
                                [&] { WriteReportFileBytes(path, report.fileBytes); });
@@ -446,8 +441,7 @@ void OrdersPage::btnCSVClick() {
             report = MakePeriodReport(data, *m_selected, RecordFileFormat::CommaSeparated, false);
         });
         showReportText(report.reportLines);
-        if (!report.first.state.isEmpty() || !periodSelected())
-            state().RptFileName = SafeReportBaseName(RecordFileBaseName(report.first));
+        state().RptFileName = ReportFileBaseName(data, *m_selected);
         const QString path = ReportFilePath(data, state().RptFileName, ReportFileKind::Csv);
         form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText),
                                [&] { WriteReportFileBytes(path, report.fileBytes); });
@@ -460,23 +454,19 @@ void OrdersPage::btnCSVClick() {
 void OrdersPage::SaveXMLClick() {
     TuData& data = this->data();
     const StartPage* start = form().start();
-    const QString shipperIdFallback = start->shipperId();
     try {
         AgXMLExportResult result;
         if (!isPad()) {
             if (!periodToReport())
                 return;
             state().ReportFileKind = int(ReportFileKind::AgXml);
-            // Named by the first sale; a selected period without sales is exported as its
-            // zero-tonnage report.
-            form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText), [&] {
-                result = ExportAgXML(data, *m_selected, shipperIdFallback);
-            });
+            // A selected period without sales is exported as its zero-tonnage report.
+            form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText),
+                                   [&] { result = ExportAgXML(data, *m_selected); });
         } else {
             // The tablet exports the period chosen in the history list (selecting it again),
-            // else the state, period and year the Start page shows, under the last name.
+            // else the state, period and year the Start page shows.
             std::optional<Period> period;
-            QString baseName;
             if (cbReportOptions->currentIndex() >= 0) {
                 period = PeriodOfText(data, cbReportOptions->currentText());
                 if (!period) { // "No History Selected" names nothing to report
@@ -484,8 +474,6 @@ void OrdersPage::SaveXMLClick() {
                     return;
                 }
                 showPeriod(*period);
-                baseName = ReportFileBaseName(data, *period);
-                state().RptFileName = baseName;
             } else {
                 period = PeriodOf(data, data.firms.CurrentStoreID, data.States.text(u"STATEID"),
                                   start->fertYear(), start->reportingPeriod());
@@ -493,14 +481,9 @@ void OrdersPage::SaveXMLClick() {
                     messages().inform(choosePeriodFirst);
                     return;
                 }
-                // No file is named ".xml": without a last name the period names it.
-                baseName = state().RptFileName;
-                if (baseName.isEmpty() || baseName == noHistorySelected)
-                    baseName = ReportFileBaseName(data, *period);
             }
-            form().runInBackground(ReportBeingWrittenNotice(period->historyText), [&] {
-                result = ExportAgXML(data, *period, shipperIdFallback, baseName);
-            });
+            form().runInBackground(ReportBeingWrittenNotice(period->historyText),
+                                   [&] { result = ExportAgXML(data, *period); });
         }
         state().RptFileName = result.baseName;
         emit documentExported(fileText(result.filePath));

@@ -44,12 +44,11 @@ struct XmlDetail {
 
 QByteArray
 xmlReport(const XmlDetail& d,
-          const QByteArray& prefixNamespace = "urn:cidx:names:specification:ces:schema:all:5:3") {
+          const QByteArray& prefixNamespace = "urn:cidx:names:specification:ces:schema:all:5:3",
+          const QByteArray& header = "  <ns1:Header/>\n") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<ns1:FertilizerTonnageReport xmlns:ns1=\"" +
-           prefixNamespace +
-           "\">\n"
-           "  <ns1:Header/>\n"
+           prefixNamespace + "\">\n" + header +
            "  <ns1:FertilizerTonnageReportBody>\n"
            "    <ns1:FertilizerTonnageReportProperties>\n"
            "      <ns1:ReportingYear>2016</ns1:ReportingYear>\n"
@@ -263,6 +262,22 @@ std::vector<BadInput> csvCases() {
     return cases;
 }
 
+// A header as the program writes it: its identifier is the report name, its partners are
+// identified by the shipper ID with the agency "Other".
+const QByteArray kHeaderNamingItself =
+    "  <ns1:Header>\n"
+    "    <ns1:ThisDocumentIdentifier><ns1:DocumentIdentifier>AL0316123456"
+    "</ns1:DocumentIdentifier></ns1:ThisDocumentIdentifier>\n"
+    "    <ns1:ThisDocumentDateTime><ns1:DateTime>2016-04-02T10:00:00Z</ns1:DateTime>"
+    "</ns1:ThisDocumentDateTime>\n"
+    "    <ns1:From><ns1:PartnerInformation><ns1:PartnerName>Dealer</ns1:PartnerName>"
+    "<ns1:PartnerIdentifier Agency=\"Other\">123456</ns1:PartnerIdentifier>"
+    "</ns1:PartnerInformation></ns1:From>\n"
+    "    <ns1:To><ns1:PartnerInformation><ns1:PartnerName>AL Department of Ag</ns1:PartnerName>"
+    "<ns1:PartnerIdentifier Agency=\"Other\">123456</ns1:PartnerIdentifier>"
+    "</ns1:PartnerInformation></ns1:To>\n"
+    "  </ns1:Header>\n";
+
 std::vector<BadInput> xmlCases() {
     const auto detail = [](QByteArray XmlDetail::*value, const QByteArray& text) {
         XmlDetail d;
@@ -296,6 +311,20 @@ std::vector<BadInput> xmlCases() {
         bad("XmlPrefixOfAnotherNamespace", "AL0316123456.xml",
             xmlReport({}, "urn:example:crop-yield:2"),
             "prefix \"ns1\" stands for the namespace \"urn:example:crop-yield:2\""),
+        // A name that is no report name gives no state: nothing is guessed from "ma" or the
+        // store's state.
+        bad("XmlNamingNoState", "march.xml", xmlReport({}),
+            "names no state of the states table: its recipient gives none, and neither its name "
+            "\"march\" nor its identifier \"\" is a report name"),
+        bad("XmlShipperNotDigits", "GA1416654321.xml",
+            xmlReport({}, "urn:cidx:names:specification:ces:schema:all:5:3",
+                      QByteArray(kHeaderNamingItself)
+                          .replace("Agency=\"Other\">123456</ns1:PartnerIdentifier>"
+                                   "</ns1:PartnerInformation></ns1:To>",
+                                   "Agency=\"Shipper ID\">ndtrip</ns1:PartnerIdentifier>"
+                                   "</ns1:PartnerInformation></ns1:To>")),
+            "gives the shipper ID \"ndtrip\" (its recipient's Shipper ID), which is not one to "
+            "six digits"),
         bad("XmlMonthNotANumber", "AL0316123456.xml", detail(&XmlDetail::fromYearMonth, "2016-Mar"),
             "gives no year and month"),
         bad("XmlMonthOfTheLastCentury", "AL0316123456.xml",
@@ -543,7 +572,7 @@ TEST_P(BadInputTest, IsRefusedWithOneMessageAndChangesNothing) {
     {
         const auto data = startData();
         try {
-            ImportReportFile(*data, path, *ReportFileKindOf(path), QStringLiteral("AL"));
+            ImportReportFile(*data, path, *ReportFileKindOf(path));
             ADD_FAILURE() << "the import was taken";
         } catch (const store::Error& e) {
             EXPECT_TRUE(e.message().contains(named)) << e.what();
@@ -581,7 +610,10 @@ std::vector<GoodInput> goodCases() {
          crlfLines({kCsvHeader, kCsvShortLine, kCsvShortLine}), 2, "AL", "01"},
         {"CsvLongLayoutAnyName", "Übersicht März.csv", crlfLines({kCsvLongLine}), 1, "AL", "01"},
         {"Xml", "AL0316123456.xml", xmlReport({}), 1, "AL", "09"},
-        {"XmlUnderAnotherName", "Rapports été/été 2016.xml", xmlReport({}), 1, "AL", "09"},
+        // Under another name, a document tells its state and shipper by its own identifier.
+        {"XmlUnderAnotherName", "Rapports été/été 2016.xml",
+         xmlReport({}, "urn:cidx:names:specification:ces:schema:all:5:3", kHeaderNamingItself), 1,
+         "AL", "09"},
     };
 }
 
@@ -597,8 +629,7 @@ TEST_F(ReportFileImport, SoundFilesImportThroughBothWays) {
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         {
             const auto data = startData();
-            EXPECT_EQ(ImportReportFile(*data, path, *ReportFileKindOf(path), QStringLiteral("AL"),
-                                       {.again = true}),
+            EXPECT_EQ(ImportReportFile(*data, path, *ReportFileKindOf(path), {.again = true}),
                       c.appended);
             ASSERT_EQ(data->UFTRS.recordCount(), before + 2 * c.appended);
             for (int i = before; i < before + 2 * c.appended; ++i) {

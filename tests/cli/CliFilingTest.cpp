@@ -152,7 +152,7 @@ TEST_F(CliFiling, AZeroTonnageReportIsWrittenInEveryFormat) {
     EXPECT_EQ(run.out.mid(0, 4), (QStringList{ReportTitle(QStringLiteral("Georgia")), QString(),
                                               noFertilizerDistributed, QString()}));
     EXPECT_TRUE(run.out.value(5).startsWith(QStringLiteral("Total Georgia         0.00")));
-    const QString base = userPath() + QStringLiteral("GA1316123456");
+    const QString base = userPath() + QStringLiteral("GA1316004711"); // the licence in GA
     EXPECT_EQ(run.out.last(), base + QStringLiteral(".txt"));
     EXPECT_EQ(QFileInfo(base + QStringLiteral(".txt")).size(), 0);
 
@@ -264,6 +264,17 @@ TEST_F(CliFiling, TheCheckAndValidateFindWhatTheSchemaRefusesWithItsLine) {
 TEST_F(CliFiling, TheCheckNamesEveryProblemAndTheSaleThatHasIt) {
     for (const char* tons : {"1", "6", "3", "5"})
         sale(QStringLiteral("2015-10-06"), QStringLiteral("30002"), QString::fromLatin1(tons));
+    {
+        // The licence's number, which names the period's files, is not six digits.
+        TuData data(folders());
+        data.firms.CurrentStoreID = QStringLiteral("0S1001");
+        data.firms.FilterFirms(LicenseFirm);
+        ASSERT_TRUE(data.Firm.locate(QStringLiteral("FirmID"), QStringLiteral("GA")));
+        data.Firm.edit();
+        data.Firm.field(u"FirmShipperID").setText(QStringLiteral("47a1"));
+        data.Firm.post();
+        ASSERT_EQ(data.closeAll(), QStringList());
+    }
     ASSERT_EQ(report(kGaFourthQuarter, QStringLiteral("std")).status, 0);
     ASSERT_EQ(cli(args({"state", "GA", "--ton-fee", "0"})).status, 0);
     {
@@ -294,12 +305,6 @@ TEST_F(CliFiling, TheCheckNamesEveryProblemAndTheSaleThatHasIt) {
             sales.field(fault.first).setText(QString::fromLatin1(fault.second));
             sales.post();
         }
-        data.firms.CurrentStoreID = QStringLiteral("0S1001");
-        data.firms.FilterFirms(LicenseFirm);
-        ASSERT_TRUE(data.Firm.locate(QStringLiteral("FirmID"), QStringLiteral("GA")));
-        data.Firm.edit();
-        data.Firm.field(u"FirmShipperID").setText(QStringLiteral("47a1"));
-        data.Firm.post();
         ASSERT_EQ(data.closeAll(), QStringList());
     }
 
@@ -328,7 +333,7 @@ TEST_F(CliFiling, TheCheckNamesEveryProblemAndTheSaleThatHasIt) {
         "Sale # (10-10-10, 0 tons, county 089): its quantity is 0.",
         "The fees are all zero, but Georgia charges fees per ton: check its rates on the State "
         "page.",
-        "The period was written to GA1416123456.txt and has changed since.",
+        "The period was written to GA14160047a1.txt and has changed since.",
     };
     expected.sort();
     EXPECT_EQ(lines, expected);
@@ -353,7 +358,7 @@ TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
     ASSERT_EQ(cli(args({"state", "GA", "--n-fee", "0.5"})).status, 0);
     const Run run = report(kGaFourthQuarter, QStringLiteral("pdf"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    const QString file = userPath() + QStringLiteral("GA1416123456.pdf");
+    const QString file = userPath() + QStringLiteral("GA1416004711.pdf");
     EXPECT_EQ(run.out, QStringList{file});
     const QStringList text = pdfText(file);
     const QString today = QDate::currentDate().toString(QStringLiteral("MMMM d, yyyy"));
@@ -363,7 +368,7 @@ TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
              QStringLiteral("12 Court St"),
              QStringLiteral("Florence, AL 35630"),
              QStringLiteral("Licence in GA: 004711"),
-             QStringLiteral("Shipper ID: 123456"),
+             QStringLiteral("Shipper ID: 004711"),
              QStringLiteral("Period: Oct 1, 2015 - Dec 31, 2015"),
              // Whole tons, as Georgia's form has them, and late.
              QStringLiteral("000 10-10-10 5 0 5 0 5 0"),
@@ -382,7 +387,7 @@ TEST_F(CliFiling, ThePrintedReportNamesTheDealerPeriodTablesFeesAndPages) {
 
     // A zero-tonnage period says so on paper too.
     ASSERT_EQ(report(kGaFirstQuarter, QStringLiteral("pdf")).status, 0);
-    const QStringList zero = pdfText(userPath() + QStringLiteral("GA1316123456.pdf"));
+    const QStringList zero = pdfText(userPath() + QStringLiteral("GA1316004711.pdf"));
     EXPECT_TRUE(zero.contains(noFertilizerDistributed));
     EXPECT_TRUE(zero.contains(QStringLiteral("Amount due $0.00")));
 }

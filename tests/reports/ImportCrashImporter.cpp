@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
         data.firms.CurrentStoreID = QStringLiteral("0S1001");
         std::printf("importing\n");
         std::fflush(stdout);
-        const int appended = ImportReportFile(data, QString::fromLocal8Bit(argv[3]),
-                                              ReportFileKind::Std, QStringLiteral("AL"));
+        const int appended =
+            ImportReportFile(data, QString::fromLocal8Bit(argv[3]), ReportFileKind::Std);
         std::printf("imported %d\n", appended);
         std::fflush(stdout);
         const QStringList failures = data.closeAll();

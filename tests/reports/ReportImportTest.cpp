@@ -1,6 +1,7 @@
 #include "reports/ReportImport.h"
 
 #include "agxml/TAgXML.h"
+#include "data/FirmRoutines.h"
 #include "data/SalesRecord.h"
 #include "reports/AgXMLExport.h"
 #include "rules/Period.h"
@@ -59,11 +60,10 @@ protected:
     }
 
     // The export of the period of the sales appended, all of one period.
-    QString exportedText(const QString& shipperFallback = {}) {
+    QString exportedText() {
         const SalesRecord first = SalesRecordOf(data->UFTRS.rowAt(0));
         result = ExportAgXML(
-            *data, *PeriodOf(*data, first.StoreID, first.STATE, first.FERTYEAR, first.PERIOD),
-            shipperFallback);
+            *data, *PeriodOf(*data, first.StoreID, first.STATE, first.FERTYEAR, first.PERIOD));
         QFile file(result.filePath);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll());
@@ -77,7 +77,7 @@ TEST_F(AgXMLExchange, UseDecidesFarmOrNonFarm) {
     AppendSalesRecord(data->UFTRS, sale("AL", "03", "1"));
     AppendSalesRecord(data->UFTRS, sale("AL", "03", "4"));
     exportedText();
-    EXPECT_EQ(result.baseName, QStringLiteral("AL0316123456"));
+    EXPECT_EQ(result.baseName, QStringLiteral("AL0316000000")); // no store record
     TAgXML read(data->UsrPath);
     read.LoadXML(result.filePath);
     std::vector<std::pair<QString, QString>> uses;
@@ -99,8 +99,6 @@ TEST_F(AgXMLExchange, WithoutLicenceTheRecipientIsTheStateDepartment) {
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:PartnerName>AL Department of Ag<")));
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:PartnerName>0S1001<"))); // no store record
     EXPECT_TRUE(text.contains(QStringLiteral(">000000</ns1:PartnerIdentifier>")));
-    EXPECT_TRUE(exportedText(QStringLiteral("777777"))
-                    .contains(QStringLiteral(">777777</ns1:PartnerIdentifier>")));
 }
 
 TEST_F(AgXMLExchange, TheStoresLicenceIsTheRecipient) {
@@ -120,22 +118,69 @@ TEST_F(AgXMLExchange, OnlyFeesAboveZeroAreWritten) {
     const QString text = exportedText();
     EXPECT_EQ(text.count(QStringLiteral("<ns1:Fee>")), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FeeType>Inspection Fee<")));
-    EXPECT_EQ(result.baseName, QStringLiteral("GA1416123456"));
+    EXPECT_EQ(result.baseName, QStringLiteral("GA1416000000")); // no store record
 }
 
-TEST_F(AgXMLExchange, FileNamesFromRecordFieldsAreMadeSafe) {
+// The files and documents of a state name the store's licence number there, or the store's own
+// shipper ID where it holds none; the sales' shipper IDs name nothing.
+TEST_F(AgXMLExchange, TheLicenceOfTheStateNamesTheDocumentAndItsPartners) {
+    FirmRoutines& firms = data->firms;
+    firms.SelectState(QStringLiteral("AL"));
+    firms.AddStore();
+    ASSERT_EQ(firms.CurrentStoreID, QStringLiteral("0S1001"));
+    firms.FilterFirms(StoreFirm);
+    ASSERT_TRUE(data->Firm.locate(QStringLiteral("StoreID"), firms.CurrentStoreID));
+    data->Firm.edit();
+    data->Firm.field(u"FirmShipperID").setText(QStringLiteral("123456"));
+    data->Firm.post();
+    firms.SelectState(QStringLiteral("GA"));
+    firms.AddLicenseFirm(QStringLiteral("654321"));
     SalesRecord odd = sale("AL", "03", "1");
     odd.SHIPPERID = QStringLiteral("../x/1");
     AppendSalesRecord(data->UFTRS, odd);
     exportedText();
-    EXPECT_EQ(result.baseName, QStringLiteral("AL0316___x_1"));
-    EXPECT_EQ(result.filePath, data->UsrPath + QStringLiteral("AL0316___x_1.xml"));
+    EXPECT_EQ(result.baseName, QStringLiteral("AL0316123456"));
+
+    // A Georgia zero-tonnage report.
+    const Period quarter = *PeriodOf(*data, QStringLiteral("0S1001"), QStringLiteral("GA"),
+                                     QStringLiteral("1516"), QStringLiteral("14"));
+    result = ExportAgXML(*data, quarter);
+    EXPECT_EQ(result.baseName, QStringLiteral("GA1416654321"));
+    EXPECT_EQ(result.filePath, data->UsrPath + QStringLiteral("GA1416654321.xml"));
+    QFile file(result.filePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(QStringLiteral(">654321</ns1:PartnerIdentifier>")), 3);
+    EXPECT_FALSE(text.contains(QStringLiteral("123456")));
 }
 
-TEST_F(AgXMLExchange, APeriodWithoutSalesIsItsZeroTonnageReportNamedByTheStore) {
+// The program's own document, saved under another name, reads back as itself: its state and
+// shipper ID come from its own identifier and its sender, not from the name.
+TEST_F(AgXMLExchange, ADocumentSavedUnderAnotherNameReadsBackAsItself) {
+    FirmRoutines& firms = data->firms;
+    firms.SelectState(QStringLiteral("GA"));
+    firms.AddStore();
+    firms.AddLicenseFirm(QStringLiteral("654321"));
+    AppendSalesRecord(data->UFTRS, sale("GA", "14", "1"));
+    exportedText();
+    ASSERT_EQ(result.baseName, QStringLiteral("GA1416654321"));
+    for (const char* name : {"ga_roundtrip.xml", "march.xml"}) {
+        const QString renamed = data->UsrPath + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(result.filePath, renamed));
+        const int before = data->UFTRS.recordCount();
+        ASSERT_EQ(ImportReportFile(*data, renamed, ReportFileKind::AgXml, {.again = true}), 1)
+            << name;
+        const SalesRecord read = SalesRecordOf(data->UFTRS.rowAt(before));
+        EXPECT_EQ(read.STATE, QStringLiteral("GA")) << name;
+        EXPECT_EQ(read.SHIPPERID, QStringLiteral("654321")) << name;
+        EXPECT_EQ(read.PERIOD, QStringLiteral("14")) << name;
+    }
+}
+
+TEST_F(AgXMLExchange, APeriodWithoutSalesIsItsZeroTonnageReport) {
     const Period march = *PeriodOf(*data, QStringLiteral("0S1001"), QStringLiteral("AL"),
                                    QStringLiteral("1516"), QStringLiteral("03"));
-    result = ExportAgXML(*data, march, {});
+    result = ExportAgXML(*data, march);
     EXPECT_EQ(result.baseName, QStringLiteral("AL0316000000")); // no store record
     TAgXML read(data->UsrPath);
     read.LoadXML(result.filePath);
@@ -180,7 +225,7 @@ QString writeReport(const QString& folder, const QString& name,
 TEST_F(AgXMLExchange, ImportedDetailsBecomeSales) {
     const QString file = writeReport(data->UsrPath, QStringLiteral("AL0316123456"),
                                      {{"0", "10", "2.500", "0"}, {"5", "1.5", "0", "2.5"}});
-    EXPECT_EQ(ImportReportFile(*data, file, ReportFileKind::AgXml, {}), 2);
+    EXPECT_EQ(ImportReportFile(*data, file, ReportFileKind::AgXml), 2);
     ASSERT_EQ(data->UFTRS.recordCount(), 2);
     const SalesRecord mixed = SalesRecordOf(data->UFTRS.rowAt(0));
     const SalesRecord product = SalesRecordOf(data->UFTRS.rowAt(1));
@@ -217,7 +262,7 @@ TEST_F(AgXMLExchange, AFailingDetailAppendsNothing) {
     xml.write(text);
     xml.close();
     try {
-        ImportReportFile(*data, file, ReportFileKind::AgXml, {});
+        ImportReportFile(*data, file, ReportFileKind::AgXml);
         FAIL() << "the import must fail";
     } catch (const store::Error& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("detail 2: N:"))) << e.what();

@@ -32,8 +32,7 @@ TEST_F(ReportRunTest, ReportsThePeriodAndGivesItsFixedWidthLines) {
         MakeTonnageReport(*data, period(), RecordFileFormat::FixedWidth, false);
     EXPECT_EQ(output.reportLines, testDataLines("AL0116123456.report.txt"));
     EXPECT_EQ(output.fileLines(), testDataLines("AL0116123456.txt"));
-    EXPECT_EQ(RecordFileBaseName(output.first), QStringLiteral("AL0116123456"));
-    EXPECT_EQ(output.first.storeId, QStringLiteral("0S1001"));
+    EXPECT_EQ(output.saleCount(), 5);
 }
 
 TEST_F(ReportRunTest, TheReportTableIsWrittenAndMadeAnewEachTime) {
@@ -104,7 +103,7 @@ TEST_F(ReportRunTest, APeriodWithoutSalesGivesTheTotalsAndNoLines) {
         MakeTonnageReport(*data, period("02"), RecordFileFormat::FixedWidth, false);
     EXPECT_EQ(output.reportLines.size(), 2);
     EXPECT_TRUE(output.fileLines().isEmpty());
-    EXPECT_EQ(RecordFileBaseName(output.first), QString());
+    EXPECT_EQ(output.saleCount(), 0);
 }
 
 TEST_F(ReportRunTest, AQuantityThatIsNotANumberStopsTheReport) {

@@ -4,6 +4,7 @@
 // fertilizer year, period and every field the format carries.
 #include "ledger/FirstStore.h"
 #include "ledger/Ledger.h"
+#include "ledger/ReportNames.h"
 #include "reports/AgXMLExport.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportImport.h"
@@ -144,18 +145,18 @@ protected:
     std::vector<SalesRecord> writtenAndReadBack(const Period& period, ReportFileKind kind) {
         QString path;
         if (kind == ReportFileKind::AgXml) {
-            path = ExportAgXML(*data, period, QStringLiteral("004711")).filePath;
+            path = ExportAgXML(*data, period).filePath;
         } else {
             const TonnageReportOutput report =
                 MakeTonnageReport(*data, period,
                                   kind == ReportFileKind::Std ? RecordFileFormat::FixedWidth
                                                               : RecordFileFormat::CommaSeparated,
                                   true);
-            path = ReportFilePath(*data, RecordFileBaseName(report.first), kind);
+            path = ReportFilePath(*data, ReportFileBaseName(*data, period), kind);
             WriteReportFileBytes(path, report.fileBytes);
         }
         removeAllSales(imported->UFTRS);
-        ImportReportFile(*imported, path, kind, QString());
+        ImportReportFile(*imported, path, kind);
         return shownSales(imported->UFTRS);
     }
 

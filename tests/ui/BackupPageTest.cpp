@@ -4,6 +4,7 @@
 
 #include "data/FirmRoutines.h"
 #include "data/SalesRecord.h"
+#include "ledger/ReportNames.h"
 #include "reports/AgXMLExport.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportRun.h"
@@ -201,12 +202,12 @@ private:
             MakeTonnageReport(data, *july, RecordFileFormat::FixedWidth, true);
         const TonnageReportOutput csv =
             MakeTonnageReport(data, *july, RecordFileFormat::CommaSeparated, false);
-        QCOMPARE(RecordFileBaseName(std.first), kReportName);
+        QCOMPARE(ReportFileBaseName(data, *july), kReportName);
         stdLines = std.fileLines();
         csvLines = csv.fileLines();
         WriteReportFile(path(ReportFileKind::Std), stdLines);
         WriteReportFile(path(ReportFileKind::Csv), csvLines);
-        QCOMPARE(ExportAgXML(data, *july, QString()).baseName, kReportName);
+        QCOMPARE(ExportAgXML(data, *july).baseName, kReportName);
     }
 
     bool m_pad;
@@ -476,7 +477,7 @@ void BackupPageTest::importNeedsAFileChosenSinceTheLastImport() {
         w.f.data->firms.ClearStoreFilters();
         const std::optional<Period> july = ParseHistoryText(*w.f.data, kJulyLabel);
         QVERIFY(july);
-        w.state().RptFileName = ExportAgXML(*w.f.data, *july, QString()).baseName;
+        w.state().RptFileName = ExportAgXML(*w.f.data, *july).baseName;
         w.state().ReportFileKind = int(ReportFileKind::AgXml);
     }
     w.f.messages.shown.clear();

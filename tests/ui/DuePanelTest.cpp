@@ -197,7 +197,7 @@ void DuePanelTest::aPeriodWithoutSalesGetsZeroTonnageReports() {
     OrdersPage* orders = f.window->orders();
     due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kGaFirstQuarter));
     QCOMPARE(f.data->UFTRS.recordCount(), 0);
-    const QString base = f.data->UsrPath + QStringLiteral("GA1316123456");
+    const QString base = f.data->UsrPath + QStringLiteral("GA1316004711"); // the GA licence
 
     child<QPushButton>(orders, "TonnageReport")->click();
     QCOMPARE(QFileInfo(base + QStringLiteral(".txt")).size(), 0);
@@ -255,12 +255,13 @@ void DuePanelTest::printAndPdfMakeThePrintedReport() {
     due->DueListChosen(rowOf(child<QTableWidget>(due, "DueList"), kGaSecondQuarter));
 
     child<QPushButton>(due, "PdfReport")->click();
-    const QString pdf = f.data->UsrPath + QStringLiteral("GA1416123456.pdf");
+    const QString pdf = f.data->UsrPath + QStringLiteral("GA1416004711.pdf");
     QCOMPARE(f.messages.shown, QStringList{QStringLiteral("The printed report is in ") + pdf});
     QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Georgia Fertilizer Tonnage Report")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Period: Oct 1, 2015 - Dec 31, 2015")));
     QVERIFY(text.contains(QStringLiteral("Licence in GA: 004711")));
+    QVERIFY(text.contains(QStringLiteral("Shipper ID: 004711"))); // the licence, not 123456
 
     // Printing goes to the printer the dialog chose: here a PDF file.
     const QString printed = f.data->UsrPath + QStringLiteral("printed.pdf");

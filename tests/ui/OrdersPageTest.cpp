@@ -325,22 +325,23 @@ void OrdersPageTest::reportButtonsWriteThePeriodsFile_data() {
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<int>("fileKind");
-    // The standard file of the phone is named by the first sale's shipper ID, the tablet's by
-    // the store's; the comma-separated file by the first sale's in both.
+    // Every file is named by the shipper ID of the period's state, in both layouts: the
+    // store's licence number there, else (as here) the store's own; the sales' shipper IDs
+    // ("123456") name nothing.
     QTest::newRow("phone, std") << false << "TonnageReport"
-                                << "AL0116123456"
+                                << "AL0116004711"
                                 << ".txt" << 0;
     QTest::newRow("tablet, std") << true << "TonnageReport"
                                  << "AL0116004711"
                                  << ".txt" << 0;
     QTest::newRow("phone, csv") << false << "btnCSV"
-                                << "AL0116123456"
+                                << "AL0116004711"
                                 << ".csv" << 1;
     QTest::newRow("tablet, csv") << true << "btnCSV"
-                                 << "AL0116123456"
+                                 << "AL0116004711"
                                  << ".csv" << 1;
     QTest::newRow("phone, xml") << false << "SaveXML"
-                                << "AL0116123456"
+                                << "AL0116004711"
                                 << ".xml" << 2;
     QTest::newRow("tablet, xml") << true << "SaveXML"
                                  << "AL0116004711"
@@ -689,14 +690,15 @@ void OrdersPageTest::reportFileNamesCannotLeaveTheUserFolder_data() {
     QTest::addColumn<bool>("pad");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("file");
+    // A sale's shipper ID of "../abc" names no file: the store's does.
     QTest::newRow("phone, std") << false << "TonnageReport"
-                                << "AL0116___abc.txt";
+                                << "AL0116004711.txt";
     QTest::newRow("phone, csv") << false << "btnCSV"
-                                << "AL0116___abc.csv";
+                                << "AL0116004711.csv";
     QTest::newRow("phone, xml") << false << "SaveXML"
-                                << "AL0116___abc.xml";
+                                << "AL0116004711.xml";
     QTest::newRow("tablet, csv") << true << "btnCSV"
-                                 << "AL0116___abc.csv";
+                                 << "AL0116004711.csv";
 }
 
 void OrdersPageTest::reportFileNamesCannotLeaveTheUserFolder() {
