@@ -2,6 +2,7 @@
 
 #include "store/DatabaseSetting.h"
 #include "store/Error.h"
+#include "store/FileLook.h"
 #include "store/Postgres.h"
 #include "store/PostgresTable.h"
 
@@ -20,9 +21,25 @@ public:
     bool inDatabase() const override { return false; }
     bool exists() override { return QFileInfo(m_path).isFile(); }
     bool isBlank() override { return tablefile::isBlank(m_path); }
-    tablefile::Loaded load() override { return tablefile::load(m_path); }
-    tablefile::Loaded loadHeader() override { return tablefile::loadHeader(m_path); }
-    quint64 generation() override { return tablefile::generation(m_path); }
+    tablefile::Loaded load() override {
+        const std::optional<files::FileLook> look = files::lookOf(m_path);
+        return remembered(look, tablefile::load(m_path));
+    }
+    tablefile::Loaded loadHeader() override {
+        const std::optional<files::FileLook> look = files::lookOf(m_path);
+        return remembered(look, tablefile::loadHeader(m_path));
+    }
+    // A table asks for the generation at every open to know whether its rows are still the
+    // file's: while the file looks as it did when the generation was last read here, that one
+    // is given without opening the file as a database.
+    quint64 generation() override {
+        const std::optional<files::FileLook> look = files::lookOf(m_path);
+        if (look && m_look && *look == *m_look)
+            return m_generation;
+        const quint64 generation = tablefile::generation(m_path);
+        remember(look, generation);
+        return generation;
+    }
     void scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted, int parts,
               const std::function<void(int, const Record&)>& visit) override {
         tablefile::scan(m_path, fields, wanted, parts, visit);
@@ -34,23 +51,40 @@ public:
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                         const std::vector<std::unique_ptr<Record>>& rows,
                                         const tablefile::Changes& changes) override {
+        m_look.reset();
         return tablefile::writeChanges(m_path, fields, rows, changes);
     }
     std::unique_ptr<tablefile::Appender> beginAppend(const std::vector<FieldDef>& fields) override {
+        m_look.reset();
         return tablefile::beginAppend(m_path, fields);
     }
     quint64 addFields(const std::vector<FieldDef>& fields,
                       const std::vector<FieldDef>& added) override {
+        m_look.reset();
         return tablefile::addFields(m_path, fields, added);
     }
     tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override {
+        m_look.reset();
         return tablefile::writeWhole(m_path, fields, rows, replaces);
     }
 
 private:
+    // The look is taken before the read: a write that came between shows as a change.
+    void remember(const std::optional<files::FileLook>& look, quint64 generation) {
+        m_look = generation != 0 ? look : std::nullopt;
+        m_generation = generation;
+    }
+    tablefile::Loaded remembered(const std::optional<files::FileLook>& look,
+                                 tablefile::Loaded loaded) {
+        remember(look, loaded.generation);
+        return loaded;
+    }
+
     QString m_path;
+    std::optional<files::FileLook> m_look; // when m_generation was read
+    quint64 m_generation = 0;
 };
 
 } // namespace

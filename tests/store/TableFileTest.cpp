@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace testing_tables;
 
@@ -411,3 +413,42 @@ TEST(TableFileVersion1, IsReadAsItIsAndRewrittenAsColumnsByItsNextWrite) {
         EXPECT_EQ(texts.join(u'|'), rowsBefore[i]);
     }
 }
+
+namespace {
+
+// A table file's generation as its backend tells it, every time asked, after writes that leave
+// the file's size and time of change as they were: the backend does not open the file to ask
+// while it looks the same (store/FileLook.h).
+TEST_F(TableFile, TheGenerationFollowsEveryWriteWhateverItLeavesOfTheFilesSizeAndTime) {
+    addRow(table, {{"FirmName", "a"}});
+    table.saveToFile();
+    const std::unique_ptr<store::TableBackend> backend = store::openFileBackend(path);
+    const quint64 first = backend->generation();
+    EXPECT_EQ(first, store::tablefile::generation(path));
+    EXPECT_EQ(backend->generation(), first) << "asked again, nothing written";
+
+    // Another program changes a text in place; the file keeps its size and time.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    store::Table other(QStringLiteral("Other"));
+    reopen(other);
+    other.first();
+    other.edit();
+    other.field(u"FirmName").setText(QStringLiteral("b"));
+    other.post();
+    other.saveToFile();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+
+    const quint64 second = backend->generation();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, store::tablefile::generation(path));
+    EXPECT_EQ(backend->loadHeader().generation, second);
+}
+
+} // namespace
