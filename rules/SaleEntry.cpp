@@ -32,6 +32,15 @@ SalesRecord BuildSalesRecord(const SaleEntry& entry) {
                              QStringLiteral("Reference: \"%1\" is longer than %2 characters")
                                  .arg(entry.reference)
                                  .arg(referenceWidth));
+    // A reference is one line of text: a control character (a NUL, a tab, a line break from
+    // an export's quoted value) would not read back as it was written.
+    for (QChar c : entry.reference) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            throw SaleValueError(SalesField::REFNUM,
+                                 QStringLiteral("Reference: it holds a control character "
+                                                "(code %1)")
+                                     .arg(c.unicode()));
+    }
     r.REFNUM = entry.reference;
     try {
         r.SHIPPERID = CheckedShipperID(entry.shipperID);

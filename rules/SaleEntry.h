@@ -46,7 +46,8 @@ private:
 };
 
 // The sales record of a sale, field by field, every amount through ZeroFillChecked and the
-// shipper through CheckedShipperID. Throws SaleValueError naming the field when a value is
-// refused ("N: \"100\" is more than 99.9", "Tons: \"0\" is not above 0"); nothing is built
+// shipper through CheckedShipperID; the reference must fit its field and hold no control
+// character. Throws SaleValueError naming the field when a value is refused
+// ("N: \"100\" is more than 99.9", "Tons: \"0\" is not above 0"); nothing is built
 // then, so no half-made row can be stored.
 SalesRecord BuildSalesRecord(const SaleEntry& entry);

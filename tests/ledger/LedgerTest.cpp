@@ -155,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Tax payer: the store 0S1001 has no wholesale customer \"W9999\""},
         Refusal{"TonsZero", [](SaleInput& i) { i.tons = QStringLiteral("0"); },
                 "Tons: \"0\" is not above 0"},
+        Refusal{"ReferenceWithANul",
+                [](SaleInput& i) { i.reference = QStringLiteral("10231") + QChar(0) + u'1'; },
+                "Reference: it holds a control character (code 0)"},
+        Refusal{"ReferenceOfTwoLines",
+                [](SaleInput& i) { i.reference = QStringLiteral("10231\n1"); },
+                "Reference: it holds a control character (code 10)"},
         Refusal{"ShipperNotDigits", [](SaleInput& i) { i.shipperId = QStringLiteral("12-345"); },
                 "Shipper ID: \"12-345\" is not 1 to 6 digits"}),
     [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.name); });
