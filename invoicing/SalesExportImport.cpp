@@ -203,6 +203,8 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
     if (storeId.isEmpty())
         throw store::Error(QStringLiteral("There is no store yet: set up the first store before "
                                           "importing sales."));
+    if (const QString problem = MappingProblem(mapping); !problem.isEmpty())
+        throw store::Error(QStringLiteral("The mapping cannot be used: %1.").arg(problem));
     text.rewind();
     if (mapping.encoding)
         text.setEncoding(*mapping.encoding);

@@ -120,6 +120,16 @@ std::optional<QuantityUnit> UnitNamed(QStringView text) {
     return std::nullopt;
 }
 
+QString MappingProblem(const SalesMapping& mapping) {
+    if (const QString problem = DateFormatProblem(mapping.dateFormat); !problem.isEmpty())
+        return QStringLiteral("the date format \"%1\" %2").arg(mapping.dateFormat, problem);
+    if (!mapping.poundsPerUnit.isEmpty()) {
+        if (const QString problem = PoundsProblem(mapping.poundsPerUnit); !problem.isEmpty())
+            return QStringLiteral("the pounds per unit: %1").arg(problem);
+    }
+    return {};
+}
+
 QByteArray MappingToJson(const SalesMapping& mapping) {
     QJsonObject root;
     root[delimiterKey] = mapping.delimiter ? delimiterText(*mapping.delimiter) : automatic;
@@ -279,6 +289,8 @@ SalesMapping LoadMapping(const QString& usrPath, const QString& name) {
 
 void SaveMapping(const QString& usrPath, const QString& name, const SalesMapping& mapping) {
     const QString path = MappingPath(usrPath, name);
+    if (const QString problem = MappingProblem(mapping); !problem.isEmpty())
+        throw store::Error(QStringLiteral("The mapping \"%1\": %2.").arg(name, problem));
     if (!QDir().mkpath(MappingsFolder(usrPath)))
         throw store::Error(
             QStringLiteral("Cannot make the folder \"%1\"").arg(MappingsFolder(usrPath)));
@@ -300,6 +312,7 @@ MappingProposal ProposeMapping(DelimitedText& text) {
     for (const QString& heading : header.values)
         keys.push_back(headingKey(heading));
     std::vector<bool> taken(keys.size(), false);
+    qsizetype dateColumn = -1;
     for (const ExportColumnFacts& facts : ExportColumns()) {
         // The likeliest name first, wherever it stands.
         for (const QString& name : QString::fromLatin1(facts.headings).split(u'|')) {
@@ -308,6 +321,8 @@ MappingProposal ProposeMapping(DelimitedText& text) {
                 continue;
             taken[size_t(at - keys.begin())] = true;
             mapping[facts.column].heading = header.values[at - keys.begin()].trimmed();
+            if (facts.column == C::Date)
+                dateColumn = at - keys.begin();
             if (facts.column == C::Quantity)
                 mapping.unit = name.contains(QLatin1String("weight"))
                                    ? QuantityUnit::Pounds
@@ -323,13 +338,12 @@ MappingProposal ProposeMapping(DelimitedText& text) {
         proposal.missing.append(QStringLiteral("ZIP code (or State and County)"));
 
     // The date format that reads the dates of the first lines.
-    if (mapping[C::Date].given()) {
-        const qsizetype column = header.values.indexOf(mapping[C::Date].heading);
+    if (dateColumn >= 0) {
         QStringList dates;
         DelimitedRecord record;
         while (dates.size() < 20 && text.next(record)) {
-            if (column < record.values.size() && !record.values[column].trimmed().isEmpty())
-                dates.append(record.values[column].trimmed());
+            if (dateColumn < record.values.size() && !record.values[dateColumn].trimmed().isEmpty())
+                dates.append(record.values[dateColumn].trimmed());
         }
         if (const std::optional<QString> format = DateFormatReading(dates))
             mapping.dateFormat = *format;

@@ -76,6 +76,11 @@ struct SalesMapping {
     bool operator==(const SalesMapping&) const = default;
 };
 
+// Empty for a mapping whose settings an import can use (a date format with day, month and year;
+// pounds per unit above 0 or none), else why not: "the date format \"yyyy\" must give ...".
+// Its file is checked the same way when it is read.
+QString MappingProblem(const SalesMapping& mapping);
+
 // The JSON text of a mapping, and the mapping of one. Reading throws store::Error naming the
 // key that is unknown or holds a value it cannot take, so that a typing error is never passed
 // over.
@@ -91,7 +96,8 @@ QString MappingPath(const QString& usrPath, const QString& name);
 QStringList MappingNames(const QString& usrPath);
 // Throws store::Error when there is no such mapping or it cannot be read.
 SalesMapping LoadMapping(const QString& usrPath, const QString& name);
-// Writes it whole (the folder is made when missing); throws store::Error when it cannot.
+// Writes it whole (the folder is made when missing); throws store::Error when it cannot, or
+// when MappingProblem() finds a setting an import cannot use.
 void SaveMapping(const QString& usrPath, const QString& name, const SalesMapping& mapping);
 
 // A mapping proposed from the header line of an export: each column whose name is one of

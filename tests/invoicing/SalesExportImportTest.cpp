@@ -198,6 +198,20 @@ TEST_F(ImportExport, AMappingTheFileLacksIsRefused) {
         EXPECT_EQ(e.message(), QStringLiteral("The mapping names no column for the Quantity."));
     }
     EXPECT_TRUE(storedSales().empty());
+
+    mapping = SampleMapping();
+    mapping.dateFormat = QStringLiteral("MM/yyyy");
+    try {
+        import(SampleExport(), mapping, true);
+        FAIL();
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("The mapping cannot be used: the date format \"MM/yyyy\" must give")))
+            << e.message().toStdString();
+    }
+    EXPECT_THROW(SaveMapping(data->UsrPath, QStringLiteral("bad"), mapping), store::Error);
+    EXPECT_TRUE(MappingNames(data->UsrPath).isEmpty());
+    EXPECT_TRUE(storedSales().empty());
 }
 
 // Exports of every shape the import reads, each line's sale or fate.
