@@ -4,15 +4,16 @@
 # seed corpus and kept findings. Exits non-zero when any harness reports a crash, a hang, a
 # leak or a sanitizer finding; the input that caused it is left in build/fuzz/findings/<name>/.
 #
-#   scripts/fuzz.sh SECONDS [std_reader|csv_reader|agxml_reader|filter_parser ...]
+#   scripts/fuzz.sh SECONDS [std_reader|csv_reader|agxml_reader|filter_parser|invoice_export ...]
 #
 # TONVALE_JOBS (default 2) sets the build jobs; TONVALE_FUZZ_PARALLEL (default 1) how many
 # harnesses run at once, each as a single process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_harnesses=(std_reader csv_reader agxml_reader filter_parser)
-declare -A max_len=([std_reader]=16384 [csv_reader]=16384 [agxml_reader]=65536 [filter_parser]=4096)
+all_harnesses=(std_reader csv_reader agxml_reader filter_parser invoice_export)
+declare -A max_len=([std_reader]=16384 [csv_reader]=16384 [agxml_reader]=65536 [filter_parser]=4096
+                    [invoice_export]=16384)
 
 usage() {
     echo "usage: $0 SECONDS [${all_harnesses[*]}]" >&2

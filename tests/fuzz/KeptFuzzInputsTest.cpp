@@ -6,6 +6,7 @@
 #include "fuzz/AgXmlReaderTarget.h"
 #include "fuzz/CsvReaderTarget.h"
 #include "fuzz/FilterParserTarget.h"
+#include "fuzz/InvoiceExportTarget.h"
 #include "fuzz/StdReaderTarget.h"
 #include "tests/QtPrinters.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 const QString fuzzDir = QStringLiteral(TONVALE_FUZZ_DIR);
 const QString sharedParent = QStringLiteral(TONVALE_TEST_SHARE_DIR);
-const char* const targetNames[] = {"std_reader", "csv_reader", "agxml_reader", "filter_parser"};
+const char* const targetNames[] = {"std_reader", "csv_reader", "agxml_reader", "filter_parser",
+                                   "invoice_export"};
 
 // What an input must do: be accepted with that many sales appended (rows let through, for a
 // filter), or be refused with a message that holds the given text.
@@ -50,6 +52,10 @@ const Expected expectedOutcomes[] = {
     {"filter_parser", "numbers.txt", true, 1},
     {"filter_parser", "mixed.txt", true, 1},
     {"filter_parser", "firm_view.txt", false, 0, "'StoreID' not found"},
+    {"invoice_export", "sample.csv", true, 2},
+    {"invoice_export", "units_semicolons.csv", true, 3},
+    {"invoice_export", "windows1252_quoted.csv", true, 1},
+    {"invoice_export", "no_quantity.csv", false, 0, "names no column for the Quantity"},
 
     // Findings: each refused whole, where it was once imported with a number field that
     // held no number ("95-4", "nan000", "0000-5000", "1e+20000") or a cut quantity.
@@ -60,6 +66,12 @@ const Expected expectedOutcomes[] = {
     {"agxml_reader", "quantity_negative.xml", false, 0, "is not a number"},
     {"agxml_reader", "quantity_too_large.xml", false, 0, "\"1e20\" is not a number"},
     {"agxml_reader", "quantity_wider_than_its_columns.xml", false, 0, "is more than 999999.999"},
+    // An invoice reference holding NUL characters, stored and read back cut: the line is
+    // refused, the other stored.
+    {"invoice_export", "reference_with_a_nul.csv", true, 0},
+    // A heading ending in a vertical tab, which the proposal trimmed and then looked for as
+    // trimmed in the untrimmed headings: it read before the first value.
+    {"invoice_export", "heading_with_a_vertical_tab.csv", true, 0},
 };
 
 struct KeptInput {
@@ -113,6 +125,8 @@ protected:
             return CsvReaderTarget(sharedParent).run(data, size);
         if (input.target == u"agxml_reader")
             return AgXmlReaderTarget(sharedParent).run(data, size);
+        if (input.target == u"invoice_export")
+            return InvoiceExportTarget(sharedParent).run(data, size);
         return FilterParserTarget().run(data, size);
     }
 };
