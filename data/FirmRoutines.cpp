@@ -5,6 +5,7 @@
 #include "store/Filter.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -25,7 +26,19 @@ void removeWholeView(store::Table& table) {
         table.remove();
 }
 
+// A made firm's name, address and city: its label ("Store 1001", "AL Retail 1001",
+// "Wholesale 1001") and what the text stands for.
+const QString placeholderName = QStringLiteral(" Name");
+const QString placeholderAddress = QStringLiteral(" Address");
+const QString placeholderCity = QStringLiteral(" City");
+
 } // namespace
+
+bool IsPlaceholderFirmText(const QString& text) {
+    static const QRegularExpression placeholder(
+        QStringLiteral(R"(^(Store \d+|[A-Z]{2} Retail \d+|Wholesale \d+)( Name| Address| City)$)"));
+    return placeholder.match(text.trimmed()).hasMatch();
+}
 
 QString FirmRoutines::SelectedStateID() const {
     return m_data.cStates.text(u"STATEID");
@@ -179,8 +192,8 @@ void FirmRoutines::addCustomer(int firmType, int zipIndex) {
     firm.field(u"StoreID").setText(CurrentStoreID);
     firm.field(u"FirmType").setInt(firmType);
     firm.field(u"FirmID").setText(IDPrefix(firmType) + k);
-    firm.field(u"FirmName").setText(name + QStringLiteral(" Name"));
-    firm.field(u"FirmAddress").setText(name + QStringLiteral(" Address"));
+    firm.field(u"FirmName").setText(name + placeholderName);
+    firm.field(u"FirmAddress").setText(name + placeholderAddress);
     firm.field(u"FirmState").setText(stateID);
     firm.field(u"FirmZipCode").setText(place.zip);
     firm.field(u"FirmCity").setText(place.city);
@@ -208,9 +221,9 @@ void FirmRoutines::AddStore(const QString& zipCode) {
     firm.field(u"StoreID").setText(CurrentStoreID);
     firm.field(u"FirmID").setText(CurrentStoreID);
     firm.field(u"FirmType").setInt(StoreFirm);
-    firm.field(u"FirmName").setText(name + QStringLiteral(" Name"));
-    firm.field(u"FirmAddress").setText(name + QStringLiteral(" Address"));
-    firm.field(u"FirmCity").setText(name + QStringLiteral(" City"));
+    firm.field(u"FirmName").setText(name + placeholderName);
+    firm.field(u"FirmAddress").setText(name + placeholderAddress);
+    firm.field(u"FirmCity").setText(name + placeholderCity);
     firm.field(u"FirmState").setText(stateID);
     firm.field(u"FirmZipCode").setText(zip);
     firm.field(u"FirmPhone").setText(placeholderPhone);

@@ -13,6 +13,11 @@ enum FirmType : int {
     AllFirms = 4,      // not a kind of row: the view of every row of every store
 };
 
+// True for a name, address or city that the routines below give a firm they make, until the
+// dealer enters its own: "Store 1001 Name", "Store 1001 Address", "AL Retail 1001 Name",
+// "Wholesale 1001 City".
+bool IsPlaceholderFirmText(const QString& text);
+
 struct ZipAndCity {
     QString zip;
     QString city;

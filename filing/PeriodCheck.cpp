@@ -2,6 +2,7 @@
 
 #include "agxml/AgXMLFees.h"
 #include "agxml/SchemaCheck.h"
+#include "data/FirmRoutines.h"
 #include "data/TuData.h"
 #include "filing/DuePeriods.h"
 #include "filing/WrittenReports.h"
@@ -152,6 +153,25 @@ QStringList AgXMLFileProblems(const TuData& data, const Period& period, const st
     return problems;
 }
 
+// A firm's name, address or city still as the program made the firm: a state office returns a
+// report that names its dealer so.
+QStringList placeholderProblems(const TuData& data, const std::optional<store::Record>& firm,
+                                const QString& whose) {
+    QStringList problems;
+    if (!firm)
+        return problems;
+    const store::RowRef row(&data.Firm, &*firm);
+    const std::pair<const char16_t*, const char*> texts[] = {
+        {u"FirmName", "name"}, {u"FirmAddress", "address"}, {u"FirmCity", "city"}};
+    for (const auto& [field, what] : texts) {
+        if (IsPlaceholderFirmText(row.text(field)))
+            problems.append(QStringLiteral("The %1 of %2 is still \"%3\", a placeholder: enter the "
+                                           "real one on the Firms page.")
+                                .arg(QLatin1String(what), whose, row.text(field).trimmed()));
+    }
+    return problems;
+}
+
 } // namespace
 
 QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) {
@@ -170,6 +190,14 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
     else if (!IsShipperId(*licence))
         problems.append(QStringLiteral("The licence number \"%1\" in %2 is not six digits.")
                             .arg(*licence, state));
+    problems += placeholderProblems(data, StoreRecordOf(data, period.storeId),
+                                    QStringLiteral("store %1").arg(period.storeId));
+    problems += placeholderProblems(data, StoreLicenceRecordIn(data, period.storeId, state),
+                                    QStringLiteral("the licence in %1").arg(state));
+    // A report covers a period once it has ended.
+    if (period.last >= today)
+        problems.append(QStringLiteral("The period ends on %1: it is reported once it has ended.")
+                            .arg(period.last.toString(QStringLiteral("yyyy-MM-dd"))));
 
     const bool afterToday = period.first > today;
 

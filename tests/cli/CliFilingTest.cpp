@@ -348,9 +348,16 @@ TEST_F(CliFiling, TheCheckQuestionsSalesOfAStateWithoutLicenceAndOfTheFuture) {
 
     run = cli(args({"check", kGaFourthQuarter, "--today", "2015-09-30"}));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, QStringList{QStringLiteral("Sale 1 (10-10-10, 4.75 tons, county 089): it is "
-                                                  "dated after today (the period begins on "
-                                                  "2015-10-01).")});
+    EXPECT_EQ(run.out,
+              (QStringList{QStringLiteral("The period ends on 2015-12-31: it is reported once it "
+                                          "has ended."),
+                           QStringLiteral("Sale 1 (10-10-10, 4.75 tons, county 089): it is "
+                                          "dated after today (the period begins on "
+                                          "2015-10-01).")}));
+    // On its last day a period has not ended either.
+    run = cli(args({"check", kGaFourthQuarter, "--today", "2015-12-31"}));
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("The period ends on 2015-12-31: it is reported "
+                                                  "once it has ended.")});
     EXPECT_EQ(cli(args({"check", "0S1001 in TX  Aug 1, 2015 - Aug 31, 2015"})).status, 1);
 }
 
