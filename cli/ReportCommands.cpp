@@ -116,8 +116,7 @@ void ImportCommand(Session& session, const QStringList& arguments, QTextStream& 
             ImportReportFile(session.data(), file, *kind, {args.isSet(QStringLiteral("again"))});
         out << appended << (appended == 1 ? " sale appended\n" : " sales appended\n");
     } catch (const SalesInLedgerAlready& e) {
-        throw RefusedInput(QStringLiteral("%1: %2 Nothing was imported; give --again to import "
-                                          "the file anyway.")
+        throw RefusedInput(QStringLiteral("%1: %2 Give --again to import the file anyway.")
                                .arg(file, e.message()));
     } catch (const store::Error& e) {
         // A refused line and a full disk alike leave the sales as they were, and say so.

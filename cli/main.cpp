@@ -136,7 +136,7 @@ int run(QStringList arguments, QTextStream& out, QTextStream& err) {
         err << e.message() << "\nRun \"tonvale-cli --help\" for the commands.\n";
         return 2;
     } catch (const RefusedInput& e) {
-        err << e.message() << '\n';
+        err << (writes ? store::WithNothingSaved(e.message()) : e.message()) << '\n';
     } catch (const store::OutcomeUnknown& e) {
         // Neither status 0 nor 1 would be true.
         err << e.message() << '\n';

@@ -4,6 +4,7 @@
 #include "data/SalesRecord.h"
 #include "reports/ReportImport.h"
 #include "rules/SaleEntry.h"
+#include "store/Error.h"
 #include "store/Table.h"
 #include "tests/cli/CliFixture.h"
 
@@ -417,7 +418,7 @@ TEST_F(CliLedger, WhileExampleDataIsInPlaceCommandsThatWriteAreRefused) {
                       QStringLiteral("std")}}) {
         const Run run = cli(arguments);
         EXPECT_EQ(run.status, 1) << arguments.first().toStdString();
-        EXPECT_EQ(run.err.trimmed(), exampleDataRefusesWritesMessage);
+        EXPECT_EQ(run.err.trimmed(), store::WithNothingSaved(exampleDataRefusesWritesMessage));
     }
     EXPECT_EQ(folderContents(userPath()), before);
     EXPECT_EQ(cli({QStringLiteral("stores")}).status, 0) << "reading stays allowed";

@@ -199,8 +199,8 @@ TEST_P(CliReportRoundTrip, ImportingTheFileGivesBackTheSales) {
         // The file's sales are in the ledger now, and in the one it was written from: a second
         // import is refused and changes nothing, unless the dealer means it.
         const QString refused = file + QStringLiteral(": All 2 sales of the file are in the "
-                                                      "ledger already. Nothing was imported; "
-                                                      "give --again to import the file anyway.\n");
+                                                      "ledger already. Give --again to import the "
+                                                      "file anyway. Nothing was saved.\n");
         const Run again = cliIn(other.path(), {QStringLiteral("import"), file});
         EXPECT_EQ(again.status, 1);
         EXPECT_EQ(again.err, refused);
