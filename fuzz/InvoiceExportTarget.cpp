@@ -8,6 +8,7 @@
 #include "ledger/FirstStore.h"
 #include "rules/ViewWalk.h"
 #include "store/Error.h"
+#include "tests/invoicing/SampleExport.h"
 
 #include <QSet>
 
@@ -17,16 +18,7 @@ InvoiceExportTarget::InvoiceExportTarget(const QString& sharedParent) : m_sandbo
                            .zip = QStringLiteral("40507"),
                            .shipperId = QStringLiteral("4711")});
     m_products = std::make_unique<ProductMapping>(data.UsrPath);
-    MappedProduct blend;
-    blend.product = QStringLiteral("Custom blend");
-    blend.code = QStringLiteral("000");
-    m_products->set(blend);
-    MappedProduct urea;
-    urea.product = QStringLiteral("Urea 46-0-0");
-    urea.n = QStringLiteral("46");
-    urea.container = 0;
-    urea.pounds = QStringLiteral("50");
-    m_products->set(urea);
+    MapSampleProducts(*m_products);
     MappedProduct seed;
     seed.product = QStringLiteral("Seed");
     seed.fertilizer = false;

@@ -20,21 +20,21 @@ bool twoDigitYear(const QString& format) {
     return format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"));
 }
 
-QString key(QStringView text) {
-    QString k;
-    for (QChar c : text) {
-        if (c.isLetterOrNumber())
-            k.append(c.toLower());
-    }
-    return k;
-}
-
 bool among(QStringView text, const char* words) {
-    const QString k = u'|' + key(text) + u'|';
+    const QString k = u'|' + SpellingKey(text) + u'|';
     return k.size() > 2 && QLatin1StringView(words).contains(k);
 }
 
 } // namespace
+
+QString SpellingKey(QStringView text) {
+    QString key;
+    for (QChar c : text) {
+        if (c.isLetterOrNumber())
+            key.append(c.toLower());
+    }
+    return key;
+}
 
 QString DateFormatProblem(const QString& format) {
     if (!format.contains(u'd') || !format.contains(u'M') || !format.contains(QLatin1String("yy")))
@@ -114,6 +114,20 @@ TonsOfQuantity TonsOf(QStringView quantity, QuantityUnit unit, QStringView pound
     const auto part = int(thousandths % 1000);
     return {QStringLiteral("%1.%2").arg(whole).arg(part, 3, 10, QLatin1Char('0')),
             exact % per != 0};
+}
+
+std::optional<QuantityUnit> UnitNamed(QStringView text) {
+    if (among(text, "|t|tn|ton|tons|tonnage|"))
+        return QuantityUnit::Tons;
+    if (among(text, "|lb|lbs|pound|pounds|"))
+        return QuantityUnit::Pounds;
+    if (among(text, "|cwt|hundredweight|"))
+        return QuantityUnit::Hundredweight;
+    if (among(text, "|bag|bags|bg|bgs|sack|sacks|sk|"))
+        return QuantityUnit::Bags;
+    if (among(text, "|gal|gals|gallon|gallons|"))
+        return QuantityUnit::Gallons;
+    return std::nullopt;
 }
 
 std::optional<int> ContainerNamed(QStringView text) {

@@ -11,6 +11,10 @@
 // takes. Each reads its value and says what is wrong with it; the sale's own values (ZIP code,
 // nutrients, tons, codes) are then checked by the ledger alone.
 
+// The letters and digits of a text in lower case: how a heading or a word of an export is
+// compared ("Inv. #" is "inv", "Non-farm" is "nonfarm").
+QString SpellingKey(QStringView text);
+
 // Empty for a date format QDate can read days, months and years with, else why not.
 QString DateFormatProblem(const QString& format);
 // The date of a text in the format; a format with a two-digit year ("yy") reads 2000 to 2099.
@@ -39,6 +43,10 @@ struct TonsOfQuantity {
     bool rounded = false; // the exact tons had more than three decimals
 };
 TonsOfQuantity TonsOf(QStringView quantity, QuantityUnit unit, QStringView poundsPerUnit);
+
+// The unit of a name or an abbreviation invoices use ("TN", "lbs", "CWT", "bg", "GAL"),
+// letter case ignored; nothing for another text.
+std::optional<QuantityUnit> UnitNamed(QStringView text);
 
 // 0 bag, 1 bulk, 2 liquid, as the sale takes them, for the words and codes exports give
 // ("Bag", "BAGGED", "Bulk", "Liquid", "1", "2", "3"); nothing for another text.

@@ -15,16 +15,6 @@ namespace {
 
 using C = ExportColumn;
 
-// A heading as compared: lower case, letters and digits alone ("Inv. #" is "inv").
-QString headingKey(QStringView text) {
-    QString key;
-    for (QChar c : text) {
-        if (c.isLetterOrNumber())
-            key.append(c.toLower());
-    }
-    return key;
-}
-
 const QString delimiterKey = QStringLiteral("delimiter");
 const QString encodingKey = QStringLiteral("encoding");
 const QString headerKey = QStringLiteral("header");
@@ -97,27 +87,6 @@ QString UnitName(QuantityUnit unit) {
         return QStringLiteral("gallons");
     }
     return {};
-}
-
-std::optional<QuantityUnit> UnitNamed(QStringView text) {
-    static const struct {
-        QuantityUnit unit;
-        const char* names;
-    } units[] = {
-        {QuantityUnit::Tons, "|t|tn|ton|tons|tonnage|"},
-        {QuantityUnit::Pounds, "|lb|lbs|pound|pounds|"},
-        {QuantityUnit::Hundredweight, "|cwt|hundredweight|"},
-        {QuantityUnit::Bags, "|bag|bags|bg|bgs|sack|sacks|sk|"},
-        {QuantityUnit::Gallons, "|gal|gals|gallon|gallons|"},
-    };
-    const QString key = u'|' + headingKey(text) + u'|';
-    if (key.size() <= 2)
-        return std::nullopt;
-    for (const auto& u : units) {
-        if (QLatin1StringView(u.names).contains(key))
-            return u.unit;
-    }
-    return std::nullopt;
 }
 
 QString MappingProblem(const SalesMapping& mapping) {
@@ -310,7 +279,7 @@ MappingProposal ProposeMapping(DelimitedText& text) {
 
     std::vector<QString> keys;
     for (const QString& heading : header.values)
-        keys.push_back(headingKey(heading));
+        keys.push_back(SpellingKey(heading));
     std::vector<bool> taken(keys.size(), false);
     qsizetype dateColumn = -1;
     for (const ExportColumnFacts& facts : ExportColumns()) {

@@ -48,9 +48,6 @@ const ExportColumnFacts& FactsOf(ExportColumn column);
 enum class QuantityUnit { Tons, Pounds, Hundredweight, Bags, Gallons };
 // "tons", "pounds", "hundredweight", "bags", "gallons"
 QString UnitName(QuantityUnit unit);
-// The unit of a name or an abbreviation invoices use ("TN", "lbs", "CWT", "bg", "GAL"),
-// letter case ignored; nothing for another text.
-std::optional<QuantityUnit> UnitNamed(QStringView text);
 
 // A column of the file: by its name in the header line, or by its number counted from 1.
 struct ColumnChoice {

@@ -38,15 +38,20 @@ bool readWholeNumber(QStringView text, qint64* value) {
     return true;
 }
 
-// The text before the point of the trimmed text; "0" when that is empty.
-QStringView wholePartOfGrade(QStringView text) {
+// The text without its blanks and control characters at either end, where it lies.
+QStringView trimmedView(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlank(text[begin]))
         ++begin;
     while (end > begin && isBlank(text[end - 1]))
         --end;
-    const QStringView part = text.mid(begin, end - begin);
+    return text.mid(begin, end - begin);
+}
+
+// The text before the point of the trimmed text; "0" when that is empty.
+QStringView wholePartOfGrade(QStringView text) {
+    const QStringView part = trimmedView(text);
     const QStringView whole = part.left(part.indexOf(u'.') < 0 ? part.size() : part.indexOf(u'.'));
     return whole.isEmpty() ? QStringView(u"0") : whole;
 }
@@ -54,13 +59,7 @@ QStringView wholePartOfGrade(QStringView text) {
 } // namespace
 
 QString TrimmedText(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin).toString();
+    return trimmedView(text).toString();
 }
 
 bool IsBlankText(QStringView text) {
@@ -114,13 +113,7 @@ QString ZeroFillChecked(QStringView text, int width, int decimals, AmountSign si
         throw store::Error(QStringLiteral("\"%1\" is not a number: it holds a NUL character")
                                .arg(text.toString().replace(QChar(u'\0'), QStringLiteral("\\0"))));
     // Read in place, without a copy of the text: every import asks this of many values.
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    const QStringView given = text.mid(begin, end - begin);
+    const QStringView given = trimmedView(text);
     const QStringView value = given.isEmpty() ? QStringView(u"0") : given;
     const qsizetype point = value.indexOf(u'.');
     QStringView whole = value.left(point < 0 ? value.size() : point);
