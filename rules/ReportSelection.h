@@ -25,8 +25,9 @@ QString HistoryText(const QString& party, const QString& state, const ReportingR
                     int period, QStringView fertYear);
 
 // The history text of a report key, or the key itself when it cannot be read (unknown state,
-// period or year not a number). A party that is the FirmShipperID of a firm the firm table
-// shows is replaced by that firm's StoreID. Moves cStates to the key's state when it exists.
+// period or year not a number). A party that is the FirmShipperID of a firm (a licence, a
+// store) is replaced by that firm's StoreID, whatever the firm table's view shows. Reads the
+// states and firms by value: no cursor moves.
 QString ReportLabel(TuData& data, const QString& key);
 
 // The history texts of every stored report period, one each, in the sales table's order
