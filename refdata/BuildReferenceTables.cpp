@@ -8,6 +8,7 @@
 #include "rules/StateFeeRules.h"
 #include "store/Error.h"
 #include "store/Table.h"
+#include "store/TableFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,9 +23,11 @@ namespace {
 using DerivedField =
     std::function<QString(const QString& field, const QStringList& row, const QStringList& header)>;
 
+// Builds a table file from a list. A table searched by a field (the ZIP codes by code, the
+// counties by key) gets an index of it, so that a search does not read the whole table.
 void build(const QString& csvPath, const std::vector<store::FieldDef>& fields,
            const QString& outputPath, const QStringList& derivedFields = {},
-           const DerivedField& derive = {}) {
+           const DerivedField& derive = {}, const QStringList& searchedBy = {}) {
     const CsvFile csv = CsvFile::read(csvPath);
     std::vector<qsizetype> columns;
     for (const store::FieldDef& f : fields) {
@@ -62,6 +65,12 @@ void build(const QString& csvPath, const std::vector<store::FieldDef>& fields,
         table.post();
     }
     table.saveToFile(outputPath);
+    if (!searchedBy.isEmpty()) {
+        std::vector<int> indexed;
+        for (const QString& field : searchedBy)
+            indexed.push_back(table.requireField(field));
+        store::tablefile::indexFields(outputPath, table.fields(), indexed);
+    }
 }
 
 // The rules of every state in the rules list, each row and each state's rules checked.
@@ -175,9 +184,9 @@ int main(int argc, char* argv[]) {
         buildStates(source.filePath(QStringLiteral("states.csv")), rules,
                     output.filePath(tables::statesFile));
         build(source.filePath(QStringLiteral("counties.csv")), tables::countiesFields(),
-              output.filePath(tables::countiesFile));
+              output.filePath(tables::countiesFile), {}, {}, {QStringLiteral("COUNTYKEY")});
         build(source.filePath(QStringLiteral("zipcodes.csv")), tables::zipCodesFields(),
-              output.filePath(tables::zipCodesFile));
+              output.filePath(tables::zipCodesFile), {}, {}, {QStringLiteral("ZIP")});
         build(materials, tables::fertDefFields(), output.filePath(tables::fertDefFile));
         build(products, tables::agProductFields(), output.filePath(tables::agProductFile));
     } catch (const store::Error& e) {

@@ -7,6 +7,9 @@
 namespace store::files {
 
 QString resolve(const QString& path) {
+    // A table without a file names none; its folder would be the working folder.
+    if (path.isEmpty())
+        return path;
     const QFileInfo info(path);
     if (info.exists())
         return path;

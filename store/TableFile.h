@@ -117,4 +117,10 @@ WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
                        std::optional<quint64> replaces = std::nullopt,
                        std::optional<quint64> generation = std::nullopt);
 
+// Lets findFirst() reach the rows holding a value of these fields through an index of the file
+// instead of reading every row: for the large tables that are searched and never written, the
+// reference tables. A whole write of the file drops it.
+void indexFields(const QString& path, const std::vector<FieldDef>& fields,
+                 const std::vector<int>& indexed);
+
 } // namespace store::tablefile

@@ -163,4 +163,20 @@ WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
     return result;
 }
 
+void indexFields(const QString& path, const std::vector<FieldDef>& fields,
+                 const std::vector<int>& indexed) {
+    sql::Database db(path, sql::Database::Mode::Write);
+    sql::Transaction tx(db);
+    if (!isTableFile(db) || !sameFields(readFields(db), fields))
+        conflict::fields(path);
+    for (int field : indexed) {
+        const FieldDef& def = fields[size_t(field)];
+        const QByteArray sql = "CREATE INDEX IF NOT EXISTS " +
+                               columns::quotedName(FieldDef{QStringLiteral("by ") + def.name}) +
+                               " ON records(" + columns::quotedName(def) + ")";
+        db.exec(sql.constData());
+    }
+    tx.commit();
+}
+
 } // namespace store::tablefile

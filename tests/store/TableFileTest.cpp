@@ -1,6 +1,8 @@
 #include "store/TableFile.h"
 
 #include "store/Error.h"
+#include "store/Record.h"
+#include "store/RowRef.h"
 #include "tests/store/BackendFixture.h"
 #include "tests/store/TableFixture.h"
 
@@ -452,3 +454,22 @@ TEST_F(TableFile, TheGenerationFollowsEveryWriteWhateverItLeavesOfTheFilesSizeAn
 }
 
 } // namespace
+
+// A table searched by a field can carry an index of it: a search then finds the same row, the
+// first in table order that holds the value, without reading the others.
+TEST_F(TableFile, AnIndexedFieldFindsTheFirstRowThatHoldsTheValue) {
+    for (const char* store : {"1", "2", "3", "4", "5"})
+        addRow(table, {{"StoreID", store}, {"FirmName", QByteArrayView(store) == "2" ? "a" : "b"}});
+    table.close();
+    store::tablefile::indexFields(path, table.fields(), {table.requireField(u"FirmName")});
+    const QString plan =
+        query(path, "EXPLAIN QUERY PLAN SELECT * FROM records WHERE FirmName = 'b'").join(u' ');
+    EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX by FirmName"))) << plan.toStdString();
+
+    store::Table fresh(QStringLiteral("Firm"));
+    reopen(fresh);
+    const std::optional<store::Record> found = fresh.findRow(QStringLiteral("FirmName"), "b");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(store::RowRef(&fresh, &*found).text(u"StoreID"), QStringLiteral("1"));
+    EXPECT_FALSE(fresh.findRow(QStringLiteral("FirmName"), "c"));
+}
