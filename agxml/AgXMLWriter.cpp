@@ -34,15 +34,30 @@ void appendFeeTo(QDomElement fees, const QString& feeName, const QString& amount
     appendElement(money, u"ns1:CurrencyCode"_s, currency.isEmpty() ? u"USD"_s : currency);
 }
 
-void appendMeasurement(QDomElement parent, const QString& value, const QString& unit) {
-    QDomElement measurement = appendElement(parent, u"ns1:Measurement"_s);
-    appendElement(measurement, u"ns1:MeasurementValue"_s, value);
-    appendElement(measurement, u"ns1:UnitOfMeasureCode"_s, unit);
-}
+// The most of the details' text kept before a stream writes it out.
+constexpr qsizetype kStreamPiece = qsizetype(1) << 20;
+
+const auto kDetailsName = "ns1:FertilizerTonnageReportDetails"_L1;
 
 } // namespace
 
+// The file a stream writes and the check of its text, which go together.
+struct TAgXML::Stream {
+    QString path;
+    store::files::FileReplacement file;
+    SchemaStreamCheck check{1};
+    XmlTextSplit document;
+    bool anyDetail = false;
+
+    explicit Stream(const QString& to) : path(to), file(to) {}
+    void write(QByteArrayView bytes) {
+        file.write(bytes);
+        check.add(bytes);
+    }
+};
+
 TAgXML::TAgXML(QString userFolder) : m_userFolder(std::move(userFolder)) {}
+TAgXML::~TAgXML() = default;
 
 void TAgXML::DoAgXML() {
     if (!m_document.documentElement().isNull())
@@ -106,45 +121,60 @@ void TAgXML::DoPartners() {
 void TAgXML::Details() {
     requireSkeleton("Details");
     const QString productCode = AgXMLProductCode(FertCode);
-    QDomElement detail = appendElement(m_details, u"ns1:FertilizerTonnageReportDetail"_s);
-    appendElement(detail, u"ns1:ProductIdentifier"_s, productCode)
-        .setAttribute(u"Agency"_s, u"UFTRSCode"_s);
+    IndentedXmlText text(m_detailText);
+    text.open(3, "ns1:FertilizerTonnageReportDetail"_L1);
+    text.element(4, "ns1:ProductIdentifier"_L1, productCode, "Agency"_L1, "UFTRSCode"_L1);
 
-    QDomElement grade = appendElement(detail, u"ns1:GradeAnalysis"_s);
+    text.open(4, "ns1:GradeAnalysis"_L1);
     for (const auto& [name, value] :
-         {std::pair{u"ns1:N"_s, &N}, {u"ns1:P"_s, &P}, {u"ns1:K"_s, &K}})
-        setChildText(grade, name, *value);
-    QDomElement nutrients = appendElement(detail, u"ns1:MicroNutrients"_s);
-    for (const auto& [name, value] : {std::pair{u"ns1:Ca"_s, &Ca},
-                                      {u"ns1:Mg"_s, &Mg},
-                                      {u"ns1:S"_s, &S},
-                                      {u"ns1:Cl"_s, &Cl},
-                                      {u"ns1:B"_s, &B},
-                                      {u"ns1:Cu"_s, &Cu},
-                                      {u"ns1:Fe"_s, &Fe},
-                                      {u"ns1:Mn"_s, &Mn},
-                                      {u"ns1:Zn"_s, &Zn},
-                                      {u"ns1:Mo"_s, &Mo}})
-        setChildText(nutrients, name, *value);
+         {std::pair{"ns1:N"_L1, &N}, {"ns1:P"_L1, &P}, {"ns1:K"_L1, &K}})
+        text.element(5, name, *value);
+    text.close(4, "ns1:GradeAnalysis"_L1);
+    text.open(4, "ns1:MicroNutrients"_L1);
+    for (const auto& [name, value] : {std::pair{"ns1:Ca"_L1, &Ca},
+                                      {"ns1:Mg"_L1, &Mg},
+                                      {"ns1:S"_L1, &S},
+                                      {"ns1:Cl"_L1, &Cl},
+                                      {"ns1:B"_L1, &B},
+                                      {"ns1:Cu"_L1, &Cu},
+                                      {"ns1:Fe"_L1, &Fe},
+                                      {"ns1:Mn"_L1, &Mn},
+                                      {"ns1:Zn"_L1, &Zn},
+                                      {"ns1:Mo"_L1, &Mo}})
+        text.element(5, name, *value);
+    text.close(4, "ns1:MicroNutrients"_L1);
 
     // The name is optional, and an empty one is refused: a sale without a grade has none.
     if (!FertName.trimmed().isEmpty())
-        appendElement(detail, u"ns1:ProductName"_s, FertName);
-    appendElement(detail, u"ns1:Container"_s, Container);
-    QDomElement type = appendElement(detail, u"ns1:FertilizerType"_s);
-    appendMeasurement(appendElement(type, u"ns1:FarmUse"_s), Farm, u"STN"_s);
-    appendMeasurement(appendElement(type, u"ns1:NonFarmUse"_s), NonFarm, u"STN"_s);
+        text.element(4, "ns1:ProductName"_L1, FertName);
+    text.element(4, "ns1:Container"_L1, Container);
+    text.open(4, "ns1:FertilizerType"_L1);
+    const auto measurement = [&text](QLatin1StringView use, const QString& value,
+                                     const QString& unit) {
+        text.open(5, use);
+        text.open(6, "ns1:Measurement"_L1);
+        text.element(7, "ns1:MeasurementValue"_L1, value);
+        text.element(7, "ns1:UnitOfMeasureCode"_L1, unit);
+        text.close(6, "ns1:Measurement"_L1);
+        text.close(5, use);
+    };
+    measurement("ns1:FarmUse"_L1, Farm, u"STN"_s);
+    measurement("ns1:NonFarmUse"_L1, NonFarm, u"STN"_s);
     bool wholeNumber = false;
-    if (Lime.toInt(&wholeNumber) > 0 && wholeNumber)
-        AddMeasurement(appendElement(type, u"ns1:Lime"_s), Lime, u"STN2"_s);
-    appendElement(detail, u"ns1:County"_s, County);
-    appendElement(detail, u"ns1:IsCustomMixture"_s, productCode == u"0" ? u"1"_s : u"0"_s);
-}
-
-void TAgXML::AddMeasurement(QDomElement parent, const QString& value, const QString& unit) {
-    bool number = false;
-    if (QLocale::c().toDouble(value.trimmed(), &number) > 0 && number)
-        appendMeasurement(parent, value, unit);
+    if (Lime.toInt(&wholeNumber) > 0 && wholeNumber) {
+        // Lime is measured only in tons above zero; otherwise its element stays empty.
+        bool number = false;
+        if (QLocale::c().toDouble(Lime.trimmed(), &number) > 0 && number)
+            measurement("ns1:Lime"_L1, Lime, u"STN2"_s);
+        else
+            text.element(5, "ns1:Lime"_L1, {});
+    }
+    text.close(4, "ns1:FertilizerType"_L1);
+    text.element(4, "ns1:County"_L1, County);
+    text.element(4, "ns1:IsCustomMixture"_L1, productCode == u"0" ? u"1"_s : u"0"_s);
+    text.close(3, "ns1:FertilizerTonnageReportDetail"_L1);
+    if (m_stream && m_detailText.size() >= kStreamPiece)
+        writeDetails(*m_stream);
 }
 
 void TAgXML::appendPartner(QDomElement parent, const QString& name, const QString& nameMeaning) {
@@ -166,8 +196,7 @@ QString TAgXML::fileNameOf(const QString& XMLName) const {
     return m_userFolder + XMLName + u".xml"_s;
 }
 
-void TAgXML::SaveXML(const QString& XMLName) const {
-    const QString path = fileNameOf(XMLName);
+QByteArray TAgXML::skeletonText(const QString& path) const {
     if (m_properties.isNull())
         throw store::Error(
             u"The AgXML file \"%1\" is not written: there is no report to write."_s.arg(path));
@@ -177,19 +206,20 @@ void TAgXML::SaveXML(const QString& XMLName) const {
             throw store::Error(
                 u"The AgXML file \"%1\" is not written: %2 is empty."_s.arg(path, meaning));
     }
+    if (!m_fees.isNull())
+        return indentedXmlText(m_document);
+    // Written into a copy, so that fees added later are not preceded by it.
+    QDomDocument copy = m_document.cloneNode(true).toDocument();
+    const QDomElement body = childNamed(copy.documentElement(), u"ns1:FertilizerTonnageReportBody");
+    appendFeeTo(insertFees(childNamed(body, u"ns1:FertilizerTonnageReportProperties")),
+                u"Tonnage Tax"_s, u"0"_s, u"USD"_s);
+    return indentedXmlText(copy);
+}
 
-    QByteArray text;
-    if (m_fees.isNull()) {
-        // Written into a copy, so that fees added later are not preceded by it.
-        QDomDocument copy = m_document.cloneNode(true).toDocument();
-        const QDomElement body =
-            childNamed(copy.documentElement(), u"ns1:FertilizerTonnageReportBody");
-        appendFeeTo(insertFees(childNamed(body, u"ns1:FertilizerTonnageReportProperties")),
-                    u"Tonnage Tax"_s, u"0"_s, u"USD"_s);
-        text = indentedXmlText(copy);
-    } else {
-        text = indentedXmlText(m_document);
-    }
+void TAgXML::SaveXML(const QString& XMLName) const {
+    const QString path = fileNameOf(XMLName);
+    const QByteArray text =
+        splitAtEmptyElement(skeletonText(path), kDetailsName).joined(m_detailText);
 
     // A file the state's intake would refuse is not written.
     const std::vector<SchemaProblem> problems = SchemaProblemsOf(text, {}, 1);
@@ -198,4 +228,40 @@ void TAgXML::SaveXML(const QString& XMLName) const {
             u"The AgXML file \"%1\" is not written: %2"_s.arg(path, problems.front().text()));
 
     store::files::replaceFile(path, text);
+}
+
+void TAgXML::BeginXML(const QString& XMLName) {
+    if (m_stream)
+        throw store::Error(u"BeginXML writes a report only once; EndXML ends it."_s);
+    const QString path = fileNameOf(XMLName);
+    XmlTextSplit document = splitAtEmptyElement(skeletonText(path), kDetailsName);
+    auto stream = std::make_unique<Stream>(path);
+    stream->write(document.head);
+    stream->document = std::move(document);
+    m_stream = std::move(stream);
+}
+
+void TAgXML::writeDetails(Stream& stream) {
+    if (m_detailText.isEmpty())
+        return;
+    if (!stream.anyDetail)
+        stream.write(stream.document.beforeChildren());
+    stream.anyDetail = true;
+    stream.write(m_detailText);
+    m_detailText.resize(0); // keeps its room for the next piece
+}
+
+void TAgXML::EndXML() {
+    if (!m_stream)
+        throw store::Error(u"EndXML ends the report that BeginXML begins."_s);
+    // Whatever fails, the stream ends here and leaves no file.
+    const std::unique_ptr<Stream> stream = std::move(m_stream);
+    writeDetails(*stream);
+    stream->write(stream->anyDetail ? stream->document.afterChildren() : QByteArrayLiteral("/>"));
+    stream->write(stream->document.tail);
+    const std::vector<SchemaProblem> problems = stream->check.finish();
+    if (!problems.empty())
+        throw store::Error(u"The AgXML file \"%1\" is not written: %2"_s.arg(
+            stream->path, problems.front().text()));
+    stream->file.commit(stream->path);
 }

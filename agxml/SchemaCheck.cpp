@@ -5,10 +5,15 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -168,4 +173,101 @@ std::vector<SchemaProblem> SchemaProblemsOfFile(const QString& path, const QByte
     return validate(
         [&] { return xmlReaderForIO(readFile, nullptr, &file, nullptr, nullptr, kReaderOptions); },
         schema, maxProblems);
+}
+
+// The pieces handed over to the check's thread, and what it found.
+struct SchemaStreamCheck::Pieces {
+    static constexpr std::size_t mostWaiting = 8;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> waiting;
+    QByteArray reading; // the piece being read
+    qsizetype readAt = 0;
+    bool ended = false;   // no piece comes after those waiting
+    bool stopped = false; // the check reads no more
+    std::vector<SchemaProblem> found;
+    std::exception_ptr failure;
+    std::thread thread;
+
+    // The parser's read: the next bytes, 0 at the end of the text.
+    int read(char* buffer, int length) {
+        if (readAt == reading.size()) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return !waiting.empty() || ended; });
+            if (waiting.empty())
+                return 0;
+            reading = std::move(waiting.front());
+            waiting.pop_front();
+            readAt = 0;
+            changed.notify_all();
+        }
+        const int count = int(std::min<qsizetype>(length, reading.size() - readAt));
+        memcpy(buffer, reading.constData() + readAt, size_t(count));
+        readAt += count;
+        return count;
+    }
+    void stop() {
+        const std::lock_guard lock(mutex);
+        stopped = true;
+        waiting.clear();
+        changed.notify_all();
+    }
+};
+
+SchemaStreamCheck::SchemaStreamCheck(std::size_t maxProblems)
+    : m_pieces(std::make_unique<Pieces>()) {
+    xmlInitParser(); // on the thread that uses the library first
+    Pieces* pieces = m_pieces.get();
+    pieces->thread = std::thread([pieces, maxProblems] {
+        try {
+            pieces->found = validate(
+                [pieces] {
+                    return xmlReaderForIO(
+                        [](void* context, char* buffer, int length) {
+                            return static_cast<Pieces*>(context)->read(buffer, length);
+                        },
+                        nullptr, pieces, nullptr, nullptr, kReaderOptions);
+                },
+                {}, maxProblems);
+        } catch (...) {
+            pieces->failure = std::current_exception();
+        }
+        pieces->stop();
+    });
+}
+
+SchemaStreamCheck::~SchemaStreamCheck() {
+    {
+        const std::lock_guard lock(m_pieces->mutex);
+        m_pieces->ended = true;
+        m_pieces->changed.notify_all();
+    }
+    if (m_pieces->thread.joinable())
+        m_pieces->thread.join();
+}
+
+void SchemaStreamCheck::add(QByteArrayView piece) {
+    if (piece.isEmpty())
+        return;
+    std::unique_lock lock(m_pieces->mutex);
+    m_pieces->changed.wait(lock, [this] {
+        return m_pieces->stopped || m_pieces->waiting.size() < Pieces::mostWaiting;
+    });
+    if (!m_pieces->stopped) {
+        m_pieces->waiting.emplace_back(piece.toByteArray());
+        m_pieces->changed.notify_all();
+    }
+}
+
+std::vector<SchemaProblem> SchemaStreamCheck::finish() {
+    {
+        const std::lock_guard lock(m_pieces->mutex);
+        m_pieces->ended = true;
+        m_pieces->changed.notify_all();
+    }
+    m_pieces->thread.join();
+    if (m_pieces->failure)
+        std::rethrow_exception(m_pieces->failure);
+    return std::move(m_pieces->found);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 // The check of an AgXML tonnage report against the program's own schema of that document
@@ -31,3 +32,26 @@ std::vector<SchemaProblem> SchemaProblemsOf(const QByteArray& document,
 // unreadable or larger than the largest AgXML file the program reads.
 std::vector<SchemaProblem> SchemaProblemsOfFile(const QString& path, const QByteArray& schema = {},
                                                 std::size_t maxProblems = 100);
+
+// The same for a document whose text arrives in pieces as it is written, checked on a thread of
+// its own while the writer goes on, so that a large document is never held whole: at most a few
+// pieces wait for the check. finish() gives the problems once the last piece is in; dropped
+// before, the check stops.
+class SchemaStreamCheck {
+public:
+    explicit SchemaStreamCheck(std::size_t maxProblems = 100);
+    ~SchemaStreamCheck();
+    SchemaStreamCheck(const SchemaStreamCheck&) = delete;
+    SchemaStreamCheck& operator=(const SchemaStreamCheck&) = delete;
+
+    // The next piece of the text; waits while the check is far behind. Pieces after the check
+    // has found its most problems are passed over.
+    void add(QByteArrayView piece);
+    // The document ends: its problems, as SchemaProblemsOf() gives them. Throws store::Error
+    // as SchemaProblemsOf() does.
+    std::vector<SchemaProblem> finish();
+
+private:
+    struct Pieces;
+    std::unique_ptr<Pieces> m_pieces;
+};

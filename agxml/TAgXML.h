@@ -14,7 +14,9 @@
 // "ns1"). One instance serves one export or one import.
 //
 // Writing: set the report values; DoAgXML once; DoFees for each fee; DoPartners once; for
-// every product line set the detail values and call Details; SaveXML.
+// every product line set the detail values and call Details; SaveXML. A report of many
+// product lines is written as a stream instead: BeginXML after DoPartners, then Details for
+// every line, each written out as it is made, and EndXML.
 // Reading: LoadXML; then while !EndOfDetail(): DoDetail, use the detail values, NextDetail.
 //
 // Every failure throws store::Error with a message for the user; a file's failure names the
@@ -23,6 +25,7 @@ class TAgXML {
 public:
     // userFolder: the dealer's data folder, ending with a separator; SaveXML writes there.
     explicit TAgXML(QString userFolder);
+    ~TAgXML();
     TAgXML(const TAgXML&) = delete;
     TAgXML& operator=(const TAgXML&) = delete;
 
@@ -79,6 +82,15 @@ public:
     // is not written, and the error names the element and the rule.
     void SaveXML(const QString& XMLName) const;
     QString fileNameOf(const QString& XMLName) const;
+    // The same file, written as a stream: BeginXML writes the document up to its details into
+    // a new file in the user folder (the report values and fees are those set by then), every
+    // Details() that follows adds its detail to it (a megabyte at a time), keeping none, and
+    // EndXML writes the rest and replaces <user folder><XMLName>.xml with it once the text,
+    // checked against the schema on a thread of its own as it is written, is valid. The file is
+    // byte for byte the one SaveXML writes of the same calls. Failing, or dropped before EndXML
+    // returns, it leaves the old file as it was and no new one.
+    void BeginXML(const QString& XMLName);
+    void EndXML();
 
     // Reading.
     void LoadXML(const QString& XMLName); // the full file name
@@ -99,9 +111,13 @@ private:
     struct ReportValues;
 
     void appendPartner(QDomElement parent, const QString& name, const QString& nameMeaning);
-    void AddMeasurement(QDomElement parent, const QString& value, const QString& unit);
     void appendFee(const QString& feeName, const QString& amount, const QString& currency);
     void requireSkeleton(const char* operation) const;
+    // The document's text with its details list empty, as it is written, checked for the
+    // texts a report must not leave empty; path names the file in the errors.
+    QByteArray skeletonText(const QString& path) const;
+    struct Stream;
+    void writeDetails(Stream& stream);
     ReportValues readReport(const QDomDocument& document, const QString& fileName) const;
     void readUses(const QDomElement& fertilizerType);
 
@@ -111,6 +127,9 @@ private:
     QDomElement m_fees;
     QDomElement m_partners;
     QDomElement m_details;
+    // The text of the details made and not yet written out.
+    QByteArray m_detailText;
+    std::unique_ptr<Stream> m_stream; // while a stream is written
     // Elements whose text a valid report must not leave empty, with what they hold.
     std::vector<std::pair<QDomElement, QString>> m_requiredTexts;
 

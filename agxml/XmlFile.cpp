@@ -51,6 +51,100 @@ QByteArray indentedXmlText(const QDomDocument& document) {
     return text;
 }
 
+namespace {
+
+// A text that the writer writes as it is: printable ASCII that needs no escaping.
+bool isPlainText(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0x7e || u == '<' || u == '>' || u == '&' || u == '"' || u == '\'')
+            return false;
+    }
+    return true;
+}
+
+void appendIndent(QByteArray& text, int level) {
+    text.append('\n');
+    text.append(qsizetype(level) * 2, ' ');
+}
+
+} // namespace
+
+void IndentedXmlText::start(int level, QLatin1StringView name, QLatin1StringView attribute,
+                            QLatin1StringView value) {
+    appendIndent(m_text, level);
+    m_text.append('<').append(name.data(), name.size());
+    if (!attribute.isEmpty())
+        m_text.append(' ')
+            .append(attribute.data(), attribute.size())
+            .append("=\"")
+            .append(value.data(), value.size())
+            .append('"');
+}
+
+void IndentedXmlText::open(int level, QLatin1StringView name, QLatin1StringView attribute,
+                           QLatin1StringView value) {
+    start(level, name, attribute, value);
+    m_text.append('>');
+}
+
+void IndentedXmlText::close(int level, QLatin1StringView name) {
+    appendIndent(m_text, level);
+    m_text.append("</").append(name.data(), name.size()).append('>');
+}
+
+void IndentedXmlText::element(int level, QLatin1StringView name, QStringView text,
+                              QLatin1StringView attribute, QLatin1StringView value) {
+    start(level, name, attribute, value);
+    if (text.isEmpty()) {
+        m_text.append("/>");
+        return;
+    }
+    m_text.append('>');
+    if (isPlainText(text)) {
+        for (const QChar c : text)
+            m_text.append(char(c.unicode()));
+    } else {
+        // Any other text is escaped by the writer itself, in an element of its own.
+        QByteArray escaped;
+        QXmlStreamWriter writer(&escaped);
+        writer.writeStartElement(QStringLiteral("x"));
+        writer.writeCharacters(text.toString());
+        writer.writeEndElement();
+        m_text.append(QByteArrayView(escaped).sliced(3, escaped.size() - 7)); // <x>...</x>
+    }
+    m_text.append("</").append(name.data(), name.size()).append('>');
+}
+
+QByteArray XmlTextSplit::afterChildren() const {
+    QByteArray text;
+    IndentedXmlText(text).close(level, QLatin1StringView(name));
+    return text;
+}
+
+QByteArray XmlTextSplit::joined(QByteArrayView children) const {
+    if (children.isEmpty())
+        return head + "/>" + tail;
+    QByteArray text = head + beforeChildren();
+    text.append(children).append(afterChildren()).append(tail);
+    return text;
+}
+
+XmlTextSplit splitAtEmptyElement(const QByteArray& text, QLatin1StringView name) {
+    const QByteArray empty = '<' + QByteArray(name.data(), name.size()) + "/>";
+    const qsizetype at = text.indexOf(empty);
+    if (at < 0)
+        throw store::Error(
+            QStringLiteral("The document holds no element %1 to write into.").arg(name));
+    XmlTextSplit split;
+    split.name = QByteArray(name.data(), name.size());
+    split.head = text.first(at + empty.size() - 2);
+    split.tail = text.sliced(at + empty.size());
+    const qsizetype lineStart = text.lastIndexOf('\n', at) + 1;
+    split.level = int(at - lineStart) / 2;
+    return split;
+}
+
 void openXmlFile(QFile& file) {
     const QString path = file.fileName();
     if (!file.exists())

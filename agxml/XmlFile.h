@@ -11,6 +11,51 @@
 // break after every line. Attributes are written in name order.
 QByteArray indentedXmlText(const QDomDocument& document);
 
+// Elements appended to a text in the form indentedXmlText() writes them, for a document whose
+// many elements are written as they are made, without a tree: each element on a line of its
+// own, indented two blanks a level, a text in its element's line, an element without content
+// closed at once ("<ns1:N/>"). Texts are escaped as that writer escapes them.
+class IndentedXmlText {
+public:
+    explicit IndentedXmlText(QByteArray& text) : m_text(text) {}
+
+    // The start of an element that holds elements, at its level (the root's is 0), with one
+    // attribute when a name is given.
+    void open(int level, QLatin1StringView name, QLatin1StringView attribute = {},
+              QLatin1StringView value = {});
+    // The end of the element opened last at that level.
+    void close(int level, QLatin1StringView name);
+    // An element holding the text alone, with one attribute when a name is given.
+    void element(int level, QLatin1StringView name, QStringView text,
+                 QLatin1StringView attribute = {}, QLatin1StringView value = {});
+
+private:
+    void start(int level, QLatin1StringView name, QLatin1StringView attribute,
+               QLatin1StringView value);
+
+    QByteArray& m_text;
+};
+
+// Where a document's text holds an element without content, at which the children a writer
+// makes later go: the text before the element's closing "/>", and after it.
+struct XmlTextSplit {
+    QByteArray head; // up to the element's name, "... <ns1:FertilizerTonnageReportDetails"
+    QByteArray tail; // after its "/>"
+    int level = 0;   // of the element, by its indentation
+    QByteArray name;
+
+    // The whole text with the children, in the form of indentedXmlText(): the element
+    // closed at once when there are none.
+    QByteArray joined(QByteArrayView children) const;
+    // What follows the head before the first child, and after the last.
+    QByteArray beforeChildren() const { return QByteArrayLiteral(">"); }
+    QByteArray afterChildren() const;
+};
+
+// The text split at the first element of that qualified name that has no content. Throws
+// store::Error when the text holds none.
+XmlTextSplit splitAtEmptyElement(const QByteArray& text, QLatin1StringView name);
+
 // The largest AgXML file read, and the deepest nesting of elements: a report nests fewer
 // than ten levels, so a deeper file is no report, and refusing it early keeps a hostile file
 // from occupying the program.

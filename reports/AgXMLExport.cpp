@@ -38,23 +38,43 @@ void addFees(TAgXML& report, const PeriodFees& fees) {
     }
 }
 
-// A number field of the sale as an AgXML decimal, by the field's implied decimals.
-QString decimalOf(const SalesRecord& sale, SalesField field) {
-    return AgXMLDecimal(sale[field], LayoutOf(field).decimals);
-}
+// The detail values of the sale's fields that have an element of their own, each with its
+// place in the report and its decimals; and the fields a detail reads.
+struct DetailFields {
+    struct Value {
+        int field; // -1 for a later field the table lacks, which reads empty
+        QString TAgXML::*value;
+        int decimals;
+    };
+    std::vector<Value> values;
+    int grade, use, quantity;
+    std::vector<int> read;
 
-void setDetail(TAgXML& report, const SalesRecord& sale) {
+    explicit DetailFields(const SalesFieldIndexes& at)
+        : grade(at[SalesField::GRADE]), use(at[SalesField::USE]),
+          quantity(at[SalesField::QUANTITY]) {
+        for (const SalesFieldLayout& f : SalesLayout()) {
+            if (!*f.agxmlName || f.field == SalesField::QUANTITY)
+                continue;
+            values.push_back({at[f.field], TAgXML::DetailValue(f.agxmlElement()), f.decimals});
+            if (at[f.field] >= 0)
+                read.push_back(at[f.field]);
+        }
+        read.insert(read.end(), {grade, use, quantity});
+    }
+};
+
+void setDetail(TAgXML& report, const store::RowRef& sale, const DetailFields& fields) {
     // Every field with an element of its own: a number as a decimal, a code as stored. The
     // quantity is the farm or the non-farm use's, by the sale's use.
-    for (const SalesFieldLayout& f : SalesLayout()) {
-        if (!*f.agxmlName || f.field == SalesField::QUANTITY)
-            continue;
-        report.*TAgXML::DetailValue(f.agxmlElement()) =
-            f.decimals > 0 ? decimalOf(sale, f.field) : sale[f.field];
+    for (const DetailFields::Value& v : fields.values) {
+        const QString text = v.field >= 0 ? sale.text(v.field) : QString();
+        report.*v.value = v.decimals > 0 ? AgXMLDecimal(text, v.decimals) : text;
     }
-    report.FertName = sale.GRADE;
-    const bool farm = sale.USE.trimmed().toInt() == 1;
-    const QString tons = decimalOf(sale, SalesField::QUANTITY);
+    report.FertName = sale.text(fields.grade);
+    const bool farm = sale.text(fields.use).trimmed().toInt() == 1;
+    const QString tons =
+        AgXMLDecimal(sale.text(fields.quantity), LayoutOf(SalesField::QUANTITY).decimals);
     report.Farm = farm ? tons : QStringLiteral("0");
     report.NonFarm = farm ? QStringLiteral("0") : tons;
     report.Lime = QStringLiteral("0");
@@ -91,10 +111,14 @@ AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString&
     report.DoAgXML();
     addFees(report, FeesOfPeriod(data, period, sales));
     report.DoPartners();
-    for (int i = 0; i < sales.recordCount(); ++i) {
-        setDetail(report, SalesRecordOf(sales.rowAt(i)));
-        report.Details();
-    }
-    report.SaveXML(name);
+    report.BeginXML(name);
+    const DetailFields fields{SalesFieldIndexes(sales)};
+    sales.forEachShownRow(
+        [&](const store::RowRef& sale) {
+            setDetail(report, sale, fields);
+            report.Details();
+        },
+        fields.read);
+    report.EndXML();
     return {name, report.fileNameOf(name)};
 }

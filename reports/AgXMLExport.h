@@ -14,8 +14,10 @@ struct AgXMLExportResult {
 
 // Writes the report of the period: its months, the state's five taxes and fees that are above
 // zero (by the state's rules and rates, rules/PeriodFees.h; no penalty) and one detail per
-// sale, in the sales table's order. A period without sales is its zero-tonnage report: no
-// details, and the fee of 0 a report must carry.
+// sale, in the sales table's order. The sales are read in two walks of the fields each needs,
+// one for the fees and one for the details, which are written to the file as they are made
+// (TAgXML::BeginXML): a period of many sales is never held whole. A period without sales is
+// its zero-tonnage report: no details, and the fee of 0 a report must carry.
 //
 // The file and the document are named baseName or, when it is empty, ReportFileBaseName of
 // the period: state, period, the last two digits of the fertilizer year and the shipper ID of
