@@ -29,6 +29,11 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
     }
     sqlite3_extended_result_codes(m_db, 1);
     setBusyTimeout(defaultBusyTimeout);
+    // The pages of a file made now (an existing file keeps its own): large pages keep less
+    // room free at their ends, a megabyte in a ledger of a million sales of some seventy bytes
+    // each. It must be said before the first write's transaction begins.
+    if (mode == Mode::Write)
+        exec("PRAGMA page_size = 16384");
 }
 
 void Database::setBusyTimeout(int milliseconds) {
