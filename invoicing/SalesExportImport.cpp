@@ -283,10 +283,10 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
             result.product = value(C::Product);
             if (result.product.isEmpty())
                 throw Refusal{C::Product, QStringLiteral("the line names no product")};
-            auto named = productsNamed.constFind(result.product);
-            if (named == productsNamed.constEnd())
-                named = productsNamed.insert(result.product, products.find(result.product));
-            const MappedProduct* product = *named;
+            auto mapped = productsNamed.constFind(result.product);
+            if (mapped == productsNamed.constEnd())
+                mapped = productsNamed.insert(result.product, products.find(result.product));
+            const MappedProduct* product = *mapped;
             if (!product) {
                 const auto at = unmappedAt.constFind(ProductKey(result.product));
                 if (at == unmappedAt.constEnd()) {

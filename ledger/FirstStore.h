@@ -11,16 +11,16 @@ class TuData;
 // The dealer's first store as the setup form and `tonvale-cli setup` give it, each text as
 // typed.
 struct FirstStore {
-    QString name;
-    QString address;
-    QString zip; // a whole ZIP code of the ZIP code table: it gives the city, state and county
-    QString phone;
-    QString email;
+    QString name{};
+    QString address{};
+    QString zip{}; // a whole ZIP code of the ZIP code table: it gives the city, state and county
+    QString phone{};
+    QString email{};
     // 1 to 6 digits, or empty while the number is not known (the store gets "000000").
-    QString shipperId;
+    QString shipperId{};
     // The licence number in the ZIP code's state, 1 to 6 digits; empty takes the shipper ID
     // (and a random number when that is empty too).
-    QString licence;
+    QString licence{};
 };
 
 // The part of the form a problem concerns.

@@ -269,7 +269,8 @@ quint64 PostgresTable::addFields(const std::vector<FieldDef>& fields,
     // Another program may have added them first: then nothing is written.
     if (!sameFields(stored, all) && !sameFields(stored, fields))
         conflict::fields(where());
-    tablefile::WriteResult result{generation};
+    tablefile::WriteResult result;
+    result.generation = generation;
     if (requireColumns(c, m_table, where(), stored, all))
         finishWrite(c, table, result);
     tx.commit();

@@ -193,9 +193,9 @@ TEST_F(CliFixture, SetupThatCannotWriteATableLeavesNoStoreAndARetryWorks) {
                 continue; // the firm table is read at start: a folder there is another fault
             QTemporaryDir folder;
             ASSERT_TRUE(folder.isValid());
-            const QString user = folder.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
-            const QString blocker = user + QLatin1String(table);
-            ASSERT_TRUE(QDir().mkpath(fullDisk ? user : blocker));
+            const QString usrPath = folder.path() + QStringLiteral("/Marrowby/TonvaleMobile/");
+            const QString blocker = usrPath + QLatin1String(table);
+            ASSERT_TRUE(QDir().mkpath(fullDisk ? usrPath : blocker));
             const Run run =
                 fullDisk ? cliIn(folder.path(), setup, QStringLiteral(TONVALE_TEST_SHARE_DIR),
                                  fullDiskFor({QString::fromLatin1(table)}))
@@ -204,8 +204,9 @@ TEST_F(CliFixture, SetupThatCannotWriteATableLeavesNoStoreAndARetryWorks) {
             EXPECT_EQ(run.out, QStringList()) << "printed a store it did not keep";
             EXPECT_TRUE(run.err.trimmed().endsWith(QStringLiteral("Nothing was saved.")))
                 << run.err.toStdString();
-            if (!fullDisk)
+            if (!fullDisk) {
                 ASSERT_TRUE(QDir(blocker).removeRecursively());
+            }
             EXPECT_EQ(cliIn(folder.path(), {QStringLiteral("stores")}).out, QStringList());
             const Run retry = cliIn(folder.path(), setup);
             EXPECT_EQ(retry.status, 0) << retry.err.toStdString();

@@ -50,8 +50,9 @@ TEST(SaleDateProblem, KeepsTheDateAndItsFertilizerYearWithinTheYears) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(SaleDateProblem(c.date, c.begMonth), QString::fromLatin1(c.problem));
-        if (*c.fertYear)
+        if (*c.fertYear) {
             EXPECT_EQ(FertYearOfDate(c.date, c.begMonth), QString::fromLatin1(c.fertYear));
+        }
     }
     EXPECT_EQ(DateProblem(QDate(2099, 7, 1)), QString()) << "a day is not a sale";
 }
