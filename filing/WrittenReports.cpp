@@ -15,6 +15,7 @@
 #include "store/Error.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -22,12 +23,15 @@ namespace {
 bool sameDetails(TuData& data, const store::Table& sales, const QString& path) {
     TAgXML report(data.UsrPath);
     report.LoadXML(path);
-    int i = 0;
-    for (; !report.EndOfDetail(); report.NextDetail(), ++i) {
-        if (i >= sales.recordCount())
-            return false;
+    bool same = true;
+    sales.forEachShownRow([&](const store::RowRef& sale) {
+        if (!same)
+            return;
+        if (report.EndOfDetail()) {
+            same = false;
+            return;
+        }
         report.DoDetail();
-        const store::RowRef sale = sales.rowAt(i);
         const double farm = report.Farm.trimmed().isEmpty() ? 0 : report.Farm.toDouble();
         const double nonFarm = report.NonFarm.trimmed().isEmpty() ? 0 : report.NonFarm.toDouble();
         const bool farmUse = sale.text(u"USE").trimmed().toInt() == 1;
@@ -43,20 +47,40 @@ bool sameDetails(TuData& data, const store::Table& sales, const QString& path) {
             differs(report.P, SalesField::P) || differs(report.K, SalesField::K) ||
             differs(QString::number(farm + nonFarm, 'g', 15), SalesField::QUANTITY) ||
             farmUse != (nonFarm == 0))
+            same = false;
+        report.NextDetail();
+    });
+    return same && report.EndOfDetail();
+}
+
+// Each line of the file against the line the writer makes now of the sale in the same place.
+bool sameLines(const store::Table& sales, const QString& path, ReportFileKind kind) {
+    ReportFileLines file(path);
+    QString line;
+    bool more = file.next(line);
+    if (kind == ReportFileKind::Csv) {
+        if (!more || line != CsvHeaderLine(false))
             return false;
+        more = file.next(line);
     }
-    return i == sales.recordCount();
+    const bool optional = more && line.size() == stdFullLength;
+    const SalesFieldIndexes at(sales);
+    bool same = true;
+    sales.forEachShownRow([&](const store::RowRef& sale) {
+        if (!same)
+            return;
+        same = more && line == (kind == ReportFileKind::Csv ? CsvLine(sale, at, false)
+                                                            : StdRecordLine(sale, at, optional));
+        more = more && file.next(line);
+    });
+    return same && !more;
 }
 
 bool holdsSales(TuData& data, const store::Table& sales, const QString& path, ReportFileKind kind) {
     try {
         if (kind == ReportFileKind::AgXml)
             return sameDetails(data, sales, path);
-        const QStringList lines = ReadReportFileLines(path);
-        if (kind == ReportFileKind::Csv)
-            return lines == CsvFileLines(sales);
-        const bool optional = !lines.isEmpty() && lines.first().size() == stdFullLength;
-        return lines == StdRecordLines(sales, optional);
+        return sameLines(sales, path, kind);
     } catch (const store::Error&) {
         return false;
     }
@@ -65,6 +89,23 @@ bool holdsSales(TuData& data, const store::Table& sales, const QString& path, Re
 } // namespace
 
 QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const store::Table& sales) {
+    const int shipper = sales.requireField(u"SHIPPERID");
+    QStringList shippers;
+    QSet<QString> seen;
+    sales.forEachShownRow(
+        [&](const store::RowRef& sale) {
+            const QString id = sale.text(shipper);
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                shippers.append(id);
+            }
+        },
+        {shipper});
+    return ReportBaseNamesOf(data, period, shippers);
+}
+
+QStringList ReportBaseNamesOf(const TuData& data, const Period& period,
+                              const QStringList& saleShipperIds) {
     const QString baseName = ReportFileBaseName(data, period);
     const QString prefix = baseName.left(6);
     QStringList shippers{baseName.mid(6)};
@@ -74,8 +115,7 @@ QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const st
     // Files written before the licence named them carry the store's own shipper ID.
     if (const auto own = ShipperIdOfTyped(StoreShipperId(data, period.storeId).value_or(QString())))
         shippers.append(*own);
-    for (int i = 0; i < sales.recordCount(); ++i)
-        shippers.append(sales.rowAt(i).text(u"SHIPPERID"));
+    shippers += saleShipperIds;
     QStringList names;
     for (const QString& shipper : shippers) {
         const QString name = SafeReportBaseName(prefix + shipper);
@@ -86,10 +126,15 @@ QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const st
 }
 
 WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales) {
+    return NewestReportOf(data, period, sales, ReportBaseNamesOf(data, period, sales));
+}
+
+WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales,
+                             const QStringList& baseNames) {
     WrittenReport newest;
     ReportFileKind newestKind = ReportFileKind::Std;
     QDateTime newestTime;
-    for (const QString& name : ReportBaseNamesOf(data, period, sales)) {
+    for (const QString& name : baseNames) {
         for (const ReportFileKind kind :
              {ReportFileKind::Std, ReportFileKind::Csv, ReportFileKind::AgXml}) {
             const QFileInfo file(ReportFilePath(data, name, kind));

@@ -21,8 +21,15 @@ struct WrittenReport {
 // any shipper ID the period's files are named by: the store's, its licence's in the state, or
 // a sale's. Compares it with the period's sales, which `sales` shows: a fixed-width or
 // comma-separated file line by line with the lines the writer makes now, an AgXML file detail
-// by detail. A file that cannot be read holds nothing.
+// by detail, each as the walk over the sales and the reading of the file reach it (neither is
+// held whole). A file that cannot be read holds nothing.
 WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales);
+// The same among the files of those base names (ReportBaseNamesOf).
+WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales,
+                             const QStringList& baseNames);
 
 // The base names a period's report files may have ("AL0116123456"), as above.
 QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const store::Table& sales);
+// The same, given the shipper IDs of the period's sales.
+QStringList ReportBaseNamesOf(const TuData& data, const Period& period,
+                              const QStringList& saleShipperIds);
