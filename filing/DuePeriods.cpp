@@ -1,5 +1,6 @@
 #include "filing/DuePeriods.h"
 
+#include "data/SalesRecord.h"
 #include "data/TuData.h"
 #include "filing/DueDates.h"
 #include "filing/WrittenReports.h"
@@ -9,6 +10,7 @@
 #include "rules/PeriodSales.h"
 #include "rules/Periods.h"
 #include "rules/StateRules.h"
+#include "store/Error.h"
 #include "store/RowRef.h"
 
 #include <algorithm>
@@ -45,11 +47,16 @@ struct PeriodKey {
 
 // What the current store's sales tell of each of their periods: a number that changes whenever
 // one of its sales is added, changed or deleted (the sum of the hashes of its rows and their
-// count), and the date of one of them when any has one, which tells the rule the period was
-// recorded under.
+// count), the date of one of them when any has one, which tells the rule the period was
+// recorded under, and what the due list shows of them: their count and tons, their fee sums
+// and the shipper IDs that name their files.
 struct StoredPeriodState {
     quint64 fingerprint = 0;
     QDate saleDate;
+    PeriodSums sums;
+    FeeSums fees;
+    QStringList shipperIds; // each once, in the order first met
+    QString error;          // why a sale of the period cannot be read; empty when all can
     bool operator==(const StoredPeriodState& other) const {
         return fingerprint == other.fingerprint;
     }
@@ -63,22 +70,47 @@ std::map<PeriodKey, StoredPeriodState> salesFingerprints(TuData& data) {
         return prints;
     const StoredSales sales(data);
     const store::Table& table = sales.table();
-    const int storeField = table.requireField(u"StoreID");
-    const int stateField = table.requireField(u"STATE");
-    const int yearField = table.requireField(u"FERTYEAR");
-    const int periodField = table.requireField(u"PERIOD");
+    const SalesFieldIndexes at(table);
+    const int storeField = at[SalesField::StoreID];
+    const int stateField = at[SalesField::STATE];
+    const int yearField = at[SalesField::FERTYEAR];
+    const int periodField = at[SalesField::PERIOD];
+    const int shipperField = at[SalesField::SHIPPERID];
     const int dateField = table.fieldIndex(u"SALEDATE");
     const QByteArray storeBytes = store.toUtf8();
+    // The sales of a period lie next to each other in the table's order: the period of the
+    // sale before is found without a look-up.
+    QByteArray lastKey;
+    StoredPeriodState* last = nullptr;
+    QByteArray key;
     table.forEachShownRow([&](const store::RowRef& row) {
         if (row.raw(storeField) != storeBytes)
             return;
-        const PeriodKey key{QString::fromUtf8(row.raw(stateField)),
+        key.resize(0);
+        key.append(row.raw(stateField)).append('\0').append(row.raw(yearField)).append('\0');
+        key.append(row.raw(periodField));
+        if (!last || key != lastKey) {
+            last = &prints[{QString::fromUtf8(row.raw(stateField)),
                             QString::fromUtf8(row.raw(yearField)),
-                            QString::fromUtf8(row.raw(periodField))};
-        StoredPeriodState& state = prints[key];
+                            QString::fromUtf8(row.raw(periodField))}];
+            lastKey = key;
+        }
+        StoredPeriodState& state = *last;
         state.fingerprint += qHash(row.record()->packed(), 0x5eed) + 1;
         if (dateField >= 0 && !state.saleDate.isValid() && !row.raw(dateField).isEmpty())
             state.saleDate = SaleDateOf(row.text(dateField));
+        if (!state.error.isEmpty())
+            return;
+        try {
+            state.sums.add(row, at);
+            state.fees.add(row, at);
+        } catch (const store::Error& e) {
+            state.error = e.message(); // told once the period is listed
+            return;
+        }
+        const QString shipper = row.text(shipperField);
+        if (!state.shipperIds.contains(shipper))
+            state.shipperIds.append(shipper);
     });
     return prints;
 }
@@ -96,8 +128,11 @@ QByteArray settingsOf(const TuData& data, const QDate& today) {
     return key;
 }
 
-// A period due, with its sales, tons, fees and filing state read through a view of its own.
-DuePeriod dueOf(TuData& data, const Period& period, const QDate& today) {
+// A period due, with its sales, tons, fees and filing state, from what the walk over the
+// store's sales found of its periods (none there: a period without sales). Only a period with
+// a report file reads its sales again, to compare them with the file.
+DuePeriod dueOf(TuData& data, const Period& period, const QDate& today,
+                const std::map<PeriodKey, StoredPeriodState>& stored) {
     DuePeriod due;
     due.historyText = period.historyText;
     due.state = period.state;
@@ -107,21 +142,33 @@ DuePeriod dueOf(TuData& data, const Period& period, const QDate& today) {
     due.last = period.last;
     due.due = DueDateOf(data, period.state, period.last);
 
-    Ledger ledger(data);
-    const PeriodSums sums = ledger.sums(period);
-    due.sales = sums.sales;
-    due.tons = sums.tons;
-    const PeriodSales periodSales = ledger.sales(period);
-    const store::Table& sales = periodSales.table();
-    const WrittenReport written = NewestReportOf(data, period, sales);
+    static const StoredPeriodState none;
+    const auto storedOf = [&stored](const Period& p) -> const StoredPeriodState& {
+        const auto found = stored.find({p.state, p.fertYear, p.period});
+        return found == stored.end() ? none : found->second;
+    };
+    const StoredPeriodState& ofPeriod = storedOf(period);
+    if (!ofPeriod.error.isEmpty())
+        throw store::Error(ofPeriod.error);
+    due.sales = ofPeriod.sums.sales;
+    due.tons = ofPeriod.sums.tons;
+    const PeriodSales periodSales = Ledger(data).sales(period);
+    const WrittenReport written = NewestReportOf(
+        data, period, periodSales.table(), ReportBaseNamesOf(data, period, ofPeriod.shipperIds));
     due.reportFile = written.path;
     if (!written.path.isEmpty())
         due.filing =
             written.holdsShownSales ? FilingState::Written : FilingState::ChangedSinceWritten;
     // A period written as it stands is taken as filed; any other is paid today.
     const PeriodFees fees =
-        FeesOfPeriod(data, period, sales,
-                     due.filing == FilingState::Written ? std::nullopt : std::optional(today));
+        FeesOfPeriod(data, period, ofPeriod.fees,
+                     due.filing == FilingState::Written ? std::nullopt : std::optional(today),
+                     [&storedOf](const Period& other) {
+                         const StoredPeriodState& earlier = storedOf(other);
+                         if (!earlier.error.isEmpty())
+                             throw store::Error(earlier.error);
+                         return earlier.fees;
+                     });
     due.tonsDecimals = fees.tonsDecimals;
     due.fees = fees.fees();
     due.penalty = fees.penalty();
@@ -238,7 +285,7 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
                 due.push_back(entry->second);
                 continue;
             }
-            due.push_back(dueOf(data, period, today));
+            due.push_back(dueOf(data, period, today, fingerprints));
             kept.entries[period.historyText] = due.back();
         }
     }
