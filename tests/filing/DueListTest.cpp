@@ -1,7 +1,7 @@
 #include "data/TuData.h"
 #include "filing/DuePeriods.h"
-#include "ledger/FirstStore.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/HillFarmSupply.h"
 #include "tests/support/SampleSale.h"
 
 namespace {
@@ -13,9 +13,7 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
-                                .zip = QStringLiteral("35630"),
-                                .shipperId = QStringLiteral("123456")});
+        SetUpHillFarmSupply(*data);
         addSale("01", "000002500");
         addSale("01", "000001000");
         addSale("02", "000004000");

@@ -4,7 +4,6 @@
 
 #include "data/TuData.h"
 #include "filing/DuePeriods.h"
-#include "ledger/FirstStore.h"
 #include "ledger/Ledger.h"
 #include "ledger/ReportNames.h"
 #include "reports/ReportFile.h"
@@ -13,6 +12,7 @@
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 #include "tests/support/FaultyDisk.h"
+#include "tests/support/HillFarmSupply.h"
 #include "tests/support/SampleSale.h"
 
 namespace {
@@ -26,9 +26,7 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
-                                .zip = QStringLiteral("35630"),
-                                .shipperId = QStringLiteral("123456")});
+        SetUpHillFarmSupply(*data);
         record(QDate(2015, 7, 10), "35630");
         record(QDate(2015, 8, 3), "35630");
         record(QDate(2015, 11, 3), "30301");

@@ -1,11 +1,11 @@
 #include "invoicing/SalesExportImport.h"
 
 #include "invoicing/ProductMapping.h"
-#include "ledger/FirstStore.h"
 #include "ledger/Ledger.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 #include "tests/invoicing/SampleExport.h"
+#include "tests/support/HillFarmSupply.h"
 
 #include <QFile>
 
@@ -19,9 +19,7 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
-                                .zip = QStringLiteral("40507"),
-                                .shipperId = QStringLiteral("123456")});
+        SetUpHillFarmSupply(*data, QStringLiteral("40507"));
         products = std::make_unique<ProductMapping>(data->UsrPath);
         MapSampleProducts(*products);
     }

@@ -1,10 +1,10 @@
 // Periods, their sales and sums, and the names of their files, read by value: whatever the
 // window's views of the sales and firm tables show, and leaving them as they are.
 #include "data/FirmRoutines.h"
-#include "ledger/FirstStore.h"
 #include "ledger/Ledger.h"
 #include "ledger/ReportNames.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/HillFarmSupply.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
-                                .zip = QStringLiteral("35630"),
-                                .shipperId = QStringLiteral("123456")});
+        SetUpHillFarmSupply(*data);
         data->firms.SelectState(QStringLiteral("GA"));
         data->firms.AddLicenseFirm(QStringLiteral("654321"));
         data->Firm.saveToFile();

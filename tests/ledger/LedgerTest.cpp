@@ -1,9 +1,9 @@
 #include "ledger/Ledger.h"
 
 #include "data/FirmRoutines.h"
-#include "ledger/FirstStore.h"
 #include "store/RowRef.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/HillFarmSupply.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         data = start();
-        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
-                                .zip = QStringLiteral("35630"),
-                                .shipperId = QStringLiteral("123456")});
+        SetUpHillFarmSupply(*data);
         data->firms.SelectState(QStringLiteral("GA"));
         data->firms.AddLicenseFirm(QStringLiteral("654321"));
         data->Firm.saveToFile();

@@ -2,12 +2,12 @@
 // read from report files, and added to a sales table that has none (every table until its
 // first dated sale, and those written before the column existed), on every backend.
 #include "data/TableDefs.h"
-#include "ledger/FirstStore.h"
 #include "ledger/Ledger.h"
 #include "reports/ReportRun.h"
 #include "store/Error.h"
 #include "tests/data/DataFixture.h"
 #include "tests/store/BackendFixture.h"
+#include "tests/support/HillFarmSupply.h"
 #include "tests/support/SampleSale.h"
 
 using namespace testing_tables;
@@ -32,9 +32,7 @@ protected:
         AppendSalesRecord(older, SampleSale());
         older.close();
         data = start();
-        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
-                                .zip = QStringLiteral("35630"),
-                                .shipperId = QStringLiteral("123456")});
+        SetUpHillFarmSupply(*data);
     }
     Period july(const TuData& of) const {
         return *PeriodOf(of, QStringLiteral("0S1001"), QStringLiteral("AL"), QStringLiteral("1516"),

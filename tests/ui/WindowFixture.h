@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/TuData.h"
-#include "ledger/FirstStore.h"
 #include "tests/app/RecordedMessages.h"
 #include "tests/support/Children.h"
+#include "tests/support/HillFarmSupply.h"
 #include "tests/support/ReferenceTables.h"
 #include "ui/MainForm.h"
 
@@ -54,11 +54,7 @@ public:
 
     // The dealer's first store, at Florence, Alabama (35630), shipper ID 123456; for tests
     // that save sales, which need a store. Call before openWindow.
-    void addStore() {
-        SetUpFirstStore(*data, {.name = QStringLiteral("Hill Farm Supply"),
-                                .zip = QStringLiteral("35630"),
-                                .shipperId = QStringLiteral("123456")});
-    }
+    void addStore() { SetUpHillFarmSupply(*data); }
 
     RecordedMessages messages;
     std::unique_ptr<TuData> data;
