@@ -97,8 +97,10 @@ std::map<PeriodKey, StoredPeriodState> salesFingerprints(TuData& data) {
         }
         StoredPeriodState& state = *last;
         state.fingerprint += qHash(row.record()->packed(), 0x5eed) + 1;
-        if (dateField >= 0 && !state.saleDate.isValid() && !row.raw(dateField).isEmpty())
-            state.saleDate = SaleDateOf(row.text(dateField));
+        if (dateField >= 0 && !state.saleDate.isValid()) {
+            if (const QString date = row.text(dateField); !date.isEmpty())
+                state.saleDate = SaleDateOf(date);
+        }
         if (!state.error.isEmpty())
             return;
         try {
@@ -154,7 +156,7 @@ DuePeriod dueOf(TuData& data, const Period& period, const QDate& today,
     due.tons = ofPeriod.sums.tons;
     const PeriodSales periodSales = Ledger(data).sales(period);
     const WrittenReport written = NewestReportOf(
-        data, period, periodSales.table(), ReportBaseNamesOf(data, period, ofPeriod.shipperIds));
+        data, periodSales.table(), ReportBaseNamesOf(data, period, ofPeriod.shipperIds));
     due.reportFile = written.path;
     if (!written.path.isEmpty())
         due.filing =

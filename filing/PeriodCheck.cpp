@@ -310,7 +310,7 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
             return FeeSums::of(otherSales.table());
         });
     const QStringList baseNames = ReportBaseNamesOf(data, period, shippers);
-    const WrittenReport written = NewestReportOf(data, period, sales, baseNames);
+    const WrittenReport written = NewestReportOf(data, sales, baseNames);
     problems +=
         RulesProblems(data, period, place, sums, baseNames, fees, written, stateName, today);
 

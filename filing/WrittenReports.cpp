@@ -126,10 +126,10 @@ QStringList ReportBaseNamesOf(const TuData& data, const Period& period,
 }
 
 WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales) {
-    return NewestReportOf(data, period, sales, ReportBaseNamesOf(data, period, sales));
+    return NewestReportOf(data, sales, ReportBaseNamesOf(data, period, sales));
 }
 
-WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales,
+WrittenReport NewestReportOf(TuData& data, const store::Table& sales,
                              const QStringList& baseNames) {
     WrittenReport newest;
     ReportFileKind newestKind = ReportFileKind::Std;

@@ -25,8 +25,7 @@ struct WrittenReport {
 // held whole). A file that cannot be read holds nothing.
 WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales);
 // The same among the files of those base names (ReportBaseNamesOf).
-WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales,
-                             const QStringList& baseNames);
+WrittenReport NewestReportOf(TuData& data, const store::Table& sales, const QStringList& baseNames);
 
 // The base names a period's report files may have ("AL0116123456"), as above.
 QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const store::Table& sales);
