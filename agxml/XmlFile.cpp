@@ -154,9 +154,9 @@ void openXmlFile(QFile& file) {
                                .arg(path, file.errorString()));
     if (file.size() > xmlFileMaxBytes)
         throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused: it is larger than "
-                                          "%2 MB, more than any tonnage report.")
+                                          "%2 GB, more than any tonnage report.")
                                .arg(path)
-                               .arg(xmlFileMaxBytes / (1024 * 1024)));
+                               .arg(xmlFileMaxBytes / (1024 * 1024 * 1024)));
 }
 
 namespace {

@@ -56,10 +56,12 @@ struct XmlTextSplit {
 // store::Error when the text holds none.
 XmlTextSplit splitAtEmptyElement(const QByteArray& text, QLatin1StringView name);
 
-// The largest AgXML file read, and the deepest nesting of elements: a report nests fewer
-// than ten levels, so a deeper file is no report, and refusing it early keeps a hostile file
-// from occupying the program.
-inline constexpr qint64 xmlFileMaxBytes = 256LL * 1024 * 1024;
+// The largest AgXML file read, and the deepest nesting of elements. A file is read as a stream,
+// so its size does not decide its memory; the limit lies far above the export of any ledger
+// (a detail takes some 1,300 bytes: it is some six million sales), so that every file the
+// program writes reads back. A report nests fewer than ten levels, so a deeper file is no
+// report, and refusing it early keeps a hostile file from occupying the program.
+inline constexpr qint64 xmlFileMaxBytes = 8LL * 1024 * 1024 * 1024;
 inline constexpr int xmlMaxDepth = 64;
 
 // Opens the file for reading. Throws store::Error naming the file when it is missing,

@@ -29,9 +29,9 @@ measure() {
 }
 measure "details: $details" "$xml"
 
-# The worst case the import reads up to its size limit: a file that is one comment, and a
-# report whose body holds one; both just under 256 MB. Each is refused as soon as the
-# comment passes the longest piece a report may hold.
+# The worst case of what the import reads: a file that is one comment, and a report whose body
+# holds one; both of 255 MB. Each is refused as soon as the comment passes the longest piece
+# a report may hold, whatever the file's size.
 bytes=$((255 * 1024 * 1024))
 comment() { printf '<!--'; head -c "$(($1 - 7))" /dev/zero | tr '\0' 'x'; printf -- '-->'; }
 comment "$bytes" >"$work/AL0916009126.xml"

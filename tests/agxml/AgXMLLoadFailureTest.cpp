@@ -80,7 +80,7 @@ TEST(LoadOversizedFile, IsRefusedBeforeItIsRead) {
     file.close();
     TAgXML read(folder.path() + u'/');
     const QString message = errorOf([&] { read.LoadXML(path); });
-    EXPECT_TRUE(message.contains(QStringLiteral("is larger than 256 MB"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("is larger than 8 GB"))) << message.toStdString();
     EXPECT_TRUE(read.EndOfDetail());
 }
 

@@ -79,8 +79,9 @@ TEST_F(StreamedReport, IsByteForByteTheFileSavedWhole) {
         const QByteArray whole = timeless(QStringLiteral("whole"));
         ASSERT_FALSE(whole.isEmpty());
         EXPECT_EQ(timeless(QStringLiteral("streamed")), whole);
-        if (count > 1000)
+        if (count > 1000) {
             EXPECT_GT(whole.size(), 2 << 20) << "the stream writes several pieces";
+        }
         EXPECT_EQ(filesInFolder(), (QStringList{"streamed.xml", "whole.xml"}));
     }
 }
@@ -94,8 +95,9 @@ TEST_F(StreamedReport, ReadsBackDetailByDetail) {
     ASSERT_EQ(back.size(), details.size());
     for (size_t i = 0; i < back.size(); ++i) {
         SCOPED_TRACE(i);
-        if (!details[i].FertName.trimmed().isEmpty()) // a blank grade writes no name
+        if (!details[i].FertName.trimmed().isEmpty()) { // a blank grade writes no name
             EXPECT_EQ(back[i].FertName, details[i].FertName);
+        }
         EXPECT_EQ(back[i].Farm, details[i].Farm);
         EXPECT_EQ(back[i].County, details[i].County);
     }
