@@ -20,21 +20,6 @@
 
 namespace {
 
-QList<int> periodsOf(int reportBy) {
-    switch (reportBy) {
-    case ReportingRules::Monthly:
-        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    case ReportingRules::Quarterly:
-        return {13, 14, 15, 16};
-    case ReportingRules::SemiAnnual:
-        return {17, 18};
-    case ReportingRules::Annual:
-        return {19};
-    default:
-        return {};
-    }
-}
-
 struct PeriodKey {
     QString state;
     QString fertYear;
@@ -247,7 +232,7 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
         const ReportingRules rules = ReportingRulesOf(row);
         const QString thisYear = FertYearOfDate(today, rules.begMonth);
         std::set<PeriodKey> keys;
-        for (const int code : periodsOf(rules.reportBy))
+        for (const int code : PeriodCodesOf(rules.reportBy))
             keys.insert({state, thisYear, QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))});
         for (auto it = fingerprints.lower_bound({state, {}, {}});
              it != fingerprints.end() && it->first.state == state; ++it)

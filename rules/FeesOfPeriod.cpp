@@ -4,6 +4,7 @@
 #include "data/SalesRecord.h"
 #include "data/TuData.h"
 #include "rules/PeriodSales.h"
+#include "rules/Periods.h"
 #include "rules/StateRules.h"
 #include "store/FieldValue.h"
 #include "store/RowRef.h"
@@ -12,20 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// The period codes of a frequency, in the order of the year.
-QList<int> codesOf(int reportBy) {
-    switch (reportBy) {
-    case ReportingRules::Monthly:
-        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    case ReportingRules::Quarterly:
-        return {13, 14, 15, 16};
-    case ReportingRules::SemiAnnual:
-        return {17, 18};
-    default:
-        return {19};
-    }
-}
 
 // A number field of a sale as a value, by the field's implied decimals.
 double numberOf(const store::RowRef& sale, SalesField field) {
@@ -159,7 +146,7 @@ PeriodFees FeesOfPeriod(TuData& data, const Period& period, const FeeSums& sums,
     if (minimum && minimum->perYear && context.endsReportingYear && reporting) {
         FeeContext earlier;
         earlier.endsReportingYear = false;
-        for (const int code : codesOf(reporting->reportBy)) {
+        for (const int code : PeriodCodesOf(reporting->reportBy)) {
             const std::optional<Period> other =
                 PeriodOf(data, period.storeId, period.state, period.fertYear,
                          QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')));

@@ -103,6 +103,15 @@ std::optional<int> FrequencyOfPeriod(int period) {
     return std::nullopt;
 }
 
+QList<int> PeriodCodesOf(int reportBy) {
+    QList<int> codes;
+    for (int code = 1; code <= 19; ++code) {
+        if (periodBelongsTo(reportBy, code))
+            codes.append(code);
+    }
+    return codes;
+}
+
 ReportingRules RulesOfStoredPeriod(const ReportingRules& now, int period, QStringView fertYear,
                                    const QDate& saleDate) {
     const std::optional<int> frequency = FrequencyOfPeriod(period);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -48,6 +49,9 @@ QString FertYearOfDate(const QDate& date, int begMonth = 6);
 // The frequency whose periods a code names (01-12 monthly, 13-16 quarterly, 17-18 semi-annual,
 // 19 annual); nothing for another code.
 std::optional<int> FrequencyOfPeriod(int period);
+
+// The period codes of a frequency in the order of its year; none for an unknown frequency.
+QList<int> PeriodCodesOf(int reportBy);
 
 // The rule a stored period was recorded under: the frequency its code names and the first
 // month of `now` (the state's rule now), unless that does not fit its fertilizer year text (a

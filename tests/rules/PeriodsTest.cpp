@@ -308,3 +308,12 @@ TEST(RulesOfStoredPeriod, TellTheFrequencyByTheCodeAndTheFirstMonthByWhatFits) {
 }
 
 } // namespace
+
+TEST(PeriodCodesOf, ListsEachFrequencysCodesInTheOrderOfTheYear) {
+    EXPECT_EQ(PeriodCodesOf(ReportingRules::Monthly),
+              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(PeriodCodesOf(ReportingRules::Quarterly), (QList<int>{13, 14, 15, 16}));
+    EXPECT_EQ(PeriodCodesOf(ReportingRules::SemiAnnual), (QList<int>{17, 18}));
+    EXPECT_EQ(PeriodCodesOf(ReportingRules::Annual), (QList<int>{19}));
+    EXPECT_EQ(PeriodCodesOf(4), QList<int>()) << "an unknown frequency has no periods";
+}
