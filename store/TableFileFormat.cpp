@@ -58,6 +58,20 @@ void convertToColumns(sql::Database& db, const std::vector<FieldDef>& fields) {
     markFormat(db);
 }
 
+constexpr char insertFieldSql[] = "INSERT INTO tonvale_fields VALUES(?, ?, ?, ?)";
+
+// Lists a field in tonvale_fields at its position.
+void insertField(sql::Statement& st, size_t position, const FieldDef& field) {
+    const QByteArray name = field.name.toUtf8();
+    const QByteArray type = typeName(field.type).toUtf8();
+    st.bindInteger(1, qint64(position));
+    st.bindText(2, name);
+    st.bindText(3, type);
+    st.bindInteger(4, field.size);
+    st.step();
+    st.reset();
+}
+
 } // namespace
 
 int pragmaValue(sql::Database& db, const char* pragma) {
@@ -150,17 +164,9 @@ void writeAll(sql::Database& db, const std::vector<FieldDef>& fields,
     db.exec("CREATE TABLE tonvale_fields(position INTEGER PRIMARY KEY, name TEXT NOT NULL, "
             "type TEXT NOT NULL, size INTEGER NOT NULL)");
     {
-        sql::Statement st(db, "INSERT INTO tonvale_fields VALUES(?, ?, ?, ?)");
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const QByteArray name = fields[i].name.toUtf8();
-            const QByteArray type = typeName(fields[i].type).toUtf8();
-            st.bindInteger(1, qint64(i));
-            st.bindText(2, name);
-            st.bindText(3, type);
-            st.bindInteger(4, fields[i].size);
-            st.step();
-            st.reset();
-        }
+        sql::Statement st(db, insertFieldSql);
+        for (size_t i = 0; i < fields.size(); ++i)
+            insertField(st, i, fields[i]);
     }
     createRecords(db, "records", fields);
     markFormat(db);
@@ -186,17 +192,10 @@ bool requireColumnsOf(sql::Database& db, const QString& path, const std::vector<
     if (!tableHasMore)
         return false;
     // The fields the table has after the file's: each a column of its own, empty in every row.
-    sql::Statement field(db, "INSERT INTO tonvale_fields VALUES(?, ?, ?, ?)");
+    sql::Statement field(db, insertFieldSql);
     for (size_t i = stored.size(); i < fields.size(); ++i) {
         db.exec(("ALTER TABLE records ADD COLUMN " + columns::quotedName(fields[i])).constData());
-        const QByteArray name = fields[i].name.toUtf8();
-        const QByteArray type = typeName(fields[i].type).toUtf8();
-        field.bindInteger(1, qint64(i));
-        field.bindText(2, name);
-        field.bindText(3, type);
-        field.bindInteger(4, fields[i].size);
-        field.step();
-        field.reset();
+        insertField(field, i, fields[i]);
     }
     return true;
 }
