@@ -160,9 +160,10 @@ void MappingCommand(Session& session, const QStringList& arguments, QTextStream&
     try {
         const QString path = MappingPath(usrPath, name);
         if (QFileInfo::exists(path) && !args.isSet(QStringLiteral("replace")))
-            throw RefusedInput(QStringLiteral("The mapping \"%1\" exists already (%2); give "
-                                              "--replace to replace it.")
-                                   .arg(name, QDir::toNativeSeparators(path)));
+            throw RefusedInput(store::WithNothingSaved(
+                QStringLiteral("The mapping \"%1\" exists already (%2); give --replace to "
+                               "replace it.")
+                    .arg(name, QDir::toNativeSeparators(path))));
         DelimitedText text = DelimitedText::fromFile(file);
         const MappingProposal proposal = ProposeMapping(text);
         SaveMapping(usrPath, name, proposal.mapping);
@@ -207,8 +208,8 @@ void ProductsCommand(Session& session, const QStringList& arguments, QTextStream
         ProductMapping mapping(usrPath);
         if (verb == u"remove") {
             if (!mapping.remove(name))
-                throw RefusedInput(
-                    QStringLiteral("The product mapping has no product \"%1\".").arg(name));
+                throw RefusedInput(store::WithNothingSaved(
+                    QStringLiteral("The product mapping has no product \"%1\".").arg(name)));
             out << QStringLiteral("removed\t%1").arg(name) << '\n';
             return;
         }

@@ -95,7 +95,16 @@ TEST_F(CliInvoicing, RefusesWhatItCannotUseAndSaysWhy) {
     EXPECT_EQ(badProduct.status, 1);
     EXPECT_EQ(badProduct.err, QStringLiteral("N: \"100\" is more than 99.9. Nothing was saved.\n"));
     EXPECT_EQ(cli({"products", "set", "Hot", "--container", "crate"}).status, 2);
-    EXPECT_EQ(cli({"products", "remove", "Hot"}).status, 1);
+    const Run noProduct = cli({"products", "remove", "Hot"});
+    EXPECT_EQ(noProduct.status, 1);
+    EXPECT_EQ(noProduct.err, QStringLiteral("The product mapping has no product \"Hot\". Nothing "
+                                            "was saved.\n"));
+    ASSERT_EQ(cli({"mapping", "new", "sample", "--from", exportFile}).status, 0);
+    const Run again = cli({"mapping", "new", "sample", "--from", exportFile});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.endsWith(QStringLiteral("give --replace to replace it. Nothing was "
+                                                  "saved.\n")))
+        << again.err.toStdString();
     EXPECT_TRUE(cli({"products"}).out.isEmpty());
     ASSERT_EQ(cli({"products", "skip", "Seed"}).status, 0);
     EXPECT_EQ(cli({"products"}).out, QStringList{"Seed\tnot fertilizer"});
