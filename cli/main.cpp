@@ -22,6 +22,7 @@ enum class Writes {
     Never,
     Always,
     WithOptions, // only when it is given more than its positional arguments
+    UnlessList,  // unless its first argument is "list"
 };
 
 struct Command {
@@ -33,6 +34,8 @@ struct Command {
         if (writes == Writes::WithOptions)
             return std::any_of(arguments.begin(), arguments.end(),
                                [](const QString& a) { return a.startsWith(u"--"); });
+        if (writes == Writes::UnlessList)
+            return arguments.value(0) != u"list";
         return writes == Writes::Always;
     }
 };
@@ -48,7 +51,7 @@ const Command* commandNamed(const QString& name) {
         {"stores", StoresCommand, Writes::Never},
         {"licence", LicenceCommand, Writes::Always},
         {"state", StateCommand, Writes::WithOptions},
-        {"customer", CustomerCommand, Writes::Always},
+        {"customer", CustomerCommand, Writes::UnlessList},
         {"due", DueCommand, Writes::Never},
         {"check", CheckCommand, Writes::Never},
         {"rules", RulesCommand, Writes::Never},

@@ -423,6 +423,7 @@ TEST_F(CliLedger, WhileExampleDataIsInPlaceCommandsThatWriteAreRefused) {
     }
     EXPECT_EQ(folderContents(userPath()), before);
     EXPECT_EQ(cli({QStringLiteral("stores")}).status, 0) << "reading stays allowed";
+    EXPECT_EQ(cli({QStringLiteral("customer"), QStringLiteral("list")}).status, 0);
 }
 
 } // namespace
