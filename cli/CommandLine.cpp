@@ -5,6 +5,18 @@ bool IsCommandSwitch(const QString& name) {
            name == u"again" || name == u"replace";
 }
 
+QDate DateArgument(const QString& option, const QString& text) {
+    bool digitsInPlace = text.size() == 10;
+    for (qsizetype i = 0; digitsInPlace && i < text.size(); ++i)
+        digitsInPlace = (i == 4 || i == 7) ? text[i] == u'-' : text[i] >= u'0' && text[i] <= u'9';
+    const QDate date =
+        digitsInPlace ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (!date.isValid())
+        throw RefusedInput(
+            QStringLiteral("--%1: \"%2\" is not a date of the form YYYY-MM-DD.").arg(option, text));
+    return date;
+}
+
 CommandArguments::CommandArguments(const QStringList& arguments, const QSet<QString>& valueOptions,
                                    const QSet<QString>& switches) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {

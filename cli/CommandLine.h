@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -30,6 +31,10 @@ private:
 
 // True for the options that take no value in any command ("pesticide", "optional", "apply").
 bool IsCommandSwitch(const QString& name);
+
+// The date that the value of --option gives, written YYYY-MM-DD and nothing else ("2015-07-10",
+// not "2015-7-10" nor "2015-07-10T08"); throws RefusedInput naming the option otherwise.
+QDate DateArgument(const QString& option, const QString& text);
 
 // The arguments after the command: positional values, options with a value ("--zip 35630")
 // and switches ("--optional").

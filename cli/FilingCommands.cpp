@@ -23,9 +23,7 @@ QDate todayOption(const CommandArguments& args) {
     if (!args.has(QStringLiteral("today")))
         return QDate::currentDate();
     const QString text = args.value(QStringLiteral("today"));
-    const QDate today = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!today.isValid())
-        throw RefusedInput(QStringLiteral("--today: \"%1\" is not a date YYYY-MM-DD.").arg(text));
+    const QDate today = DateArgument(QStringLiteral("today"), text);
     if (const QString problem = DateProblem(today); !problem.isEmpty())
         throw RefusedInput(QStringLiteral("--today: %1.").arg(problem));
     return today;

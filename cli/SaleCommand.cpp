@@ -87,10 +87,7 @@ void SaleCommand(Session& session, const QStringList& arguments, QTextStream& ou
     session.requireStore();
     TuData& data = session.data();
     input.storeId = data.firms.CurrentStoreID;
-    input.date = QDate::fromString(dateText, Qt::ISODate);
-    if (!input.date.isValid())
-        throw RefusedInput(
-            QStringLiteral("--date: \"%1\" is not a date of the form YYYY-MM-DD.").arg(dateText));
+    input.date = DateArgument(QStringLiteral("date"), dateText);
 
     const SaleOutcome outcome = Ledger(data).recordSale(input);
     if (!outcome.sale)
