@@ -5,6 +5,7 @@
 #include "store/FieldValue.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -20,6 +21,22 @@ void requireState(TuData& data, const QString& stateId) {
         states.open();
     if (stateId.size() != 2 || !states.locate(QStringLiteral("STATEID"), stateId))
         throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(stateId));
+}
+
+// A rate as a dealer writes it: digits with at most one "." and nothing else (no sign, no
+// exponent, no comma whatever the locale), as every amount of the program is written.
+std::optional<double> rateOf(QStringView text) {
+    const QString t = text.trimmed().toString();
+    bool digit = false;
+    for (const QChar c : t) {
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c != u'.')
+            return std::nullopt;
+    }
+    if (!digit || t.count(u'.') > 1)
+        return std::nullopt;
+    return store::value::parseNumber(t);
 }
 
 StateSettings settingsOf(const store::RowRef& row) {
@@ -92,9 +109,9 @@ void StageStateSettings(TuData& data, const QString& stateId, const StateSetting
     for (const auto& [field, text] : rates) {
         if (!*text)
             continue;
-        const std::optional<double> rate = store::value::parseNumber(text->value().trimmed());
-        if (!rate || *rate < 0)
-            throw store::Error(QStringLiteral("\"%1\" is not a rate of zero or more (%2).")
+        if (!rateOf(text->value()))
+            throw store::Error(QStringLiteral("\"%1\" is not a rate of zero or more, in digits "
+                                              "with at most one \".\" (%2).")
                                    .arg(text->value(), QString::fromUtf16(field)));
     }
 
@@ -106,7 +123,7 @@ void StageStateSettings(TuData& data, const QString& stateId, const StateSetting
         states.field(u"BegMonth").setInt(*change.begMonth);
     for (const auto& [field, text] : rates) {
         if (*text)
-            states.field(field).setDouble(*store::value::parseNumber(text->value().trimmed()));
+            states.field(field).setDouble(*rateOf(text->value()));
     }
 }
 
