@@ -248,9 +248,15 @@ public:
     // The depth of the element last started, or of the one whose end was last read plus one.
     int depth() const { return m_depth; }
 
+    // What is kept of the file from here on is counted afresh against xmlKeptMaxBytes.
+    void startKeeping() { m_kept = 0; }
+
     // The element whose start was just read, as a new element of the document: its
     // attributes, namespace declarations and texts, and its child elements.
-    QDomElement startedElement(QDomDocument& document) const {
+    QDomElement startedElement(QDomDocument& document) {
+        keep(m_reader.qualifiedName().size());
+        for (const QXmlStreamAttribute& attribute : m_reader.attributes())
+            keep(attribute.qualifiedName().size() + attribute.value().size());
         QDomElement element = document.createElement(m_reader.qualifiedName().toString());
         for (const QXmlStreamNamespaceDeclaration& declared : m_reader.namespaceDeclarations())
             element.setAttribute(declared.prefix().isEmpty()
@@ -263,16 +269,18 @@ public:
         return element;
     }
     // A text read just now, as a node of the document; null for blanks between elements.
-    QDomNode text(QDomDocument& document) const {
+    QDomNode text(QDomDocument& document) {
+        if (m_reader.isWhitespace() && !m_reader.isCDATA())
+            return {};
+        keep(m_reader.text().size());
         if (m_reader.isCDATA())
             return document.createCDATASection(m_reader.text().toString());
-        if (m_reader.isWhitespace())
-            return {};
         return document.createTextNode(m_reader.text().toString());
     }
 
     // The rest of the element whose start was just read, with everything in it.
     QDomElement readElement(QDomDocument& document) {
+        startKeeping();
         QDomElement top = startedElement(document);
         const int depth = m_depth;
         QDomElement parent = top;
@@ -306,10 +314,24 @@ public:
     }
 
 private:
+    // A node of that many characters is kept, with a share for what a node takes besides.
+    void keep(qint64 characters) {
+        m_kept += characters + 64;
+        if (m_kept > xmlKeptMaxBytes)
+            throw store::Error(QStringLiteral("The AgXML file \"%1\" is refused at line %2: it "
+                                              "holds more than %3 MB of elements, attributes "
+                                              "and texts outside its details or in one detail, "
+                                              "which no tonnage report does.")
+                                   .arg(m_path)
+                                   .arg(m_reader.lineNumber())
+                                   .arg(xmlKeptMaxBytes / (1024 * 1024)));
+    }
+
     QString m_path;
     XmlPieceDevice m_device;
     QXmlStreamReader m_reader;
     int m_depth = 0;
+    qint64 m_kept = 0; // since startKeeping()
 };
 
 namespace {

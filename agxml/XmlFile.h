@@ -73,6 +73,12 @@ void openXmlFile(QFile& file);
 // refusing it as it grows keeps the memory a file takes small, whatever it holds.
 inline constexpr qint64 xmlPieceMaxBytes = 1024 * 1024;
 
+// The most of elements, attributes and texts the reader keeps of the part of a file outside its
+// list, and of any one child of the list (each element counted with its name and a share for
+// the memory it takes): a report keeps a few kilobytes of each, so a file that would keep more
+// is no report, and refusing it as it grows keeps its memory small, whatever it holds.
+inline constexpr qint64 xmlKeptMaxBytes = 8 * 1024 * 1024;
+
 // An AgXML file read as a stream, a block at a time, so that what it takes in memory does not
 // grow with the file: the file, opened once, and the first element named listName at the
 // third level (a child of a child of the root), whose child elements are read one at a time
@@ -89,9 +95,9 @@ struct XmlReport {
 // Reads the file's elements apart from the list's children, each of those only checked.
 // Throws store::Error naming the file when it is missing or unreadable, larger than
 // xmlFileMaxBytes, nested deeper than xmlMaxDepth, holds a piece longer than
-// xmlPieceMaxBytes, declares a document type (a DOCTYPE may declare entities, which are
-// refused before any is expanded), or is not well-formed. The whole file is checked before
-// it returns.
+// xmlPieceMaxBytes, keeps more than xmlKeptMaxBytes outside the list, declares a document type (a
+// DOCTYPE may declare entities, which are refused before any is expanded), or is not well-formed.
+// The whole file is checked before it returns.
 XmlReport readXmlReport(const QString& path, QStringView listName);
 
 class XmlStream;

@@ -135,3 +135,56 @@ TEST_F(ReportFixture, APieceLongerThanAnyReportHoldsIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// Many pieces, each shorter than the longest a report may hold, that together are more than a
+// report keeps of itself outside its details or in one detail (elements the program does not
+// read, long attributes, texts between the details, a crowd of empty elements) are refused as
+// they are read, wherever they stand; a few of them are read.
+TEST_F(ReportFixture, AReportKeepingMoreThanAnyReportDoesIsRefused) {
+    QFile sample(dataFile(QStringLiteral("one_detail.xml")));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray report = sample.readAll();
+    const QByteArray long_(xmlPieceMaxBytes * 9 / 10, 'y');
+    struct Pieces {
+        const char* name;
+        const char* before; // the pieces go in front of this text of the report
+        QByteArray piece;
+        qsizetype refusedAt; // pieces, and half as many are read
+    };
+    const Pieces cases[] = {
+        {"elements beside the properties", "<ns1:ReportingYear>",
+         "<ns1:Note>" + long_ + "</ns1:Note>\n", 10},
+        {"attributes beside the body", "<ns1:FertilizerTonnageReportBody>",
+         "<ns1:Note a=\"" + long_ + "\"/>\n", 10},
+        {"texts between the details", "</ns1:FertilizerTonnageReportDetails>", long_ + "<!---->",
+         10},
+        {"elements in a detail", "<ns1:ProductName>", "<ns1:Note>" + long_ + "</ns1:Note>", 10},
+        {"empty elements in a detail", "<ns1:ProductName>", "<ns1:X/>", 200000},
+    };
+    for (const Pieces& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype at = report.indexOf(c.before);
+        ASSERT_GE(at, 0);
+        const auto withPieces = [&](qsizetype count) {
+            QByteArray text = report.left(at);
+            for (qsizetype i = 0; i < count; ++i)
+                text += c.piece;
+            return writeFile(QStringLiteral("pieces.xml"), text + report.mid(at));
+        };
+        TAgXML read(userFolder());
+        const QString message = errorOf([&] { read.LoadXML(withPieces(c.refusedAt)); });
+        EXPECT_TRUE(message.contains(QStringLiteral("holds more than 8 MB of elements")))
+            << message.toStdString();
+        EXPECT_TRUE(read.EndOfDetail());
+
+        TAgXML fits(userFolder());
+        EXPECT_EQ(errorOf([&] { fits.LoadXML(withPieces(c.refusedAt / 2)); }),
+                  QStringLiteral("<no error>"));
+        ASSERT_FALSE(fits.EndOfDetail());
+        EXPECT_EQ(fits.FertName, QStringLiteral("Urea"));
+    }
+}
+
+} // namespace
