@@ -59,7 +59,7 @@ QStringList RulesProblems(TuData& data, const Period& period, int saleCount, con
         if (!QFileInfo::exists(path))
             continue;
         const std::optional<double> carried = FeeTotalOfFile(path);
-        if (!carried || *carried >= fees.fees() - 0.005)
+        if (!carried || *carried >= fees.feesInCents() - 0.005)
             continue;
         const FeeLine* minimum = fees.find(FeeLine::Kind::Minimum);
         problems.append(

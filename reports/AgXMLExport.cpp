@@ -32,7 +32,7 @@ QString senderNameOf(const TuData& data, const QString& storeId) {
 // The period's five fees by the state's rules, each that is above zero.
 void addFees(TAgXML& report, const PeriodFees& fees) {
     for (const FeeType fee : allFeeTypes) {
-        const double total = fees.feeTotal(fee);
+        const double total = fees.feeTotalInCents(fee);
         if (total > 0)
             report.DoFees(FeeTypeName(fee), total, QStringLiteral("USD"));
     }

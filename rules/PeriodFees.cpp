@@ -119,6 +119,17 @@ double PeriodFees::feeTotal(FeeType fee) const {
     return sum;
 }
 
+double PeriodFees::feeTotalInCents(FeeType fee) const {
+    return std::round(feeTotal(fee) * 100) / 100;
+}
+
+double PeriodFees::feesInCents() const {
+    double sum = 0;
+    for (const FeeType fee : allFeeTypes)
+        sum += feeTotalInCents(fee);
+    return sum;
+}
+
 double PeriodFees::tonsNotCharged() const {
     double sum = 0;
     for (const FeeLine& line : lines) {

@@ -73,6 +73,10 @@ struct PeriodFees {
     double owed() const { return fees() + penalty(); }
     // The report's total of one fee: 0 for every fee when the threshold took them back.
     double feeTotal(FeeType fee) const;
+    // That total as a report carries it, in cents (halves away from zero), and the sum of
+    // the five so carried.
+    double feeTotalInCents(FeeType fee) const;
+    double feesInCents() const;
     double tonsNotCharged() const;
     const FeeLine* find(FeeLine::Kind kind) const;
     // The notes of the lines other than rates, in order.

@@ -117,6 +117,15 @@ TEST_F(CliRules, TheAgXMLFeesAreTheRulesFees) {
     EXPECT_EQ(feesOf("GA1416654321.xml"), QStringList{QStringLiteral("Inspection Fee 3")});
     // The minimum is part of the inspection fee: 2.50 at the rate and 32.50 to make $35.
     EXPECT_EQ(feesOf("VA1915000333.xml"), QStringList{QStringLiteral("Inspection Fee 35")});
+
+    // Iowa's nitrogen fee is prorated by N: 10 t of 10-0-0 owe $0.9146..., which the document
+    // carries in cents as the printed report and the due list show it, and the check takes.
+    ASSERT_EQ(cli(args({"licence", "IA", "444"})).status, 0);
+    sale({"--date", "2015-09-01", "--zip", "50010", "--tons", "10"}, "10-0-0");
+    ASSERT_EQ(cli(args({"report", "IA 2015-09", "--format", "xml"})).status, 0);
+    EXPECT_EQ(feesOf("IA1716000444.xml"), QStringList{QStringLiteral("Nitrogen Fee 0.91")});
+    const Run check = cli(args({"check", "IA 2015-09", "--today", kToday}));
+    EXPECT_EQ(check.status, 0) << check.out.join('\n').toStdString();
 }
 
 TEST_F(CliRules, TheCheckAsksWhatTheRulesAsk) {
