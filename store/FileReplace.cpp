@@ -53,8 +53,10 @@ void syncFolderOf(const QString& path) {
 } // namespace
 
 void removeStaleTemporaries(const QString& folder, std::chrono::seconds age) {
-    static const QRegularExpression temporary(
-        QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$)"));
+    // Only the kinds of file the program writes by replacement: a hidden file of the dealer's
+    // that looks alike (".notes.backup") is the dealer's.
+    static const QRegularExpression temporary(QStringLiteral(
+        R"(^\.(.+\.(txt|csv|xml|json|CDS)|\.tonvale-copy)\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$)"));
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-age.count());
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);

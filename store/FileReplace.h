@@ -60,10 +60,12 @@ void replaceTableFile(const QString& path,
                       const std::function<void(const QString& temporary)>& write);
 
 // Removes the temporary files of replacements that never finished (their program was killed)
-// from the folder: hidden files named as a replacement names its temporary file (and the
-// side files a table file has while it is written), last written more than `age` ago, so that
-// one still being written by another program stays. Every replacement calls it first for its
-// own folder, and the data module for the user folder when it starts.
+// from the folder: hidden files named as a replacement names its temporary file, of the kinds
+// the program writes by replacement (report files, tables, mappings and the note of a copy
+// into a folder; a kind newly written so joins the list), with the side files a table file
+// has while it is written, last written more than `age` ago, so that one still being written
+// by another program stays. Every replacement calls it first for its own folder, and the data
+// module for the user folder when it starts.
 void removeStaleTemporaries(const QString& folder,
                             std::chrono::seconds age = std::chrono::minutes(15));
 

@@ -142,12 +142,16 @@ TEST(FileReplace, TemporariesOfKilledRunsGoAtTheNextWrite) {
     make("UFTRS.CDS-journal", 60);       // a table's own journal is the table's to settle
     make(".AL0216123456.csv.k2LmN8", 1); // still being written
     make("AL0116123456.txt", 60);        // a report
+    make("..tonvale-copy.sPhmOE", 60);   // the note of a copy into the folder
     make(".hidden", 60);
+    make(".notes.backup", 60); // hidden files of the dealer's, named alike
+    make(".photo.jpg.a1B2c3", 60);
     store::files::replaceFile(dir.filePath(QStringLiteral("AL0316123456.txt")), "new");
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, (QStringList{".AL0216123456.csv.k2LmN8", ".hidden", "AL0116123456.txt",
-                                 "AL0316123456.txt", "UFTRS.CDS-journal"}));
+    EXPECT_EQ(left, (QStringList{".AL0216123456.csv.k2LmN8", ".hidden", ".notes.backup",
+                                 ".photo.jpg.a1B2c3", "AL0116123456.txt", "AL0316123456.txt",
+                                 "UFTRS.CDS-journal"}));
 }
 
 // A table file made by replacement: the table written into the temporary file takes the
