@@ -122,10 +122,12 @@ QString ZeroFillChecked(QStringView text, int width, int decimals, AmountSign si
         throw store::Error(QStringLiteral("\"%1\" is not a number").arg(given));
     for (qsizetype i = decimals; i < fraction.size(); ++i) {
         if (fraction[i] != u'0')
-            throw store::Error(
-                decimals == 0
-                    ? QStringLiteral("\"%1\" is not a whole number").arg(given)
-                    : QStringLiteral("\"%1\" has more than %2 decimals").arg(given).arg(decimals));
+            throw store::Error(decimals == 0
+                                   ? QStringLiteral("\"%1\" is not a whole number").arg(given)
+                                   : QStringLiteral("\"%1\" has more than %2 %3")
+                                         .arg(given)
+                                         .arg(decimals)
+                                         .arg(decimals == 1 ? u"decimal" : u"decimals"));
     }
     while (!whole.isEmpty() && whole.front() == u'0')
         whole = whole.mid(1);

@@ -81,6 +81,7 @@ TEST(ZeroFillChecked, TakesPlainDecimalsAndRefusesEverythingElseSayingWhy) {
          "\"\\02.5\" is not a number: it holds a NUL character"},
         {"2.5004", 9, 3, "\"2.5004\" has more than 3 decimals"},
         {"2.50000000000000000001", 9, 3, "\"2.50000000000000000001\" has more than 3 decimals"},
+        {"10.55", 3, 1, "\"10.55\" has more than 1 decimal"},
         {"7.5", 3, 0, "\"7.5\" is not a whole number"},
         {"1000000", 9, 3, "\"1000000\" is more than 999999.999"},
         {"100", 3, 1, "\"100\" is more than 99.9"},
