@@ -29,7 +29,7 @@ QString delimiterText(QChar c) {
 }
 
 [[noreturn]] void refuse(const QString& source, const QString& key, const QString& why) {
-    throw store::Error(QStringLiteral("The mapping %1: \"%2\" %3").arg(source, key, why));
+    throw store::Error(QStringLiteral("The mapping %1: \"%2\" %3.").arg(source, key, why));
 }
 
 } // namespace
@@ -128,11 +128,11 @@ SalesMapping MappingFromJson(const QByteArray& json, const QString& source) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        throw store::Error(QStringLiteral("The mapping %1 is not JSON: %2 at character %3")
+        throw store::Error(QStringLiteral("The mapping %1 is not JSON: %2 at character %3.")
                                .arg(source, error.errorString())
                                .arg(error.offset));
     if (!document.isObject())
-        throw store::Error(QStringLiteral("The mapping %1 is not a JSON object").arg(source));
+        throw store::Error(QStringLiteral("The mapping %1 is not a JSON object.").arg(source));
     const QJsonObject root = document.object();
     SalesMapping mapping;
     for (auto it = root.begin(); it != root.end(); ++it) {

@@ -247,6 +247,7 @@ TEST(SalesMapping, AFileItCannotTakeIsRefusedByItsKey) {
         } catch (const store::Error& e) {
             EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.key)))
                 << c.json << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(u'.')) << "a sentence: " << e.message().toStdString();
         }
     }
 }
