@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory of importing AgXML files, beside the file's own size and beside the peak of a
 # stock stream reader on the same file (xmllint --stream, the floor): a report of many
-# details, and the worst cases of a file the import reads to its limit, 255 MB of one
-# comment, alone and inside a report.
+# details, and the worst cases of a file the import reads to its limit: 255 MB of one
+# comment, alone and inside a report, and a report holding 250 MB of elements it does not read.
 # Run after scripts/test.sh: bench/agxml-import-memory.sh [DETAILS]   (default 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,8 @@ seed_folder writer
 line=$(cli writer sales | head -1 | cut -c1-46)
 awk -v line="$line" -v n="$((details - 1))" 'BEGIN { for (i = 0; i < n; i++) printf "%s\r\n", line }' \
     >"$work/AL0916009126.txt"
-cli writer import "$work/AL0916009126.txt" >/dev/null
+# The lines are copies of the seed's sale, which the writer holds already: --again.
+cli writer import "$work/AL0916009126.txt" --again >/dev/null
 xml=$(cli writer report "$(cli writer history | head -1)" --format xml)
 cli reader setup --name "Hill Farm Supply" --zip 35630 --shipper 9126 >/dev/null
 
@@ -43,3 +44,14 @@ split=$(grep -b -o '<ns1:FertilizerTonnageReportDetails>' "$xml" | head -1 | cut
     tail -c "+$((split + 1))" "$xml"
 } >"$work/AL0916009126.xml"
 measure "a report holding one comment" "$work/AL0916009126.xml"
+
+# And a report whose body holds, before its details, 250 MB of elements the program does not
+# read, each as long as a piece may be: refused once it would keep more than a report keeps.
+split=$(grep -b -o '<ns1:FertilizerTonnageReportDetails>' "$xml" | head -1 | cut -d: -f1)
+note="<ns1:Note>$(head -c 921600 /dev/zero | tr '\0' 'x')</ns1:Note>"
+{
+    head -c "$split" "$xml"
+    for ((i = 0; i < 270; i++)); do printf '%s\n' "$note"; done
+    tail -c "+$((split + 1))" "$xml"
+} >"$work/AL0916009126.xml"
+measure "a report holding elements it does not read" "$work/AL0916009126.xml"
