@@ -107,6 +107,8 @@ Ledger::Ledger(TuData& data) : m_data(data), m_lookups(std::make_unique<Lookups>
 Ledger::~Ledger() = default;
 
 QString ZipCodeNotFiveDigits(const QString& zip) {
+    if (zip.isEmpty())
+        return QStringLiteral("ZIP code: none was given (a ZIP code has five digits)");
     return QStringLiteral("ZIP code %1 is not a five-digit code").arg(zip);
 }
 

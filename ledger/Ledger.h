@@ -115,7 +115,7 @@ private:
     std::unique_ptr<SalesImport> m_import;
 };
 
-// "ZIP code 3 is not a five-digit code"
+// "ZIP code 3 is not a five-digit code"; "ZIP code: none was given ..." for an empty one.
 QString ZipCodeNotFiveDigits(const QString& zip);
 
 // The references (REFNUM) of the store's stored sales, whatever view the window has chosen;

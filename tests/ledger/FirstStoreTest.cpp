@@ -85,6 +85,8 @@ TEST_F(FirstStoreTest, RefusesWithEveryProblemAndStoresNothing) {
          Part::Name, "longer than 30 characters"},
         {"ZIP prefix", [](FirstStore s) { return s.zip = QStringLiteral("3563"), s; }, Part::Zip,
          "ZIP code 3563 is not a five-digit code"},
+        {"no ZIP", [](FirstStore s) { return s.zip.clear(), s; }, Part::Zip,
+         "ZIP code: none was given (a ZIP code has five digits)"},
         {"unknown ZIP", [](FirstStore s) { return s.zip = QStringLiteral("00000"), s; }, Part::Zip,
          "ZIP code 00000 was not found"},
         {"phone", [](FirstStore s) { return s.phone = QStringLiteral("call me"), s; }, Part::Phone,

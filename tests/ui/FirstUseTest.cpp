@@ -199,6 +199,11 @@ void FirstUseTest::setupRefusesABlankNameAndStoresNothing() {
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(start, "StoreName"));
     QVERIFY(f.data->firms.CurrentStoreID.isEmpty());
     QVERIFY(!userFileExists(f, "Firm.CDS") || everyRow(f.data->Firm).isEmpty());
+    // A ZIP code left empty is asked for, not shown as an empty value.
+    setUpFirstStore(*f.window, QString(), QStringLiteral("9126"));
+    QCOMPARE(child<QLabel>(start, "FirstStoreProblems")->text(),
+             QStringLiteral("ZIP code: none was given (a ZIP code has five digits)"));
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(start, "StoreZip"));
 
     // Mended, the same press sets the store up and the problems go.
     setUpFirstStore(*f.window, QStringLiteral("35630"), QStringLiteral("9126"));
