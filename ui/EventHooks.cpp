@@ -43,6 +43,11 @@ void onEnterReleased(QWidget* widget, std::function<void()> handler) {
         std::move(handler));
 }
 
+void onFocusEntered(QWidget* widget, std::function<void()> handler) {
+    new EventHook(
+        widget, [](QEvent* e) { return e->type() == QEvent::FocusIn; }, std::move(handler));
+}
+
 void onFocusLeft(QWidget* widget, std::function<void()> handler) {
     new EventHook(
         widget,

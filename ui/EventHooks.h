@@ -10,6 +10,8 @@ namespace hook {
 
 // The Enter or Return key released in the widget.
 void onEnterReleased(QWidget* widget, std::function<void()> handler);
+// The keyboard focus came to the widget.
+void onFocusEntered(QWidget* widget, std::function<void()> handler);
 // The keyboard focus moved from the widget to another control of the window (not to a
 // message box or a pop-up).
 void onFocusLeft(QWidget* widget, std::function<void()> handler);

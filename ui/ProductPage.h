@@ -144,6 +144,9 @@ private:
     void setNutrientText(SalesField field, const QString& text);
 
     QWidget* m_catalogue = nullptr; // the phone's catalogue panel, in place of the product panel
+    // Whether the dealer has been in Tons since the entry was last cleared: the focus leaving
+    // it on its way to the next sale's first field says nothing about the quantity.
+    bool m_quantityEntered = false;
     void checkGradeRange(QLineEdit* edit, const char* low, const char* high, const char* name,
                          QWidget* next);
     void showEntryTax();

@@ -52,7 +52,11 @@ void ProductPage::connectHandlers() {
     connect(MinorsLayout, &MinorsPanel::clearPressed, this, &ProductPage::ClearSecMicBtnClick);
     connect(Submit, &QPushButton::clicked, this, &ProductPage::SubmitClick);
     connect(Button3, &QPushButton::clicked, this, &ProductPage::Button3Click);
-    hook::onFocusLeft(Quantity, [this] { QuantityExit(); });
+    hook::onFocusEntered(Quantity, [this] { m_quantityEntered = true; });
+    hook::onFocusLeft(Quantity, [this] {
+        if (m_quantityEntered)
+            QuantityExit();
+    });
     connect(Quantity, &QLineEdit::textChanged, this, [this] {
         // Typing mends the problem shown: it goes as soon as the quantity is good.
         if (quantityProblem().isEmpty())
@@ -321,6 +325,7 @@ void ProductPage::ResetEntry() {
     SecMicro->setChecked(false);
     Pesticide->setChecked(false);
     QuantityProblem->setVisible(false);
+    m_quantityEntered = false;
     form().start()->resetForNextSale();
     updateSaveEnabled();
 }

@@ -792,6 +792,9 @@ void SaleEntryTest::keyboardEntrySavesAndStartsTheNextSale() {
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(start, "Reference"));
     QCOMPARE(f.window->tabs()->currentIndex(), 0);
     QVERIFY(f.messages.shown.isEmpty());
+    // The cleared entry shows no problem the dealer has not made.
+    QVERIFY(child<QLabel>(product, "QuantityProblem")->isHidden());
+    QCOMPARE(child<QLineEdit>(product, "Amount")->text(), QString());
 
     typeSale();
     auto* submit = child<QPushButton>(product, "Submit");
@@ -833,6 +836,7 @@ void SaleEntryTest::escapeClearsTheEntryAsClosingWould() {
                  QStringList{QStringLiteral("Save the sale being entered before clearing it?")});
         QCOMPARE(f.data->UFTRS.recordCount(), c.saved);
         QCOMPARE(quantity->text().isEmpty(), c.cleared);
+        QVERIFY(child<QLabel>(product, "QuantityProblem")->isHidden());
     }
     // Nothing typed: it clears without asking.
     f.messages.asked.clear();
