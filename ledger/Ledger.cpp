@@ -6,6 +6,7 @@
 #include "rules/NumberText.h"
 #include "rules/ReportSelection.h"
 #include "rules/SaleEntry.h"
+#include "rules/TonnageReport.h"
 #include "store/Error.h"
 #include "store/RowRef.h"
 
@@ -129,9 +130,13 @@ QString RecordedSale::tonsText() const {
                      : QStringLiteral("%1 tons").arg(QLocale::c().toString(tons, 'g', 12));
 }
 
+QString RecordedSale::gradeText() const {
+    return ReportGradeText(record.N, record.P, record.K).trimmed();
+}
+
 QString RecordedSale::summary() const {
     return QStringLiteral("Recorded %1 of %2 in %3, period %4 (%5)")
-        .arg(tonsText(), record.GRADE.trimmed(), placeText(), periodName, historyText);
+        .arg(tonsText(), gradeText(), placeText(), periodName, historyText);
 }
 
 std::optional<ZipPlace> Ledger::placeOf(const SaleInput& input,

@@ -27,6 +27,8 @@ struct RecordedSale {
     QString placeText() const;
     // "1 ton", "2.5 tons"
     QString tonsText() const;
+    // "17-3-21.5", as the tonnage report prints the grade
+    QString gradeText() const;
     // "Recorded 12.5 tons of 10-10-10 in Lauderdale County, AL, period Jul 2015 (0S1001 ...)"
     QString summary() const;
 };

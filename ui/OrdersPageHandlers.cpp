@@ -11,6 +11,7 @@
 #include "rules/PeriodSales.h"
 #include "rules/ReportSelection.h"
 #include "rules/StateRules.h"
+#include "rules/TonnageReport.h"
 #include "store/Error.h"
 #include "ui/CardLine.h"
 #include "ui/DuePanel.h"
@@ -239,8 +240,8 @@ QString OrdersPage::currentSaleName() const {
     const QString county = data().cCounties.lookup(QStringLiteral("COUNTYKEY"),
                                                    row.text(u"STATE") + row.text(u"COUNTY"),
                                                    QStringLiteral("COUNTYNAME"));
-    return SaleName(row.text(u"QUANTITY"), row.text(u"GRADE"), county, row.text(u"STATE"),
-                    row.text(u"REFNUM"));
+    const QString grade = ReportGradeText(row.text(u"N"), row.text(u"P"), row.text(u"K"));
+    return SaleName(row.text(u"QUANTITY"), grade, county, row.text(u"STATE"), row.text(u"REFNUM"));
 }
 
 void OrdersPage::UFTRSDELClick() {

@@ -301,7 +301,7 @@ void ProductPage::SubmitClick() {
             emit saleAppended();
             ResetEntry();
         }
-        emit told(SaleSavedNotice(sale->tonsText(), sale->record.GRADE, sale->placeText()));
+        emit told(SaleSavedNotice(sale->tonsText(), sale->gradeText(), sale->placeText()));
         emit nextSaleWanted();
     } catch (const store::Error& e) {
         if (sales.active() && sales.editing())

@@ -192,9 +192,10 @@ void SaleEntryTest::customMixIsStoredFieldByField() {
     child<QPushButton>(product, "Submit")->click();
     QCOMPARE(f.data->UFTRS.recordCount(), before + 1);
     QVERIFY(f.messages.shown.isEmpty());
-    // The status line says what was saved, and where it was sold.
+    // The status line says what was saved, its grade as the report prints it, and where it
+    // was sold.
     QCOMPARE(f.window->notice(),
-             QStringLiteral("Saved 2.5 tons of 10-0-0 sold in Lauderdale County, AL."));
+             QStringLiteral("Saved 2.5 tons of 10.5-0-0 sold in Lauderdale County, AL."));
 
     const struct {
         const char16_t* field;

@@ -38,7 +38,8 @@
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void theGridShowsTheGradeAsTheReportPrintsIt();
+    void theGradeIsShownAsTheReportPrintsIt_data() { addLayoutRows(); }
+    void theGradeIsShownAsTheReportPrintsIt();
     void oneNameForEachPageButtonAndFee_data() { addLayoutRows(); }
     void oneNameForEachPageButtonAndFee();
     void aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip_data() { addLayoutRows(); }
@@ -528,19 +529,30 @@ void WindowTest::aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip() {
     QCOMPARE(f.messages.shown, QStringList{NoFileManagerNotice(QFileInfo(path).absolutePath())});
 }
 
-void WindowTest::theGridShowsTheGradeAsTheReportPrintsIt() {
+// The grid, the notice of a saved sale and the question before deleting it name a grade as
+// the tonnage report prints it, its fractions kept.
+void WindowTest::theGradeIsShownAsTheReportPrintsIt() {
+    QFETCH(bool, pad);
     WindowFixture f;
     f.addStore();
-    SalesRecord sale = SampleSale();
-    sale.N = QStringLiteral("170");
-    sale.P = QStringLiteral("030");
-    sale.K = QStringLiteral("215");
-    sale.GRADE = QStringLiteral("17-3-21");
-    AppendSalesRecord(f.data->UFTRS, sale);
-    f.openWindow(false);
+    f.openWindow(pad);
+    // The store's own ZIP code, 35630, is the place of the sale.
+    ProductPage* product = f.window->product();
+    for (const auto& [name, value] : {std::pair{"N", "17"}, {"P", "3"}, {"K", "21.5"}})
+        child<QLineEdit>(product, name)->setText(QString::fromLatin1(value));
+    child<QLineEdit>(product, "Quantity")->setText(QStringLiteral("2"));
+    child<QPushButton>(product, "Submit")->click();
+    QCOMPARE(f.window->notice(),
+             QStringLiteral("Saved 2 tons of 17-3-21.5 sold in Lauderdale County, AL."));
     const QTableView* grid = child<QTableView>(f.window->orders(), "UFTRSGrid");
     const QModelIndex grade = grid->model()->index(0, f.data->UFTRS.fieldIndex(u"GRADE"));
     QCOMPARE(grade.data().toString(), QStringLiteral("17-3-21.5"));
+    f.messages.answer = false;
+    child<QPushButton>(f.window->orders(), "UFTRSDEL")->click();
+    QCOMPARE(f.messages.asked.size(), 1);
+    QVERIFY2(f.messages.asked[0].startsWith(
+                 QStringLiteral("Delete the sale of 2 tons of 17-3-21.5 in Lauderdale County")),
+             qPrintable(f.messages.asked[0]));
 }
 
 QTEST_MAIN(WindowTest)
