@@ -191,9 +191,8 @@ void ImportSalesDialog::buildColumnsStep(QWidget* page) {
 void ImportSalesDialog::buildPreviewStep(QWidget* page) {
     btnPreview = named(new QPushButton(QStringLiteral("Preview"), page), "btnPreview");
     btnPreview->setToolTip(QStringLiteral("Show every line's sale or problem; nothing is stored"));
-    btnStoreSales = named(new QPushButton(QStringLiteral("Import Sales"), page), "btnStoreSales");
-    btnStoreSales->setToolTip(QStringLiteral("Store the sales of the preview in one write"));
-    btnStoreSales->setEnabled(false);
+    btnStoreSales = named(new QPushButton(page), "btnStoreSales");
+    withholdStore(NoStore::PreviewFirst);
     btnMapProducts =
         named(new QPushButton(QStringLiteral("Map Products..."), page), "btnMapProducts");
     btnMapProducts->setVisible(false);
@@ -249,6 +248,6 @@ void ImportSalesDialog::connectHandlers() {
             });
     connect(Products, &ProductMappingEditor::changed, this, [this] {
         // The preview no longer says what an import would store.
-        btnStoreSales->setEnabled(false);
+        withholdStore(NoStore::PreviewAgain);
     });
 }

@@ -70,6 +70,10 @@ private:
     void showSample(int column);
     // Previews (store false) or stores the sales; false when the import was refused whole.
     bool runImport(bool store);
+    // Import N Sales offered for the preview's sales, or turned off, its tooltip saying why.
+    enum class NoStore { PreviewFirst, PreviewAgain, Unreadable, NoSale, Stored };
+    void offerStore(int sales);
+    void withholdStore(NoStore why);
 
     TMainForm& m_form;
     std::unique_ptr<ProductMapping> m_products;

@@ -84,7 +84,7 @@ void ImportSalesDialog::openExport(const QString& path) {
     FileLines->setPlainText(m_text->firstLines(12).join(u'\n'));
     m_preview->clear();
     PreviewCounts->clear();
-    btnStoreSales->setEnabled(false);
+    withholdStore(NoStore::PreviewFirst);
     cbMappingChange();
     Steps->setCurrentIndex(ColumnsStep);
 }
@@ -236,12 +236,12 @@ void ImportSalesDialog::FormatChange() {
     const SalesMapping mapping = mappingOfControls();
     readFirstLines();
     fillColumnChoices(mapping);
-    btnStoreSales->setEnabled(false);
+    withholdStore(NoStore::PreviewAgain);
 }
 
 void ImportSalesDialog::ColumnChange(int column) {
     showSample(column);
-    btnStoreSales->setEnabled(false);
+    withholdStore(NoStore::PreviewAgain);
 }
 
 void ImportSalesDialog::btnSaveMappingClick() {
@@ -298,8 +298,8 @@ bool ImportSalesDialog::runImport(bool store) {
     m_preview->addingDone();
     PreviewGrid->resizeColumnsToContents();
     Steps->setCurrentIndex(PreviewStep);
-    btnStoreSales->setEnabled(false);
     if (!summary) {
+        withholdStore(NoStore::Unreadable);
         PreviewCounts->setText(failure);
         m_form.messages().error(store ? QStringLiteral("Nothing was stored. %1").arg(failure)
                                       : failure);
@@ -315,13 +315,44 @@ bool ImportSalesDialog::runImport(bool store) {
     if (!summary->unmapped.empty())
         Products->edit(summary->unmapped.front().first);
     if (store) {
+        withholdStore(NoStore::Stored);
         emit told(summary->storedText());
         m_form.messages().inform(summary->storedText());
     } else if (summary->sales > 0) {
-        btnStoreSales->setEnabled(true);
-        btnStoreSales->setText(summary->sales == 1
-                                   ? QStringLiteral("Import 1 Sale")
-                                   : QStringLiteral("Import %1 Sales").arg(summary->sales));
+        offerStore(summary->sales);
+    } else {
+        withholdStore(NoStore::NoSale);
     }
     return true;
+}
+
+void ImportSalesDialog::offerStore(int sales) {
+    btnStoreSales->setEnabled(true);
+    btnStoreSales->setText(sales == 1 ? QStringLiteral("Import 1 Sale")
+                                      : QStringLiteral("Import %1 Sales").arg(sales));
+    btnStoreSales->setToolTip(QStringLiteral("Store the sales of the preview in one write"));
+}
+
+void ImportSalesDialog::withholdStore(NoStore why) {
+    btnStoreSales->setEnabled(false);
+    btnStoreSales->setText(QStringLiteral("Import Sales"));
+    switch (why) {
+    case NoStore::PreviewFirst:
+        btnStoreSales->setToolTip(QStringLiteral("Preview the export first: the sales are "
+                                                 "stored from the preview"));
+        break;
+    case NoStore::PreviewAgain:
+        btnStoreSales->setToolTip(
+            QStringLiteral("Preview again: the columns or products changed since the preview"));
+        break;
+    case NoStore::Unreadable:
+        btnStoreSales->setToolTip(QStringLiteral("The export could not be read"));
+        break;
+    case NoStore::NoSale:
+        btnStoreSales->setToolTip(QStringLiteral("The preview holds no sale to store"));
+        break;
+    case NoStore::Stored:
+        btnStoreSales->setToolTip(QStringLiteral("The sales of the preview are stored"));
+        break;
+    }
 }

@@ -139,6 +139,9 @@ void ImportSalesDialogTest::theSampleIsPreviewedStoredAndNotStoredTwice() {
              QStringLiteral("0 sales, 0 not fertilizer, 2 already imported, 0 refused."));
     QCOMPARE(w.gridColumn(1), (QStringList{"Already imported", "Already imported"}));
     QVERIFY(!store->isEnabled());
+    // Nothing to import: the button says no number, and its tooltip why it is off.
+    QCOMPARE(store->text(), QStringLiteral("Import Sales"));
+    QCOMPARE(store->toolTip(), QStringLiteral("The preview holds no sale to store"));
     QCOMPARE(w.storedSales(), 2);
 }
 
