@@ -196,7 +196,7 @@ void BackupPage::btnImportClick() {
                 // The same sales twice would double the period's tons and fees: only when the
                 // dealer means it.
                 if (!messages().confirmDespiteWarning(
-                        QStringLiteral("%1 Import them again all the same?").arg(e.message())))
+                        QStringLiteral("%1 Import the file all the same?").arg(e.message())))
                     throw;
                 appended = ImportReportFile(data(), file.path, file.kind, {true});
             }

@@ -434,7 +434,7 @@ void BackupPageTest::aFileWhoseSalesAreStoredIsImportedOnlyWhenMeant() {
     child<QPushButton>(w.page(), "btnImport")->click();
     const QString found = QStringLiteral("All 2 sales of the file are in the ledger already.");
     QCOMPARE(w.f.messages.asked,
-             QStringList{found + QStringLiteral(" Import them again all the same?")});
+             QStringList{found + QStringLiteral(" Import the file all the same?")});
     const QString fileName = kReportName + ReportFileExtension(kind);
     if (meant) {
         QCOMPARE(w.f.messages.shown,
