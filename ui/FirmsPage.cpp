@@ -25,15 +25,18 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     auto* grid = new QGridLayout(this);
     int row = 0;
 
-    auto* views = new QHBoxLayout;
+    // The phone's narrow page takes the five views in two rows.
+    auto* views = new QGridLayout;
+    const int viewsPerRow = isPad() ? 5 : 3;
     auto* group = new QButtonGroup(this);
     for (auto [radio, name, text] :
          {std::tuple{&C1, "C1", "State"}, std::tuple{&C2, "C2", "Retail"},
           std::tuple{&C3, "C3", "Wholesale"}, std::tuple{&C4, "C4", "Stores"},
           std::tuple{&C5, "C5", "All"}}) {
         *radio = named(new QRadioButton(QString::fromLatin1(text), this), name);
+        const int at = int(group->buttons().size());
         group->addButton(*radio);
-        views->addWidget(*radio);
+        views->addWidget(*radio, at / viewsPerRow, at % viewsPerRow);
     }
     if (isPad())
         C4->setChecked(true);
@@ -118,7 +121,7 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
     BindNavigator1 = new Navigator(
         data().Firm, messages(),
         {A::First, A::Prior, A::Next, A::Last, A::Insert, A::Delete, A::Edit, A::Post, A::Cancel},
-        this);
+        this, isPad() ? 0 : 4); // on the phone, moving above changing
     BindNavigator1->setObjectName(QStringLiteral("BindNavigator1"));
     grid->addWidget(BindNavigator1, row++, 0, 1, 3);
 

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -41,12 +42,20 @@ Look lookOf(Navigator::Action action) {
 } // namespace
 
 Navigator::Navigator(store::Table& table, MessageBoxes& messages, QList<Action> actions,
-                     QWidget* parent)
+                     QWidget* parent, int firstRow)
     : QWidget(parent), m_table(table), m_messages(messages) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    QHBoxLayout* layout = nullptr;
     for (Action action : actions) {
+        if (!layout || m_buttons.size() == firstRow) {
+            if (layout)
+                layout->addStretch();
+            layout = new QHBoxLayout;
+            layout->setSpacing(2);
+            rows->addLayout(layout);
+        }
         const Look look = lookOf(action);
         auto* b = new QToolButton(this);
         b->setText(QString::fromLatin1(look.text));
@@ -57,7 +66,8 @@ Navigator::Navigator(store::Table& table, MessageBoxes& messages, QList<Action> 
         m_buttons.append({action, b});
         connect(b, &QToolButton::clicked, this, [this, action] { run(action); });
     }
-    layout->addStretch();
+    if (layout)
+        layout->addStretch();
 }
 
 QToolButton* Navigator::button(Action action) const {

@@ -19,8 +19,9 @@ class Navigator : public QWidget {
 public:
     enum class Action { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel };
 
+    // The buttons stand in one row, or the first firstRow of them above the others.
     Navigator(store::Table& table, MessageBoxes& messages, QList<Action> actions,
-              QWidget* parent = nullptr);
+              QWidget* parent = nullptr, int firstRow = 0);
     QToolButton* button(Action action) const;
 
     // The question asked before a delete, naming the row; without it the navigator asks

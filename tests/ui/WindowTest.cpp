@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -151,6 +152,7 @@ void WindowTest::everyPageFitsTheWindow_data() {
 void WindowTest::everyPageFitsTheWindow() {
     QFETCH(bool, pad);
     QFETCH(QSize, size);
+    const QSize designed = size;
     WindowFixture f;
     f.openWindow(pad);
     // The designed size, within the screen's room (less the window's frame).
@@ -165,6 +167,20 @@ void WindowTest::everyPageFitsTheWindow() {
                  qPrintable(tabs->tabText(i) + ": " +
                             QString::number(f.window->minimumSizeHint().width())));
         QCOMPARE(f.window->size(), size);
+        // A page scrolls down at most: nothing of it lies beyond the right edge of a window
+        // of the designed width (the screen here may be narrower than the tablet's).
+        QList<QScrollArea*> areas = tabs->currentWidget()->findChildren<QScrollArea*>();
+        if (auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget()))
+            areas << page;
+        for (const QScrollArea* area : areas) {
+            if (!area->isVisible())
+                continue;
+            const int needed = area->widget()->minimumSizeHint().width() + f.window->width() -
+                               area->viewport()->width();
+            QVERIFY2(needed <= designed.width(),
+                     qPrintable(tabs->tabText(i) + ": " + area->widget()->objectName() +
+                                " needs a window " + QString::number(needed) + " wide"));
+        }
     }
 }
 
