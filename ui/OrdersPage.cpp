@@ -173,7 +173,9 @@ OrdersPage::OrdersPage(TMainForm& form) : Page(form, QStringLiteral("OrdersPage"
             b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32);
         row({views});
         row({UFTRSBOF, UFTRSPrior, UFTRSNext, UFTRSEOF, UFTRSDEL, UFTRSRefreshCard});
-        row({caption(QStringLiteral("History")), cbReportOptions});
+        // The list alone takes the row, so that a period's text shows whole; its first
+        // entry, "No History Selected", names it.
+        row({cbReportOptions});
         row({GetHistory, btnShare, nullptr, ClearHistory});
         row({TonnageReport, btnCSV, SaveXML});
     }

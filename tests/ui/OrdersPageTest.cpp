@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrlQuery>
@@ -254,6 +255,19 @@ void OrdersPageTest::theHistoryEntryShownIsThePeriodReported() {
     auto* history = child<QComboBox>(orders, "cbReportOptions");
     getHistoryButton(orders)->click();
     QCOMPARE(history->currentText(), kAlJuly);
+    // The list shows the whole of a period's text, the year not cut off, for one of the
+    // widest texts too.
+    f.window->tabs()->setCurrentWidget(orders);
+    QApplication::processEvents();
+    QStyleOptionComboBox option;
+    option.initFrom(history);
+    option.frame = true;
+    const QRect field = history->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, history);
+    for (const QString& text :
+         {history->currentText(), QStringLiteral("0S1001 in MN  Nov 1, 2026 - Nov 30, 2026")})
+        QVERIFY2(history->fontMetrics().horizontalAdvance(text) <= field.width(),
+                 qPrintable(text + QStringLiteral(" in ") + QString::number(field.width())));
     child<QPushButton>(orders, "TonnageReport")->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.join(u'\n')));
     QVERIFY(f.window->notice().contains(QStringLiteral("AL0116")));
