@@ -195,8 +195,6 @@ QStringList TuData::closeAll(bool* outcomeUnknown) {
     keepStatesInUserFolder();
     QStringList failures;
     for (store::Table* table : tablesInClosingOrder()) {
-        const QString path = store::files::resolve(table->fileName());
-        const bool existed = !path.isEmpty() && QFileInfo::exists(path);
         try {
             table->close();
         } catch (const store::OutcomeUnknown& e) {
@@ -205,10 +203,6 @@ QStringList TuData::closeAll(bool* outcomeUnknown) {
                 *outcomeUnknown = true;
         } catch (const store::Error& e) {
             failures << e.message();
-            // A first write that failed (a full disk) leaves the empty file it began; the
-            // folder stays as it was.
-            if (!existed && QFileInfo(path).size() == 0)
-                QFile::remove(path);
         }
     }
     return failures;

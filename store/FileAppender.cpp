@@ -17,22 +17,15 @@ using namespace format;
 
 namespace {
 
-// Pages written stay in memory until the commit rather than going to the file early, which
-// would lock other programs out of reading it for the rest of the write. Set before the
-// transaction begins: it does not change one under way.
-sql::Database& keepingPagesTillCommit(sql::Database& db) {
-    db.exec("PRAGMA cache_spill = OFF");
-    return db;
-}
-
 // Inserts on a thread of its own while the caller reads and checks the next rows: an import
 // takes about as long as the longer of the two rather than both. Rows are handed over in
 // batches; an error of the inserting thread reaches the caller at its next append or commit.
 class FileAppender : public Appender {
 public:
-    FileAppender(const QString& path, const std::vector<FieldDef>& fields)
-        : m_fields(fields), m_db(path, sql::Database::Mode::Write),
-          m_tx(keepingPagesTillCommit(m_db)) {
+    // The pages written stay in memory until the commit (see WriteTransaction), so that other
+    // programs read the file as it was for as long as the append lasts.
+    FileAppender(const QString& path, const std::vector<FieldDef>& fields, BegunWrite begun)
+        : m_fields(fields), m_write(writeOf(path, std::move(begun), true)), m_db(m_write->db()) {
         m_ours = isTableFile(m_db);
         if (!m_ours) {
             WriteResult created;
@@ -74,7 +67,7 @@ public:
         m_insert.reset();
         WriteResult result;
         finishWrite(m_db, m_ours, result);
-        m_tx.commit();
+        m_write->commit();
         return result.generation;
     }
 
@@ -164,8 +157,8 @@ private:
         insert.reset();
     }
     std::vector<FieldDef> m_fields;
-    sql::Database m_db;
-    sql::Transaction m_tx;
+    BegunWrite m_write;
+    sql::Database& m_db;
     bool m_ours = false;
     std::unique_ptr<sql::Statement> m_insert; // ends before the transaction
     Batch m_filling;                          // filled by the caller
@@ -183,8 +176,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Appender> beginAppend(const QString& path, const std::vector<FieldDef>& fields) {
-    return std::make_unique<FileAppender>(path, fields);
+std::unique_ptr<Appender> beginAppend(const QString& path, const std::vector<FieldDef>& fields,
+                                      BegunWrite begun) {
+    return std::make_unique<FileAppender>(path, fields, std::move(begun));
 }
 
 } // namespace store::tablefile

@@ -7,8 +7,9 @@ namespace {
 class DatabaseAppender : public tablefile::Appender {
 public:
     DatabaseAppender(pg::Connection& c, const QString& tableName, const QString& where,
-                     const std::vector<FieldDef>& fields)
-        : m_c(c), m_table(tableName.toUtf8()), m_fieldCount(int(fields.size())), m_tx(c) {
+                     const std::vector<FieldDef>& fields, std::unique_ptr<pg::Transaction> tx)
+        : m_c(c), m_table(tableName.toUtf8()), m_fieldCount(int(fields.size())),
+          m_tx(std::move(tx)) {
         tablefile::WriteResult created;
         if (lockTable(c, m_table) == 0)
             writeAll(c, m_table, tableName, fields, {}, created);
@@ -28,7 +29,7 @@ public:
         flush();
         tablefile::WriteResult result;
         finishWrite(m_c, m_table, result);
-        m_tx.commit();
+        m_tx->commit();
         return result.generation;
     }
 
@@ -49,7 +50,7 @@ private:
     pg::Connection& m_c;
     QByteArray m_table;
     int m_fieldCount;
-    pg::Transaction m_tx;
+    std::unique_ptr<pg::Transaction> m_tx;
     QByteArray m_head;
     std::vector<QByteArray> m_params; // the texts of the rows not yet sent
     int m_pending = 0;
@@ -59,8 +60,9 @@ private:
 
 std::unique_ptr<tablefile::Appender> beginAppend(pg::Connection& c, const QString& tableName,
                                                  const QString& where,
-                                                 const std::vector<FieldDef>& fields) {
-    return std::make_unique<DatabaseAppender>(c, tableName, where, fields);
+                                                 const std::vector<FieldDef>& fields,
+                                                 std::unique_ptr<pg::Transaction> tx) {
+    return std::make_unique<DatabaseAppender>(c, tableName, where, fields, std::move(tx));
 }
 
 } // namespace store::pgtable

@@ -62,9 +62,10 @@ void finishWrite(pg::Connection& c, const QByteArray& table, tablefile::WriteRes
 quint64 lockTable(pg::Connection& c, const QByteArray& table);
 
 // Appends through prepared INSERTs of rowsPerInsert rows, in a transaction that holds the
-// table's catalogue row (made before, see makeCatalogue()).
+// table's catalogue row (made before, see makeCatalogue()): tx, begun on c.
 std::unique_ptr<tablefile::Appender> beginAppend(pg::Connection& c, const QString& tableName,
                                                  const QString& where,
-                                                 const std::vector<FieldDef>& fields);
+                                                 const std::vector<FieldDef>& fields,
+                                                 std::unique_ptr<pg::Transaction> tx);
 
 } // namespace store::pgtable

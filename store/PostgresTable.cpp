@@ -114,9 +114,40 @@ QString PostgresTable::where() const {
 }
 
 pg::Connection& PostgresTable::connection() {
-    if (!m_connection || !m_connection->usable())
+    if (!m_begun && (!m_connection || !m_connection->usable()))
         m_connection = std::make_unique<pg::Connection>(m_uri);
     return *m_connection;
+}
+
+void PostgresTable::beginWrite() {
+    if (m_begun)
+        return;
+    pg::Connection& c = connection();
+    makeCatalogue(c);
+    auto tx = std::make_unique<pg::Transaction>(c);
+    lockTable(c, m_table.toUtf8());
+    m_begun = std::move(tx);
+}
+
+void PostgresTable::abandonWrite() {
+    m_begun.reset();
+}
+
+std::unique_ptr<pg::Transaction> PostgresTable::writeTransaction(pg::Connection& c) {
+    if (m_begun)
+        return std::move(m_begun);
+    makeCatalogue(c);
+    return std::make_unique<pg::Transaction>(c);
+}
+
+template <class Read> auto PostgresTable::reading(Read read) {
+    pg::Connection& c = connection();
+    if (m_begun)
+        return read(c);
+    pg::Transaction tx(c, pg::Transaction::Kind::Read);
+    auto result = read(c);
+    tx.commit();
+    return result;
 }
 
 bool PostgresTable::exists() {
@@ -147,61 +178,80 @@ void PostgresTable::requireFields(pg::Connection& c, const std::vector<FieldDef>
 }
 
 tablefile::Loaded PostgresTable::read(bool withRows) {
-    pg::Connection& c = connection();
-    pg::Transaction tx(c, pg::Transaction::Kind::Read);
-    tablefile::Loaded loaded = readHeader(c);
-    if (withRows)
-        readRows(c, Names(c, m_table, loaded.fields), loaded);
-    tx.commit();
-    return loaded;
+    return reading([&](pg::Connection& c) {
+        tablefile::Loaded loaded = readHeader(c);
+        if (withRows)
+            readRows(c, Names(c, m_table, loaded.fields), loaded);
+        return loaded;
+    });
 }
+
+namespace {
+
+// The scan's cursor, closed when the scan ends: a write begun goes on after it.
+struct ScanCursor {
+    ScanCursor(pg::Connection& on, const QByteArray& select) : c(on) {
+        c.exec("DECLARE tonvale_scan NO SCROLL CURSOR FOR " + select);
+    }
+    ~ScanCursor() {
+        try {
+            if (c.usable())
+                c.exec("CLOSE tonvale_scan");
+        } catch (const Error&) {
+            // A transaction that failed has no cursor left to close.
+        }
+    }
+    ScanCursor(const ScanCursor&) = delete;
+    ScanCursor& operator=(const ScanCursor&) = delete;
+    pg::Connection& c;
+};
+
+} // namespace
 
 void PostgresTable::scan(const std::vector<FieldDef>& fields, const std::vector<bool>& wanted,
                          int /*parts*/, const std::function<void(int, const Record&)>& visit) {
-    pg::Connection& c = connection();
-    pg::Transaction tx(c, pg::Transaction::Kind::Read);
-    requireFields(c, fields);
-    const columns::ColumnChoice read = columns::chooseColumns(fields, wanted, 1); // after __row
-    // A cursor hands the rows over in batches, so that a large table is never held whole.
-    c.exec("DECLARE tonvale_scan NO SCROLL CURSOR FOR " +
-           Names(c, m_table, read.fields).select("ORDER BY __row"));
-    std::vector<QByteArrayView> texts(fields.size());
-    Record row;
-    for (;;) {
-        const pg::Result batch = c.exec("FETCH 10000 FROM tonvale_scan");
-        if (batch.rows() == 0)
-            break;
-        for (int r = 0; r < batch.rows(); ++r) {
-            for (size_t i = 0; i < fields.size(); ++i)
-                texts[i] =
-                    read.columnOf[i] < 0 ? QByteArrayView() : batch.value(r, read.columnOf[i]);
-            row.assign(texts);
-            visit(0, row);
+    reading([&](pg::Connection& c) {
+        requireFields(c, fields);
+        const columns::ColumnChoice read = columns::chooseColumns(fields, wanted, 1); // after __row
+        // A cursor hands the rows over in batches, so that a large table is never held whole.
+        const ScanCursor cursor(c, Names(c, m_table, read.fields).select("ORDER BY __row"));
+        std::vector<QByteArrayView> texts(fields.size());
+        Record row;
+        for (;;) {
+            const pg::Result batch = c.exec("FETCH 10000 FROM tonvale_scan");
+            if (batch.rows() == 0)
+                break;
+            for (int r = 0; r < batch.rows(); ++r) {
+                for (size_t i = 0; i < fields.size(); ++i)
+                    texts[i] =
+                        read.columnOf[i] < 0 ? QByteArrayView() : batch.value(r, read.columnOf[i]);
+                row.assign(texts);
+                visit(0, row);
+            }
         }
-    }
-    tx.commit();
+        return true;
+    });
 }
 
 std::optional<Record> PostgresTable::findFirst(const std::vector<FieldDef>& fields,
                                                const std::vector<tablefile::FieldMatch>& matches) {
-    pg::Connection& c = connection();
-    pg::Transaction tx(c, pg::Transaction::Kind::Read);
-    requireFields(c, fields);
-    const Names names(c, m_table, fields);
-    QByteArray where;
-    std::vector<QByteArray> texts;
-    for (const tablefile::FieldMatch& match : matches) {
-        texts.push_back(match.text.toByteArray());
-        where += (texts.size() == 1 ? "WHERE " : " AND ") + names.columns[size_t(match.field)] +
-                 " = $" + QByteArray::number(qsizetype(texts.size()));
-    }
-    where += " ORDER BY __row LIMIT 1";
-    const pg::Result result = c.exec(names.select(where.constData()), texts);
-    std::optional<Record> found;
-    if (result.rows() > 0)
-        found = recordAt(result, 0, 1, int(fields.size()));
-    tx.commit();
-    return found;
+    return reading([&](pg::Connection& c) {
+        requireFields(c, fields);
+        const Names names(c, m_table, fields);
+        QByteArray where;
+        std::vector<QByteArray> texts;
+        for (const tablefile::FieldMatch& match : matches) {
+            texts.push_back(match.text.toByteArray());
+            where += (texts.size() == 1 ? "WHERE " : " AND ") + names.columns[size_t(match.field)] +
+                     " = $" + QByteArray::number(qsizetype(texts.size()));
+        }
+        where += " ORDER BY __row LIMIT 1";
+        const pg::Result result = c.exec(names.select(where.constData()), texts);
+        std::optional<Record> found;
+        if (result.rows() > 0)
+            found = recordAt(result, 0, 1, int(fields.size()));
+        return found;
+    });
 }
 
 tablefile::Loaded PostgresTable::load() {
@@ -216,10 +266,9 @@ tablefile::WriteResult PostgresTable::writeChanges(const std::vector<FieldDef>& 
                                                    const std::vector<std::unique_ptr<Record>>& rows,
                                                    const tablefile::Changes& changes) {
     pg::Connection& c = connection();
-    makeCatalogue(c);
+    const std::unique_ptr<pg::Transaction> tx = writeTransaction(c);
     const QByteArray table = m_table.toUtf8();
     tablefile::WriteResult result;
-    pg::Transaction tx(c);
     const quint64 generation = lockTable(c, table);
     if (generation == 0) {
         writeAll(c, table, m_table, fields, rows, result);
@@ -243,23 +292,22 @@ tablefile::WriteResult PostgresTable::writeChanges(const std::vector<FieldDef>& 
     finishWrite(c, table, result);
     if (result.reloaded)
         result.reloaded->generation = result.generation;
-    tx.commit();
+    tx->commit();
     return result;
 }
 
 std::unique_ptr<tablefile::Appender>
 PostgresTable::beginAppend(const std::vector<FieldDef>& fields) {
     pg::Connection& c = connection();
-    makeCatalogue(c);
-    return pgtable::beginAppend(c, m_table, where(), fields);
+    std::unique_ptr<pg::Transaction> tx = writeTransaction(c);
+    return pgtable::beginAppend(c, m_table, where(), fields, std::move(tx));
 }
 
 quint64 PostgresTable::addFields(const std::vector<FieldDef>& fields,
                                  const std::vector<FieldDef>& added) {
     pg::Connection& c = connection();
-    makeCatalogue(c);
+    const std::unique_ptr<pg::Transaction> tx = writeTransaction(c);
     const QByteArray table = m_table.toUtf8();
-    pg::Transaction tx(c);
     const quint64 generation = lockTable(c, table);
     if (generation == 0)
         conflict::fields(where());
@@ -273,7 +321,7 @@ quint64 PostgresTable::addFields(const std::vector<FieldDef>& fields,
     result.generation = generation;
     if (requireColumns(c, m_table, where(), stored, all))
         finishWrite(c, table, result);
-    tx.commit();
+    tx->commit();
     return result.generation;
 }
 
@@ -281,16 +329,15 @@ tablefile::WriteResult PostgresTable::writeWhole(const std::vector<FieldDef>& fi
                                                  const std::vector<std::unique_ptr<Record>>& rows,
                                                  std::optional<quint64> replaces) {
     pg::Connection& c = connection();
-    makeCatalogue(c);
+    const std::unique_ptr<pg::Transaction> tx = writeTransaction(c);
     const QByteArray table = m_table.toUtf8();
     tablefile::WriteResult result;
-    pg::Transaction tx(c);
     const quint64 generation = lockTable(c, table);
     if (generation != 0 && replaces && generation != *replaces)
         conflict::writtenSinceMadeAnew(where());
     writeAll(c, table, m_table, fields, rows, result);
     finishWrite(c, table, result);
-    tx.commit();
+    tx->commit();
     return result;
 }
 

@@ -6,7 +6,8 @@ namespace store {
 
 namespace pg {
 class Connection;
-}
+class Transaction;
+} // namespace pg
 
 // A dealer's table kept in a PostgreSQL database: one SQL table named after the table file
 // ("UFTRS.CDS" is the table uftrs) with the row id __row and one text column per field, and
@@ -33,6 +34,9 @@ public:
               const std::function<void(int, const Record&)>& visit) override;
     std::optional<Record> findFirst(const std::vector<FieldDef>& fields,
                                     const std::vector<tablefile::FieldMatch>& matches) override;
+    // Begins a transaction that locks the table's catalogue row, as every write does.
+    void beginWrite() override;
+    void abandonWrite() override;
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                         const std::vector<std::unique_ptr<Record>>& rows,
                                         const tablefile::Changes& changes) override;
@@ -47,7 +51,13 @@ public:
     static QString tableName(const QString& path);
 
 private:
+    // The connection, made anew when the server went away; while a write is begun, the one it
+    // was begun on.
     pg::Connection& connection();
+    // The transaction of a write on c: the one begun, which the write ends, or a new one.
+    std::unique_ptr<pg::Transaction> writeTransaction(pg::Connection& c);
+    // Calls read(c) within the write begun, or else within a read transaction of its own.
+    template <class Read> auto reading(Read read);
     // The generation and fields, within the caller's transaction; throws when missing.
     tablefile::Loaded readHeader(pg::Connection& c);
     // Throws ConflictError, within the caller's transaction, unless the table holds fields.
@@ -58,6 +68,7 @@ private:
     QString m_path;
     QString m_table;
     std::unique_ptr<pg::Connection> m_connection;
+    std::unique_ptr<pg::Transaction> m_begun; // on m_connection, and ends before it
 };
 
 } // namespace store

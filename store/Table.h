@@ -113,6 +113,23 @@ public:
     // made anew and empty, and then has them when it is first written.
     bool canAddStoredFields() const;
     void addStoredFields(const std::vector<FieldDef>& added);
+    // Begins the table's next write to its own storage now: from here until that write
+    // (saveToFile(), close(), a StorageAppend's commit), which is made within the same
+    // transaction, no other program writes the table, so that what this program reads of the
+    // storage meanwhile (forEachStoredRow()) is still what it holds when the write is made: a
+    // check and the write it allows are one step. abandonWrite() ends a write begun that no
+    // write made, writing nothing (see WriteBegun). Throws LockedError when another program's
+    // write outlasts the wait.
+    void beginWrite();
+    void abandonWrite();
+    // Calls visit with every row that the table's storage will hold once this table's changes
+    // are written, whatever this table shows: only the given fields (none given: every field)
+    // are to be read from the rows visited. Where the rows held are the storage's as it is now
+    // (read at its generation), they are walked, with the changes made here; else the storage
+    // is read, none of its rows kept, and then the rows added here and not yet written are
+    // visited (rows changed or deleted here are visited as the storage holds them).
+    void forEachStoredRow(const std::vector<int>& fields,
+                          const std::function<void(const RowRef&)>& visit) const;
     // Takes every change not yet written back (see above); every cursor stays on its row
     // where the row is still there.
     void revertChanges();

@@ -5,6 +5,7 @@
 #include "store/FileLook.h"
 #include "store/Postgres.h"
 #include "store/PostgresTable.h"
+#include "store/TableFileFormat.h"
 
 #include <QFileInfo>
 
@@ -21,11 +22,17 @@ public:
     bool inDatabase() const override { return false; }
     bool exists() override { return QFileInfo(m_path).isFile(); }
     bool isBlank() override { return tablefile::isBlank(m_path); }
+    // While a write is begun the file is not looked at from outside: closing a descriptor of
+    // the file would end every lock this program holds on it, the write's among them.
     tablefile::Loaded load() override {
+        if (m_begun)
+            return tablefile::load(m_path);
         const std::optional<files::FileLook> look = files::lookOf(m_path);
         return remembered(look, tablefile::load(m_path));
     }
     tablefile::Loaded loadHeader() override {
+        if (m_begun)
+            return tablefile::loadHeader(m_path);
         const std::optional<files::FileLook> look = files::lookOf(m_path);
         return remembered(look, tablefile::loadHeader(m_path));
     }
@@ -33,6 +40,8 @@ public:
     // file's: while the file looks as it did when the generation was last read here, that one
     // is given without opening the file as a database.
     quint64 generation() override {
+        if (m_begun)
+            return tablefile::generationWithin(*m_begun);
         const std::optional<files::FileLook> look = files::lookOf(m_path);
         if (look && m_look && *look == *m_look)
             return m_generation;
@@ -48,26 +57,34 @@ public:
                                     const std::vector<tablefile::FieldMatch>& matches) override {
         return tablefile::findFirst(m_path, fields, matches);
     }
+    void beginWrite() override {
+        if (m_begun)
+            return;
+        m_look.reset();
+        m_begun = tablefile::beginWrite(m_path);
+    }
+    void abandonWrite() override { m_begun.reset(); }
     tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                         const std::vector<std::unique_ptr<Record>>& rows,
                                         const tablefile::Changes& changes) override {
         m_look.reset();
-        return tablefile::writeChanges(m_path, fields, rows, changes);
+        return tablefile::writeChanges(m_path, fields, rows, changes, std::move(m_begun));
     }
     std::unique_ptr<tablefile::Appender> beginAppend(const std::vector<FieldDef>& fields) override {
         m_look.reset();
-        return tablefile::beginAppend(m_path, fields);
+        return tablefile::beginAppend(m_path, fields, std::move(m_begun));
     }
     quint64 addFields(const std::vector<FieldDef>& fields,
                       const std::vector<FieldDef>& added) override {
         m_look.reset();
-        return tablefile::addFields(m_path, fields, added);
+        return tablefile::addFields(m_path, fields, added, std::move(m_begun));
     }
     tablefile::WriteResult writeWhole(const std::vector<FieldDef>& fields,
                                       const std::vector<std::unique_ptr<Record>>& rows,
                                       std::optional<quint64> replaces) override {
         m_look.reset();
-        return tablefile::writeWhole(m_path, fields, rows, replaces);
+        return tablefile::writeWhole(m_path, fields, rows, replaces, std::nullopt,
+                                     std::move(m_begun));
     }
 
 private:
@@ -85,6 +102,7 @@ private:
     QString m_path;
     std::optional<files::FileLook> m_look; // when m_generation was read
     quint64 m_generation = 0;
+    tablefile::BegunWrite m_begun;
 };
 
 } // namespace

@@ -40,6 +40,15 @@ public:
     // tablefile::findFirst()).
     virtual std::optional<Record> findFirst(const std::vector<FieldDef>& fields,
                                             const std::vector<tablefile::FieldMatch>& matches) = 0;
+    // Begins the table's next write now: from here no other program can write the table until
+    // that write (writeChanges(), writeWhole(), addFields() or beginAppend()'s appender) ends,
+    // which is made within it; so what this program reads of the table meanwhile (generation(),
+    // scan(), load()) is still what the table holds when it writes. One write is begun at a
+    // time: a second begin while one is begun does nothing. Waits for another program's write
+    // as a write does, then throws LockedError.
+    virtual void beginWrite() = 0;
+    // Ends the write begun, when no write has ended it, writing nothing.
+    virtual void abandonWrite() = 0;
     virtual tablefile::WriteResult writeChanges(const std::vector<FieldDef>& fields,
                                                 const std::vector<std::unique_ptr<Record>>& rows,
                                                 const tablefile::Changes& changes) = 0;

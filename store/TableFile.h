@@ -46,6 +46,20 @@ struct FieldMatch {
 // file rather than by reading every row. Throws like scan().
 std::optional<Record> findFirst(const QString& path, const std::vector<FieldDef>& fields,
                                 const std::vector<FieldMatch>& matches);
+// A write transaction of a table file begun ahead of the write it is for (beginWrite()).
+class WriteTransaction;
+struct EndWrite {
+    void operator()(WriteTransaction* write) const;
+};
+using BegunWrite = std::unique_ptr<WriteTransaction, EndWrite>;
+// Begins a write of the file now: from here no other program can write it until the write
+// given it (writeChanges(), writeWhole(), addFields() or beginAppend()'s appender) ends, so
+// that what this program reads of the file meanwhile, on connections of its own, is still
+// what the file holds when it writes. Dropped unused, it writes nothing; a file it made
+// because it was missing goes again. Waits for another program's write as a write does, then
+// throws LockedError.
+BegunWrite beginWrite(const QString& path);
+
 // Rows appended to a table in one write transaction as they come, none of them kept: a
 // large import. Nothing is written unless commit() is called; destroyed before, it rolls back.
 // The table's storage is locked for writing from the start to the end.
@@ -57,8 +71,10 @@ public:
     // Ends the write; gives the table's new generation.
     virtual quint64 commit() = 0;
 };
-// Begins appending to the file, made when it is missing or blank. Throws like writeChanges().
-std::unique_ptr<Appender> beginAppend(const QString& path, const std::vector<FieldDef>& fields);
+// Begins appending to the file, made when it is missing or blank, within the write begun when
+// one is given. Throws like writeChanges().
+std::unique_ptr<Appender> beginAppend(const QString& path, const std::vector<FieldDef>& fields,
+                                      BegunWrite begun = {});
 // The generation of the file, or 0 when it is missing or not a table file. Throws
 // LockedError when another program keeps it locked past the wait.
 quint64 generation(const QString& path);
@@ -98,15 +114,17 @@ struct WriteResult {
 // write (ConflictError naming the row), and so does a key taken twice (see
 // Changes::uniqueKey); otherwise the changes are applied to the file as it
 // is now and the result carries the file's rows. A file that is missing or holds no table
-// yet is written whole; a file of other fields is a conflict.
+// yet is written whole; a file of other fields is a conflict. Each write here is made within
+// the write begun when one is given (beginWrite()), and ends it.
 WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,
-                         const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes);
+                         const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes,
+                         BegunWrite begun = {});
 
 // Adds the fields added after the file's fields, in one write: every row holds an empty text
 // in them. The file must hold fields, or fields and added already (another program added them
 // first), which writes nothing; other fields are a ConflictError. Gives the file's generation.
 quint64 addFields(const QString& path, const std::vector<FieldDef>& fields,
-                  const std::vector<FieldDef>& added);
+                  const std::vector<FieldDef>& added, BegunWrite begun = {});
 
 // Writes the whole table in place of the file's rows. With replaces set, the file must be
 // missing, hold no table yet or still have that generation; another generation means
@@ -115,7 +133,7 @@ quint64 addFields(const QString& path, const std::vector<FieldDef>& fields,
 WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
                        const std::vector<std::unique_ptr<Record>>& rows,
                        std::optional<quint64> replaces = std::nullopt,
-                       std::optional<quint64> generation = std::nullopt);
+                       std::optional<quint64> generation = std::nullopt, BegunWrite begun = {});
 
 // Lets findFirst() reach the rows holding a value of these fields through an index of the file
 // instead of reading every row: for the large tables that are searched and never written, the

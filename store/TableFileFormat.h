@@ -58,6 +58,44 @@ bool isTableFile(sql::Database& db);
 void finishWrite(sql::Database& db, bool ours, WriteResult& result,
                  std::optional<quint64> generation = std::nullopt);
 
+} // namespace store::tablefile::format
+
+namespace store::tablefile {
+
+// The connection and the transaction of one write of a table file (see beginWrite()). A write
+// that keeps its pages keeps every page it changes in memory until the commit rather than
+// writing some early, which would lock other programs out of reading the file for the rest of
+// the write. Ended without commit(), it rolls back, and removes the file it made while that is
+// still empty.
+class WriteTransaction {
+public:
+    WriteTransaction(const QString& path, bool keepPages);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    sql::Database& db() { return m_db; }
+    void commit();
+
+private:
+    void removeIfMadeAndEmpty();
+
+    QString m_path;
+    bool m_made; // the file was missing
+    sql::Database m_db;
+    std::optional<sql::Transaction> m_tx;
+};
+
+// The write begun, or else a new one.
+BegunWrite writeOf(const QString& path, BegunWrite begun, bool keepPages);
+// The file's generation as the write sees it, read through its own connection; 0 for a file
+// that holds no table yet.
+quint64 generationWithin(WriteTransaction& write);
+
+} // namespace store::tablefile
+
+namespace store::tablefile::format {
+
 // Calls visit(row, rowId) with every row of a version-1 file, in row id order.
 template <class Visit> void forEachPackedRow(sql::Database& db, int fieldCount, Visit visit) {
     sql::Statement st(db, "SELECT __row, data FROM records ORDER BY __row");

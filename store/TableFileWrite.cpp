@@ -7,9 +7,71 @@
 #include "store/TableFile.h"
 #include "store/TableFileFormat.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace store::tablefile {
+
+namespace {
+
+sql::Database& keepingPages(sql::Database& db, bool keepPages) {
+    // Set before the transaction begins: it does not change one under way.
+    if (keepPages)
+        db.exec("PRAGMA cache_spill = OFF");
+    return db;
+}
+
+} // namespace
+
+WriteTransaction::WriteTransaction(const QString& path, bool keepPages)
+    : m_path(path), m_made(!QFileInfo::exists(path)), m_db(path, sql::Database::Mode::Write) {
+    try {
+        m_tx.emplace(keepingPages(m_db, keepPages));
+    } catch (...) {
+        m_tx.reset();
+        removeIfMadeAndEmpty();
+        throw;
+    }
+}
+
+WriteTransaction::~WriteTransaction() {
+    const bool committed = !m_tx;
+    m_tx.reset(); // rolls back what was not committed
+    if (!committed)
+        removeIfMadeAndEmpty();
+}
+
+void WriteTransaction::commit() {
+    m_tx->commit();
+    m_tx.reset();
+}
+
+void WriteTransaction::removeIfMadeAndEmpty() {
+    // A first write cut short (a full disk) leaves the empty file it began: the folder stays as
+    // it was.
+    if (m_made && QFileInfo(m_path).size() == 0)
+        QFile::remove(m_path);
+}
+
+void EndWrite::operator()(WriteTransaction* write) const {
+    delete write;
+}
+
+BegunWrite beginWrite(const QString& path) {
+    return BegunWrite(new WriteTransaction(path, true));
+}
+
+quint64 generationWithin(WriteTransaction& write) {
+    sql::Database& db = write.db();
+    return format::pragmaValue(db, "application_id") == format::applicationId
+               ? format::readGeneration(db)
+               : 0;
+}
+
+BegunWrite writeOf(const QString& path, BegunWrite begun, bool keepPages) {
+    return begun ? std::move(begun) : BegunWrite(new WriteTransaction(path, keepPages));
+}
 
 using namespace format;
 
@@ -101,10 +163,11 @@ void checkUniqueKey(sql::Database& db, const std::vector<FieldDef>& fields,
 } // namespace
 
 WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& fields,
-                         const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes) {
-    sql::Database db(path, sql::Database::Mode::Write);
+                         const std::vector<std::unique_ptr<Record>>& rows, const Changes& changes,
+                         BegunWrite begun) {
+    const BegunWrite write = writeOf(path, std::move(begun), false);
+    sql::Database& db = write->db();
     WriteResult result;
-    sql::Transaction tx(db);
     const bool ours = isTableFile(db);
     if (!ours) {
         writeAll(db, fields, rows, result);
@@ -124,14 +187,14 @@ WriteResult writeChanges(const QString& path, const std::vector<FieldDef>& field
     finishWrite(db, ours, result);
     if (result.reloaded)
         result.reloaded->generation = result.generation;
-    tx.commit();
+    write->commit();
     return result;
 }
 
 quint64 addFields(const QString& path, const std::vector<FieldDef>& fields,
-                  const std::vector<FieldDef>& added) {
-    sql::Database db(path, sql::Database::Mode::Write);
-    sql::Transaction tx(db);
+                  const std::vector<FieldDef>& added, BegunWrite begun) {
+    const BegunWrite write = writeOf(path, std::move(begun), false);
+    sql::Database& db = write->db();
     if (!isTableFile(db))
         conflict::fields(path);
     std::vector<FieldDef> all = fields;
@@ -144,22 +207,23 @@ quint64 addFields(const QString& path, const std::vector<FieldDef>& fields,
         finishWrite(db, true, result);
     else
         result.generation = readGeneration(db);
-    tx.commit();
+    write->commit();
     return result.generation;
 }
 
 WriteResult writeWhole(const QString& path, const std::vector<FieldDef>& fields,
                        const std::vector<std::unique_ptr<Record>>& rows,
-                       std::optional<quint64> replaces, std::optional<quint64> generation) {
-    sql::Database db(path, sql::Database::Mode::Write);
+                       std::optional<quint64> replaces, std::optional<quint64> generation,
+                       BegunWrite begun) {
+    const BegunWrite write = writeOf(path, std::move(begun), false);
+    sql::Database& db = write->db();
     WriteResult result;
-    sql::Transaction tx(db);
     const bool ours = isTableFile(db);
     if (ours && replaces && readGeneration(db) != *replaces)
         conflict::writtenSinceMadeAnew(path);
     writeAll(db, fields, rows, result);
     finishWrite(db, ours, result, generation);
-    tx.commit();
+    write->commit();
     return result;
 }
 

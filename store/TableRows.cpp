@@ -324,6 +324,44 @@ bool Table::hasChanges() const {
     return m_data->hasChanges();
 }
 
+void Table::beginWrite() {
+    m_storage.beginWrite();
+}
+
+void Table::abandonWrite() {
+    m_storage.abandonWrite();
+}
+
+void Table::forEachStoredRow(const std::vector<int>& fields,
+                             const std::function<void(const RowRef&)>& visit) const {
+    requireActive();
+    const TableData& data = *m_data;
+    if (fileName().isEmpty())
+        throw Error(QStringLiteral("%1: a table without a file has no stored rows").arg(m_name));
+    TableBackend& storage = m_storage.backend(m_storage.path());
+    if (!data.deferred && data.baselineGeneration != 0 && m_storage.isOwnFile(data.baselinePath) &&
+        storage.generation() == data.baselineGeneration) {
+        for (const std::unique_ptr<Record>& row : data.rows)
+            visit(RowRef(this, row.get()));
+        return;
+    }
+    if (!storage.isBlank()) {
+        // The storage need hold no more than the fields read: a field added here and not yet
+        // written is never among them.
+        const int last = fields.empty() ? int(data.fields.size()) - 1
+                                        : *std::max_element(fields.begin(), fields.end());
+        const std::vector<FieldDef> read(data.fields.begin(), data.fields.begin() + last + 1);
+        std::vector<bool> wanted(read.size(), fields.empty());
+        for (int field : fields)
+            wanted[size_t(field)] = true;
+        storage.scan(read, wanted, 1, [&](int, const Record& row) { visit(RowRef(this, &row)); });
+    }
+    for (const Record* row : data.dirtyRows) {
+        if (row->rowId == 0)
+            visit(RowRef(this, row));
+    }
+}
+
 bool Table::rowsRead() const {
     return !m_data->deferred;
 }

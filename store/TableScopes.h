@@ -36,6 +36,19 @@ private:
     Table& m_table;
 };
 
+// Begins the table's next write (see Table::beginWrite()) and, when it ends before a write
+// was made, ends it writing nothing.
+class WriteBegun {
+public:
+    explicit WriteBegun(Table& table) : m_table(table) { m_table.beginWrite(); }
+    ~WriteBegun() { m_table.abandonWrite(); }
+    WriteBegun(const WriteBegun&) = delete;
+    WriteBegun& operator=(const WriteBegun&) = delete;
+
+private:
+    Table& m_table;
+};
+
 // Appends in bulk for as long as it lives (see Table::beginBulkAppend()).
 class BulkAppend {
 public:

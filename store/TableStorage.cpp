@@ -110,6 +110,18 @@ std::vector<int> TableStorage::uniqueKeyOf(const std::vector<FieldDef>& fields) 
     return key;
 }
 
+void TableStorage::beginWrite() const {
+    if (m_fileName.isEmpty())
+        throw Error(
+            QStringLiteral("\"%1\": a table without a file has no write to begin").arg(m_fileName));
+    backend(path()).beginWrite();
+}
+
+void TableStorage::abandonWrite() const {
+    if (m_backend)
+        m_backend->abandonWrite();
+}
+
 bool TableStorage::writesOnClose(const TableData& data) const {
     return !m_fileName.isEmpty() && data.writesHeld == 0 &&
            (data.hasChanges() || !backend(path()).exists());

@@ -57,6 +57,11 @@ public:
     // Reads the rows of a table opened without them into data.
     void readDeferredRows(TableData& data) const;
 
+    // Begins the next write of the table's own storage now, or ends one that no write ended
+    // (see TableBackend::beginWrite()).
+    void beginWrite() const;
+    void abandonWrite() const;
+
     // True when close() is to write data.
     bool writesOnClose(const TableData& data) const;
     // True when a write of data to path sends only its changes, false when it writes every row

@@ -323,6 +323,39 @@ TEST_P(SharedFile, RowsThatShareAKeyAlreadyCanStillBeChanged) {
     EXPECT_EQ(stored(), (QStringList{"a", "b", "c", "a"}));
 }
 
+// What a table reads of its storage once its write is begun is what the storage will hold once
+// that write is made: the rows as another program left them, with this table's changes.
+TEST_P(SharedFile, AWriteBegunReadsTheStorageAsTheWriteWillFindIt) {
+    const auto storedNames = [this] {
+        QStringList names;
+        const int name = mine.requireField(u"FirmName");
+        mine.forEachStoredRow({name}, [&](const store::RowRef& row) { names << row.text(name); });
+        return names;
+    };
+    mine.setRecNo(2);
+    mine.remove();
+    EXPECT_EQ(storedNames(), (QStringList{"a", "c"})) << "the rows held, with the change";
+    mine.revertChanges();
+
+    rename(theirs, 1, QStringLiteral("A"));
+    addRow(theirs, {{"FirmName", "d"}});
+    theirs.saveToFile();
+    addRow(mine, {{"FirmName", "e"}});
+    const QByteArray before = OnBackend::fingerprint(path);
+    {
+        const store::WriteBegun begun(mine);
+        EXPECT_EQ(storedNames(), (QStringList{"A", "b", "c", "d", "e"}))
+            << "the storage's rows, then the one added here";
+    } // ended unused
+    EXPECT_EQ(OnBackend::fingerprint(path), before);
+    {
+        const store::WriteBegun begun(mine);
+        EXPECT_EQ(storedNames().size(), 5);
+        mine.saveToFile();
+    }
+    EXPECT_EQ(stored(), (QStringList{"A", "b", "c", "d", "e"}));
+}
+
 TEST_P(SharedFile, HeldWritesReachTheFileInOneSaveOrNotAtAll) {
     const QByteArray before = OnBackend::fingerprint(path);
     {
