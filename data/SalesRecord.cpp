@@ -132,10 +132,12 @@ void AppendSalesRecord(store::Table& sales, const SalesRecord& record) {
 }
 
 SalesImport::SalesImport(store::Table& sales, bool dated)
-    : m_sales(openedForSales(sales, dated)), m_indexes(sales) {
-    if (sales.canAppendToStorage()) {
-        m_straight.emplace(sales);
-    } else {
+    : m_sales(openedForSales(sales, dated)), m_indexes(sales), m_begun(sales) {
+    // The rows go straight to the storage through an append begun with the first of them,
+    // which carries the write begun: until then what the import reads of the storage is read
+    // within that write.
+    m_toStorage = sales.canAppendToStorage();
+    if (!m_toStorage) {
         m_unsaved.emplace(sales);
         m_bulk.emplace(sales);
     }
@@ -144,7 +146,9 @@ SalesImport::SalesImport(store::Table& sales, bool dated)
 SalesImport::~SalesImport() = default;
 
 void SalesImport::append(const SalesRecord& record) {
-    if (!m_straight) {
+    if (m_toStorage && !m_straight)
+        m_straight.emplace(m_sales);
+    if (!m_toStorage) {
         appendRow(m_sales, m_indexes, record);
     } else {
         // The texts as the table's fields keep them, converted and checked as a field's
@@ -175,8 +179,9 @@ void SalesImport::append(const SalesRecord& record) {
 }
 
 void SalesImport::save() {
-    if (m_straight) {
-        m_straight->commit();
+    if (m_toStorage) {
+        if (m_straight) // else there is nothing to write
+            m_straight->commit();
         return;
     }
     m_bulk.reset();

@@ -88,12 +88,14 @@ void AppendSalesRecord(store::Table& sales, const SalesRecord& record);
 
 // An import of many records, all or nothing; of dated records (the ledger's) into a table given
 // the date's column first where it can be (AddLaterSalesFields). The write begins with the
-// import: a table file is locked against other programs' writes until it ends. A table that
-// has read none of its rows gets
-// them straight in its file, in one write, none kept in memory; otherwise the rows appended
-// join the table's views in one step (when save() is called or it ends), and save() writes the
-// table once. When it ends without a save that returned, nothing appended through it stays.
-// The table is opened first when it is closed.
+// import (Table::beginWrite()), on every backend and whether the table has read its rows or
+// not: no other program writes the sales until it ends, so that what the import reads of the
+// stored sales meanwhile (Table::forEachStoredRow()) still holds when its sales are written.
+// A table that has read none of its rows gets them straight in its storage, in one write,
+// none kept in memory; otherwise the rows appended join the table's views in one step (when
+// save() is called or it ends), and save() writes the table once. When it ends without a save
+// that returned, nothing appended through it stays. The table is opened first when it is
+// closed.
 class SalesImport {
 public:
     explicit SalesImport(store::Table& sales, bool dated = false);
@@ -108,6 +110,8 @@ public:
 private:
     store::Table& m_sales;
     SalesFieldIndexes m_indexes;
+    store::WriteBegun m_begun;
+    bool m_toStorage = false;
     std::optional<store::StorageAppend> m_straight;
     std::optional<store::RevertUnlessCommitted> m_unsaved;
     std::optional<store::BulkAppend> m_bulk;

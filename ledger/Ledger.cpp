@@ -310,21 +310,16 @@ void SaleBatch::commit() {
 }
 
 QSet<QString> StoredReferences(TuData& data, const QString& storeId) {
-    if (!data.UFTRS.active())
-        data.UFTRS.open();
-    // A cursor of its own that shows every sale, so that the walk may read the file for the
-    // two fields alone.
-    store::Table all(QStringLiteral("AllSales"));
-    all.cloneCursor(data.UFTRS);
-    const int store = all.requireField(u"StoreID");
-    const int reference = all.requireField(u"REFNUM");
+    store::Table& sales = data.UFTRS;
+    if (!sales.active())
+        sales.open();
+    const int store = sales.requireField(u"StoreID");
+    const int reference = sales.requireField(u"REFNUM");
     QSet<QString> references;
-    all.forEachShownRow(
-        [&](const store::RowRef& row) {
-            if (row.text(store) == storeId)
-                references.insert(row.text(reference));
-        },
-        {store, reference});
+    sales.forEachStoredRow({store, reference}, [&](const store::RowRef& row) {
+        if (row.text(store) == storeId)
+            references.insert(row.text(reference));
+    });
     return references;
 }
 

@@ -96,8 +96,9 @@ private:
 // Many sales recorded together: each is checked and composed by the ledger's one routine, as
 // recordSale() does it, and all of them are stored in one write of the sales table when
 // commit() is called; none when it is not, or when the write fails. The write begins with the
-// batch: a table file is locked against other programs' writes until the batch ends, so that
-// what the batch read of the ledger meanwhile stays true.
+// batch (SalesImport), on every backend: no other program or workstation stores sales until
+// the batch ends, so that what the batch read of the stored sales meanwhile
+// (StoredReferences()) is still true when they are stored.
 class SaleBatch {
 public:
     explicit SaleBatch(Ledger& ledger);
@@ -120,6 +121,7 @@ private:
 // "ZIP code 3 is not a five-digit code"; "ZIP code: none was given ..." for an empty one.
 QString ZipCodeNotFiveDigits(const QString& zip);
 
-// The references (REFNUM) of the store's stored sales, whatever view the window has chosen;
-// a ledger of many sales is read for that field alone, none of its rows kept.
+// The references (REFNUM) of the store's stored sales as the storage holds them now, whatever
+// view the window has chosen and whatever sales it read before (Table::forEachStoredRow()): a
+// ledger of many sales is read for that field alone, none of its rows kept.
 QSet<QString> StoredReferences(TuData& data, const QString& storeId);

@@ -45,26 +45,20 @@ SalesInLedgerAlready::SalesInLedgerAlready(int found, int total)
 ReportFileImport::ReportFileImport(TuData& data, const QString& storeId,
                                    std::vector<SalesField> carried, ReportImportOptions options)
     : m_carried(std::move(carried)), m_again(options.again),
-      // Begun first: a write to a table file holds its lock from here on, so that no other
-      // program can store the same sales between the walk below and the save.
+      // Begun first: no other program or workstation stores sales from here until the save,
+      // so that none can store the same sales between the walk below and the save.
       m_import(std::make_unique<SalesImport>(data.UFTRS)) {
     if (!m_again) {
-        // A cursor of its own that shows every sale, so that the walk may read the file for
-        // these fields alone.
-        store::Table all(QStringLiteral("AllSales"));
-        all.cloneCursor(data.UFTRS);
-        const int store = all.requireField(u"StoreID");
+        const store::Table& sales = data.UFTRS;
+        const int store = sales.requireField(u"StoreID");
         std::vector<int> fields{store};
         for (SalesField f : m_carried)
-            fields.push_back(all.requireField(SalesFieldName(f)));
-        all.forEachShownRow(
-            [&](const store::RowRef& row) {
-                if (row.text(store) != storeId)
-                    return;
-                ++m_stored[keyOfTexts(m_carried,
-                                      [&](size_t i) { return row.text(fields[i + 1]); })];
-            },
-            fields);
+            fields.push_back(sales.requireField(SalesFieldName(f)));
+        sales.forEachStoredRow(fields, [&](const store::RowRef& row) {
+            if (row.text(store) != storeId)
+                return;
+            ++m_stored[keyOfTexts(m_carried, [&](size_t i) { return row.text(fields[i + 1]); })];
+        });
     }
 }
 

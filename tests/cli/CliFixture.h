@@ -87,10 +87,10 @@ protected:
         return finished(process);
     }
 
-    // What the started process printed once it ended.
+    // What the started process printed once it ended (or had ended already).
     static Run finished(QProcess& process) {
         Run run;
-        if (!process.waitForFinished(60000)) {
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) {
             run.err = QStringLiteral("tonvale-cli did not finish");
             return run;
         }

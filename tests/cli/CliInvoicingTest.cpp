@@ -1,9 +1,17 @@
 // Sales from the dealer's invoicing system through tonvale-cli, as a dealer imports them: a
 // mapping proposed from the export's header, the products mapped, a preview, the import.
+#include "invoicing/ProductMapping.h"
+#include "invoicing/SalesExportImport.h"
+#include "invoicing/SalesMapping.h"
+#include "reports/CsvReader.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/invoicing/SampleExport.h"
+#include "tests/support/TestDatabase.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -64,24 +72,213 @@ TEST_F(CliInvoicing, TheSampleExportIsPreviewedStoredAndNeverStoredTwice) {
     EXPECT_EQ(cli({"sales"}).out.size(), 2);
 }
 
-// Two programs storing the same export at once: the one that writes second finds the first's
-// references, so each line is stored once.
-TEST_F(CliInvoicing, TheSameExportStoredByTwoProgramsAtOnceIsStoredOnce) {
+// The same export, or the same report file, imported at once by several programs and by the
+// window, on files and on a database: the check of what is in the ledger and the write are one
+// step, so that each sale is stored once and every other import says that it was there.
+class ImportedAtOnce : public CliInvoicing, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr int programs = 6;
+    // What an import that waited longer than the lock wait says, having stored nothing: with
+    // many importers at once on a loaded machine, one of them may wait that long.
+    static inline const QString locked = QStringLiteral("locked");
+
+    void SetUp() override {
+        if (GetParam()) {
+            TONVALE_NEED_TEST_DATABASE();
+            schema.emplace();
+            setting.emplace(schema->uri());
+        }
+        CliInvoicing::SetUp();
+    }
+
+    // The window's tables as they are once it shows the sales: the store chosen and every
+    // sale read, so that it holds what the ledger held then.
+    std::unique_ptr<TuData> openWindow() const {
+        auto window = std::make_unique<TuData>(folders());
+        window->firms.FilterFirms(StoreFirm);
+        window->Firm.first();
+        window->firms.UseStore();
+        window->UFTRS.readRows();
+        return window;
+    }
+
+    // The programs at once, each started without waiting for the others.
+    class Programs {
+    public:
+        Programs(const ImportedAtOnce& test, const QStringList& arguments) {
+            for (int i = 0; i < programs; ++i) {
+                m_started.push_back(std::make_unique<QProcess>());
+                startCliIn(*m_started.back(), test.user.path(), arguments, test.shared.path());
+            }
+        }
+        // Waits for them up to a second: long enough for them to store what they can store
+        // meanwhile.
+        void giveThemASecond() {
+            QDeadlineTimer second(1000);
+            for (const auto& process : m_started)
+                process->waitForFinished(int(qMax<qint64>(second.remainingTime(), 1)));
+        }
+        // What each said last, once all have ended.
+        QStringList outcomes() {
+            QStringList said;
+            for (const auto& process : m_started) {
+                const Run run = finished(*process);
+                if (run.status == 0)
+                    said << run.out.value(run.out.size() - 1);
+                else if (run.status == 1 && run.err.contains(QStringLiteral("kept it locked")))
+                    said << locked;
+                else
+                    said << QStringLiteral("status %1: %2").arg(run.status).arg(run.err.trimmed());
+            }
+            return said;
+        }
+
+    private:
+        std::vector<std::unique_ptr<QProcess>> m_started;
+    };
+
+    // Each outcome but those locked out is `other`, but for one that is `stored` when given.
+    static void expectOutcomes(QStringList outcomes, const QString& other,
+                               const QString& stored = {}) {
+        outcomes.removeAll(locked);
+        const std::string seen = outcomes.join(u'\n').toStdString();
+        const int once = stored.isEmpty() ? 0 : 1;
+        EXPECT_EQ(outcomes.count(stored), once) << seen;
+        EXPECT_EQ(outcomes.count(other), outcomes.size() - once) << seen;
+    }
+    int storedSales() const { return int(cli({"sales"}).out.size()); }
+
+    std::optional<testsupport::TestSchema> schema;
+    std::optional<testsupport::DatabaseSetting> setting;
+};
+
+std::string backendName(const ::testing::TestParamInfo<bool>& param) {
+    return param.param ? "Database" : "Files";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ImportedAtOnce, ::testing::Values(false, true), backendName);
+
+// Forty invoices from firstInvoice on, one line each.
+QByteArray invoices(int firstInvoice) {
+    QByteArray text = "Invoice,Date,Customer,ZIP,Product,N,P,K,Tons,Container\n";
+    for (int i = 0; i < 40; ++i)
+        text += QByteArray::number(firstInvoice + i) +
+                ",2016-03-02,Smith Farms,40507,Custom blend,10,10,10,1.5,Bulk\n";
+    return text;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TEST_P(ImportedAtOnce, AnExportIsStoredOnceWhoeverImportsIt) {
     ASSERT_EQ(cli({"mapping", "new", "invoices", "--from", exportFile}).status, 0);
     ASSERT_EQ(cli({"products", "set", "Custom blend"}).status, 0);
-    ASSERT_EQ(
-        cli({"products", "set", "Urea 46-0-0", "--grade", "46-0-0", "--container", "bag"}).status,
-        0);
-    QProcess a, b;
     const QStringList apply{"import-sales", exportFile, "--mapping", "invoices", "--apply"};
-    startCliIn(a, user.path(), apply, shared.path());
-    startCliIn(b, user.path(), apply, shared.path());
-    QStringList outcomes{finished(a).out.value(3), finished(b).out.value(3)};
-    outcomes.sort();
-    EXPECT_EQ(outcomes, (QStringList{"Nothing was stored: the 2 sales of the file are imported "
-                                     "already.",
-                                     "Stored 2 sales."}));
-    EXPECT_EQ(cli({"sales"}).out.size(), 2);
+    const QString allThere =
+        QStringLiteral("Nothing was stored: the 40 sales of the file are imported already.");
+
+    writeFile(exportFile, invoices(10000));
+    Programs first(*this, apply);
+    expectOutcomes(first.outcomes(), allThere, QStringLiteral("Stored 40 sales."));
+    EXPECT_EQ(storedSales(), 40);
+
+    // The window imports an export that overlaps the first, and the programs import it while
+    // the window works on its lines: the window stores its twenty new lines, or one of them.
+    const std::unique_ptr<TuData> window = openWindow();
+    const SalesMapping mapping = LoadMapping(window->UsrPath, QStringLiteral("invoices"));
+    const ProductMapping products(window->UsrPath);
+    std::optional<Programs> meanwhile;
+    const auto importInWindow = [&](bool withPrograms) {
+        DelimitedText text = DelimitedText::fromFile(exportFile);
+        return ImportSalesExport(*window, text, mapping, products, true,
+                                 [&](const ExportLineResult&) {
+                                     if (withPrograms && !meanwhile) {
+                                         meanwhile.emplace(*this, apply);
+                                         meanwhile->giveThemASecond();
+                                     }
+                                 })
+            .storedText();
+    };
+    writeFile(exportFile, invoices(10020));
+    QString inWindow = importInWindow(true);
+    ASSERT_TRUE(meanwhile);
+    expectOutcomes(meanwhile->outcomes() << inWindow, allThere, QStringLiteral("Stored 20 sales."));
+    EXPECT_EQ(storedSales(), 60);
+
+    // Stored by a program after the window read the sales: the sales the window holds are not
+    // what it checks.
+    writeFile(exportFile, invoices(10060));
+    window->UFTRS.readRows();
+    ASSERT_EQ(cli(apply).out.value(41), QStringLiteral("Stored 40 sales."));
+    EXPECT_EQ(importInWindow(false), allThere);
+    EXPECT_EQ(storedSales(), 100);
+}
+
+// The lines of a report file, and a hook called as the first sale's line is read.
+class LinesWithHook : public ReportLines {
+public:
+    LinesWithHook(const QStringList& lines, std::function<void()> hook)
+        : m_lines(lines), m_hook(std::move(hook)) {}
+    bool next(QString& line) override {
+        if (++m_read == 2)
+            m_hook();
+        return m_lines.next(line);
+    }
+
+private:
+    ReportLineList m_lines;
+    std::function<void()> m_hook;
+    int m_read = 0;
+};
+
+// One of them imports a report file's sales; the others refuse the file as in the ledger
+// already.
+TEST_P(ImportedAtOnce, AReportFileIsImportedOnceWhoeverImportsIt) {
+    const QString file = user.filePath(QStringLiteral("AL0116123456.csv"));
+    const QStringList import{"import", file};
+    const QString refused = QStringLiteral("status 1: %1: All 3 sales of the file are in the "
+                                           "ledger already. Give --again to import "
+                                           "the file anyway. Nothing was saved.")
+                                .arg(file);
+    const QString header =
+        QStringLiteral("Code,Units,-,N,-,P,-,K,Quantity,Container,Use,Pesticide,County,Tax Code");
+    const auto reportOf = [&](const QStringList& lines) {
+        writeFile(file, (QStringList{header} + lines).join(u'\n').toLatin1() + '\n');
+        return QStringList{header} + lines;
+    };
+
+    reportOf({"000,1,,5,,0.5,,12.5,1234.5,1,2,1,001,1,", "245,1,,10,,10,,10,12.5,2,1,1,001,1,",
+              "000,1,,0,,46,,0,3.5,2,1,1,077,1,"});
+    Programs first(*this, import);
+    expectOutcomes(first.outcomes(), refused, QStringLiteral("3 sales appended"));
+    EXPECT_EQ(storedSales(), 3);
+
+    // The window imports another file, and the programs import it while the window reads it.
+    const std::unique_ptr<TuData> window = openWindow();
+    const QStringList second =
+        reportOf({"000,1,,20,,10,,5,7,1,2,1,001,1,", "000,1,,20,,10,,5,7,1,2,1,001,1,",
+                  "245,1,,0,,0,,60,2,2,1,1,077,1,"});
+    std::optional<Programs> meanwhile;
+    LinesWithHook lines(second, [&] {
+        meanwhile.emplace(*this, import);
+        meanwhile->giveThemASecond();
+    });
+    QString inWindow;
+    try {
+        inWindow = QStringLiteral("%1 sales appended")
+                       .arg(ReadCsvReport(*window, QStringLiteral("AL0116123456"), lines,
+                                          QStringLiteral("0S1001")));
+    } catch (const store::Error& e) {
+        inWindow = QStringLiteral("status 1: %1: %2 Give --again to import the file anyway. "
+                                  "Nothing was saved.")
+                       .arg(file, e.message());
+    }
+    ASSERT_TRUE(meanwhile);
+    expectOutcomes(meanwhile->outcomes() << inWindow, refused, QStringLiteral("3 sales appended"));
+    EXPECT_EQ(storedSales(), 6);
 }
 
 TEST_F(CliInvoicing, RefusesWhatItCannotUseAndSaysWhy) {

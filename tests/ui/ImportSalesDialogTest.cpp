@@ -3,6 +3,8 @@
 // and the import, and the same export again storing nothing.
 #include "ui/ImportSalesDialog.h"
 
+#include "invoicing/ProductMapping.h"
+#include "invoicing/SalesExportImport.h"
 #include "invoicing/SalesMapping.h"
 #include "tests/app/RecordedFileDialogs.h"
 #include "tests/invoicing/SampleExport.h"
@@ -101,6 +103,7 @@ private slots:
     void aRefusedLineSaysWhyAndIsNotStored();
     void theFileMenuOpensTheDialog_data() { addLayoutRows(); }
     void theFileMenuOpensTheDialog();
+    void salesAnotherProgramStoredSinceThePreviewAreNotStoredAgain();
 };
 
 void ImportSalesDialogTest::theSampleIsPreviewedStoredAndNotStoredTwice() {
@@ -252,6 +255,41 @@ void ImportSalesDialogTest::theFileMenuOpensTheDialog() {
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Import Sales"));
     QVERIFY(w.f.window->backup()->isVisible()); // its tab is shown behind it
+}
+
+// The window holds the sales it read; another program stores the same export after the
+// preview: "Import 2 Sales" checks the ledger as it is, and stores neither again.
+void ImportSalesDialogTest::salesAnotherProgramStoredSinceThePreviewAreNotStoredAgain() {
+    ImportWindow w(false);
+    ImportSalesDialog* dialog = w.open();
+    w.mapSampleProducts();
+    TuData other(DataFolders::under(w.f.sharedParent(), w.f.userParent()));
+    other.firms.FilterFirms(StoreFirm);
+    other.Firm.first();
+    other.firms.UseStore();
+    const auto storeInOther = [&](const QByteArray& bytes) {
+        DelimitedText text(bytes);
+        return ImportSalesExport(other, text, SampleMapping(), ProductMapping(other.UsrPath), true,
+                                 [](const ExportLineResult&) {})
+            .stored;
+    };
+    // The window shows every sale, another program's too.
+    QCOMPARE(storeInOther("Invoice,Date,Customer,ZIP,Product,N,P,K,Tons,Container\n"
+                          "9999,2016-03-01,Smith Farms,40507,Custom blend,5,5,5,1,Bulk\n"),
+             1);
+    QVERIFY(w.f.data->UFTRS.refresh());
+    QCOMPARE(w.f.data->UFTRS.recordCount(), 1);
+
+    child<QPushButton>(dialog, "btnPreview")->click();
+    QCOMPARE(w.counts(),
+             QStringLiteral("2 sales, 0 not fertilizer, 0 already imported, 0 refused."));
+    QCOMPARE(storeInOther(SampleExport()), 2);
+    child<QPushButton>(dialog, "btnStoreSales")->click();
+    QCOMPARE(w.f.messages.shown,
+             QStringList{QStringLiteral(
+                 "Nothing was stored: the 2 sales of the file are imported already.")});
+    QCOMPARE(w.gridColumn(1), (QStringList{"Already imported", "Already imported"}));
+    QCOMPARE(w.storedSales(), 3);
 }
 
 QTEST_MAIN(ImportSalesDialogTest)
