@@ -38,6 +38,8 @@ FirmsPage::FirmsPage(TMainForm& form) : Page(form, QStringLiteral("FirmLayout"))
         group->addButton(*radio);
         views->addWidget(*radio, at / viewsPerRow, at % viewsPerRow);
     }
+    if (!isPad())
+        views->setColumnStretch(viewsPerRow, 1); // in a wide window they stay together
     if (isPad())
         C4->setChecked(true);
     grid->addLayout(views, row++, 0, 1, 3);
