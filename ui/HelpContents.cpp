@@ -47,10 +47,16 @@ QString withoutPictures(const QString& section) {
 
 QString HelpContentsText() {
     QStringList kept;
-    for (const QString& section : sections())
-        if (!developersSections.contains(headingOf(section)) &&
-            headingOf(section) != QLatin1String("Screenshots"))
+    for (const QString& section : sections()) {
+        if (kept.isEmpty()) {
+            // Of the title's section, what the program is; how it is built and installed is
+            // for whoever builds it.
+            kept << section.section(QStringLiteral("\n\n"), 0, 1) + u'\n';
+        } else if (!developersSections.contains(headingOf(section)) &&
+                   headingOf(section) != QLatin1String("Screenshots")) {
             kept << withoutPictures(section);
+        }
+    }
     return kept.join(u'\n');
 }
 

@@ -469,7 +469,9 @@ void WindowTest::helpShowsTheDealersPartAndAboutTheSources() {
     const QString text = child<QTextBrowser>(help, "HelpText")->toPlainText();
     for (const char* part : {"Where the data lives", "Command line", "Filing"})
         QVERIFY2(text.contains(QString::fromLatin1(part)), part);
-    for (const char* developers : {"scripts/sanitize.sh", "Tests and benchmarks"})
+    QVERIFY(text.contains(QLatin1String("Tonvale records every fertilizer sale")));
+    for (const char* developers :
+         {"scripts/sanitize.sh", "Tests and benchmarks", "fresh Debian 12 machine"})
         QVERIFY2(!text.contains(QString::fromLatin1(developers)), developers);
     f.window->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
     auto* about = f.window->findChild<QDialog*>(QStringLiteral("AboutDialog"));
