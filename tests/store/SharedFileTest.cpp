@@ -451,3 +451,42 @@ TEST_P(SharedFileProcesses, ProgramsAppendingAndEditingAtOnceKeepEveryAcknowledg
 }
 
 } // namespace
+
+// A write begun keeps every other program's write out until it ends, also while this program
+// reads the table meanwhile through tables of its own.
+TEST_P(SharedFileProcesses, AWriteBegunKeepsOtherProgramsWritesOutUntilItEnds) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Shared.CDS"));
+    store::Table table(QStringLiteral("Shared"));
+    defineSharedWriterTable(table);
+    OnBackend::bind(table, path);
+    table.createDataSet();
+    addRow(table, {{"PAD", "first row"}});
+    table.close();
+    table.open();
+
+    table.beginWrite();
+    {
+        store::Table reader(QStringLiteral("Reader"));
+        defineSharedWriterTable(reader);
+        OnBackend::bind(reader, path);
+        reader.open();
+        EXPECT_EQ(reader.recordCount(), 1);
+        EXPECT_FALSE(reader.refresh());
+    }
+    QProcess writer;
+    writer.start(QStringLiteral(TONVALE_TEST_BIN_DIR "/store_shared_writer"),
+                 {"append", path, "other", "1"});
+    EXPECT_FALSE(writer.waitForFinished(1000)) << "another program wrote while the write was begun";
+    addRow(table, {{"PAD", "ours"}});
+    table.saveToFile();
+    ASSERT_TRUE(writer.state() == QProcess::NotRunning || writer.waitForFinished(60000));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    store::Table check(QStringLiteral("Check"));
+    defineSharedWriterTable(check);
+    OnBackend::bind(check, path);
+    check.open();
+    EXPECT_EQ(column(check, QStringLiteral("PAD")), (QStringList{"first row", "ours", ""}))
+        << "ours is written before the other program's";
+}
