@@ -174,32 +174,37 @@ void StateCommand(Session& session, const QStringList& arguments, QTextStream& o
                     change.begMonth.value_or(before.begMonth)};
         effect = refusing([&] { return EffectOfRuleChange(data, state, newRules); });
     }
-    const StateSettings after = refusing([&] {
-        return changing ? ChangeStateSettings(data, state, change)
-                        : SelectStateSettings(data, state);
-    });
+    StateSettings after;
     QStringList told = RuleChangeLines(state, effect);
     if (moveSales && !effect.periods.empty()) {
-        // The rule is written first, so that sales are never in periods of a rule not saved; a
-        // move that fails then moves none, and the command moves them when run again.
-        refusing([&] { data.saveStates(); });
+        // The rule and the move are saved together, or neither of them.
         MovedSales moved;
         try {
-            moved = MoveSalesToRule(data, state, newRules, effect);
+            moved = SaveRuleMovingSales(data, state, newRules, effect, [&] {
+                after = ChangeStateSettings(data, state, change);
+                return true;
+            });
+        } catch (const store::OutcomeUnknown&) {
+            throw; // neither status 0 nor 1 would be true
         } catch (const store::Error& e) {
-            throw RefusedInput(QStringLiteral("The rule of %1 is saved; its sales were not "
-                                              "moved: %2")
-                                   .arg(state, e.message()));
+            throw RefusedInput(e.message());
         }
         told += MovedSalesLines(effect, moved);
-    } else if (effect.movable() > 0) {
-        told << QStringLiteral("They stay in the periods recorded; --move-sales moves the %1 with "
-                               "a date, in periods not reported, into the new rule's periods.")
-                    .arg(effect.movable() == 1 ? QStringLiteral("1 sale")
-                                               : QStringLiteral("%1 sales").arg(effect.movable()));
-    } else if (!effect.periods.empty()) {
-        told << QStringLiteral("They stay in the periods recorded: none of them has a date in a "
-                               "period not reported, which a move would need.");
+    } else {
+        after = refusing([&] {
+            return changing ? ChangeStateSettings(data, state, change)
+                            : SelectStateSettings(data, state);
+        });
+        if (effect.movable() > 0)
+            told << QStringLiteral("They stay in the periods recorded; --move-sales moves the %1 "
+                                   "with a date, in periods not reported, into the new rule's "
+                                   "periods.")
+                        .arg(effect.movable() == 1
+                                 ? QStringLiteral("1 sale")
+                                 : QStringLiteral("%1 sales").arg(effect.movable()));
+        else if (!effect.periods.empty())
+            told << QStringLiteral("They stay in the periods recorded: none of them has a date in "
+                                   "a period not reported, which a move would need.");
     }
     printSettings(out, after);
     for (const QString& line : told)

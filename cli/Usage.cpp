@@ -124,5 +124,6 @@ QString UsageText() {
         "      nothing; prints each table copied and its rows (tab-separated). The\n"
         "      password comes from ~/.pgpass, a service file or PGPASSWORD.\n"
         "\n"
-        "Exit status: 0 done, 1 input refused (nothing changed), 2 wrong command line.\n");
+        "Exit status: 0 done, 1 input refused (nothing changed), 2 wrong command line,\n"
+        "3 neither: the message says what was saved.\n");
 }

@@ -1,10 +1,22 @@
 #include "data/StateSetup.h"
 
 #include "data/StoreSetup.h"
+#include "data/TableDefs.h"
 #include "data/TuData.h"
+#include "store/Error.h"
+#include "store/FileNames.h"
+#include "store/TableFile.h"
 
 StateSaveOutcome SaveSelectedState(TuData& data, const QString& stateID,
                                    const StateInformation& state) {
+    const StateSaveOutcome outcome = StageSelectedState(data, stateID, state);
+    if (outcome == StateSaveOutcome::Saved)
+        data.saveStates();
+    return outcome;
+}
+
+StateSaveOutcome StageSelectedState(TuData& data, const QString& stateID,
+                                    const StateInformation& state) {
     data.firms.FilterFirms(LicenseFirm);
     store::Table& firm = data.Firm;
     if (!firm.locate(QStringLiteral("FirmID"), stateID))
@@ -33,8 +45,52 @@ StateSaveOutcome SaveSelectedState(TuData& data, const QString& stateID,
             states.cancel();
         throw;
     }
-    data.saveStates();
     return StateSaveOutcome::Saved;
+}
+
+namespace {
+
+QString ownStatesFile(const TuData& data) {
+    return store::files::resolve(data.UsrPath + tables::statesFile);
+}
+
+} // namespace
+
+StatesBeforeSave::StatesBeforeSave(TuData& data, const QString& stateId)
+    : m_data(data), m_stateId(stateId), m_fileName(data.States.fileName()),
+      m_ownFile(!store::tablefile::isBlank(ownStatesFile(data))),
+      m_row(data.States.rowsHolding(QStringLiteral("STATEID"), {stateId})) {
+    if (m_row.size() != 1)
+        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(stateId));
+}
+
+void StatesBeforeSave::takeBack() {
+    store::Table& states = m_data.cStates;
+    if (!m_ownFile) {
+        const QString own = ownStatesFile(m_data);
+        QString reason;
+        if (store::files::exists(own) && !store::files::remove(own, &reason))
+            throw store::Error(QStringLiteral("Cannot remove \"%1\": %2").arg(own, reason));
+        // The installed table again, read anew: the rows held are the removed file's.
+        m_data.States.setFileName(m_fileName);
+        m_data.States.close();
+        m_data.States.open();
+        states.locate(QStringLiteral("STATEID"), m_stateId);
+        return;
+    }
+    if (!states.locate(QStringLiteral("STATEID"), m_stateId))
+        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(m_stateId));
+    const store::RowRef before(&states, &m_row.front());
+    std::vector<int> changed;
+    for (int i = 0; i < states.fieldCount(); ++i) {
+        if (!states.isDisplayField(i) && states.current().raw(i) != before.raw(i))
+            changed.push_back(i);
+    }
+    states.edit();
+    for (int i : changed)
+        states.writeValue(i, before.raw(i).toByteArray());
+    states.post();
+    m_data.saveStates();
 }
 
 QString StateSavedNotice(const QString& stateName) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/Record.h"
+
 #include <QString>
+#include <vector>
 
 class TuData;
 
@@ -33,6 +36,29 @@ enum class StateSaveOutcome {
 // anything is written; so do failures of the table engine, which leave the row as it was.
 StateSaveOutcome SaveSelectedState(TuData& data, const QString& stateID,
                                    const StateInformation& state);
+// The same checks and change, the row posted but the states table not written, for a caller
+// that writes it together with what goes with it.
+StateSaveOutcome StageSelectedState(TuData& data, const QString& stateID,
+                                    const StateInformation& state);
+
+// The states table as it is before a change of one state is written, so that the write can be
+// taken back when what went with it fails: where the table was read from, and the state's row.
+class StatesBeforeSave {
+public:
+    // Before the state's row changes. Throws store::Error for a state the table lacks.
+    StatesBeforeSave(TuData& data, const QString& stateId);
+    // Writes the states back as they were: removes the user folder's states file when the save
+    // made it, so that the installed table serves again, or else writes the state's row back
+    // into that file. Throws store::Error when it cannot.
+    void takeBack();
+
+private:
+    TuData& m_data;
+    QString m_stateId;
+    QString m_fileName;
+    bool m_ownFile = false; // the user folder held a states file
+    std::vector<store::Record> m_row;
+};
 
 // "Saved the rates, reporting rules and licence office of Alabama."
 QString StateSavedNotice(const QString& stateName);

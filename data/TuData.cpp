@@ -179,9 +179,17 @@ void TuData::closeWithoutSaving() {
 }
 
 void TuData::saveStates() {
+    if (!States.hasChanges())
+        return;
+    const QString before = States.fileName();
     keepStatesInUserFolder();
-    if (States.hasChanges())
+    try {
         States.saveToFile();
+    } catch (const store::Error&) {
+        // The file the table was read from, not the user folder's that the save did not make.
+        States.setFileName(before);
+        throw;
+    }
 }
 
 void TuData::keepStatesInUserFolder() {

@@ -1,5 +1,6 @@
 #include "filing/RuleChange.h"
 
+#include "data/StateSetup.h"
 #include "data/TuData.h"
 #include "filing/WrittenReports.h"
 #include "rules/PeriodSales.h"
@@ -164,6 +165,40 @@ MovedSales MoveSalesToRule(TuData& data, const QString& state, const ReportingRu
             moved.into.emplace_back(std::move(*p), count);
     }
     return moved;
+}
+
+MovedSales SaveRuleMovingSales(TuData& data, const QString& state, const ReportingRules& newRules,
+                               const RuleChangeEffect& effect,
+                               const std::function<bool()>& change) {
+    StatesBeforeSave before(data, state);
+    if (!change())
+        return {};
+    data.saveStates(); // a failure takes the change back
+    const auto takeBack = [&](const store::Error& failure) {
+        try {
+            before.takeBack();
+        } catch (const store::Error& back) {
+            throw store::PartlySaved(
+                QStringLiteral("The rule of %1 is saved, but its sales were not moved (%2) and "
+                               "the rule could not be taken back (%3). Run the change again to "
+                               "move them.")
+                    .arg(state, failure.message(), back.message()));
+        }
+        return QStringLiteral("The sales of %1 were not moved, and its rule stays as it was: %2")
+            .arg(state, store::WithNothingSaved(failure.message()));
+    };
+    try {
+        return MoveSalesToRule(data, state, newRules, effect);
+    } catch (const store::OutcomeUnknown& e) {
+        throw store::OutcomeUnknown(
+            QStringLiteral("The rule of %1 is saved; whether its sales were moved cannot be "
+                           "told: %2")
+                .arg(state, e.message()));
+    } catch (const store::ConflictError& e) {
+        throw store::ConflictError(takeBack(e));
+    } catch (const store::Error& e) {
+        throw store::Error(takeBack(e));
+    }
 }
 
 QStringList RuleChangeLines(const QString& state, const RuleChangeEffect& effect) {

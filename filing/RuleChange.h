@@ -3,6 +3,7 @@
 #include "rules/Period.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TuData;
@@ -45,6 +46,19 @@ struct MovedSales {
 // written or the write fails.
 MovedSales MoveSalesToRule(TuData& data, const QString& state, const ReportingRules& newRules,
                            const RuleChangeEffect& effect);
+
+// A change of the state's row of the states table that gives it newRules, made by `change`,
+// saved together with the move of the effect's movable sales into the new rule's periods
+// (MoveSalesToRule), all or nothing. `change` changes the row in memory (posted), or returns
+// false having changed nothing: then nothing is written or moved. The states table is written
+// first, so that sales are never in periods of a rule not saved; when the move then fails (a
+// full disk, a sale another program changed meanwhile, a lock held too long), the states are
+// written back as they were (StatesBeforeSave) and the move's failure is thrown: nothing
+// changed, in memory or stored. Throws store::PartlySaved when they cannot be written back
+// either, and store::OutcomeUnknown when the move's own outcome cannot be told; the rule is
+// saved then, and running the change again with the move moves what is left.
+MovedSales SaveRuleMovingSales(TuData& data, const QString& state, const ReportingRules& newRules,
+                               const RuleChangeEffect& effect, const std::function<bool()>& change);
 
 // "3 sales of AL are stored in 2 periods whose months the new rule names otherwise:" and a
 // line per period; empty when there are none.

@@ -50,6 +50,14 @@ public:
     using Error::Error;
 };
 
+// A change of several tables of which one was written and could not be taken back when the
+// write of another failed: as with OutcomeUnknown, neither "saved" nor "nothing was saved" is
+// true, and the message says what was saved.
+class PartlySaved : public OutcomeUnknown {
+public:
+    using OutcomeUnknown::OutcomeUnknown;
+};
+
 // A save refused because another program changed or deleted, since this table read it, a row
 // that this table changed or deleted too, or rewrote the file. Nothing was written.
 class ConflictError : public Error {

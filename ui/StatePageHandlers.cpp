@@ -150,13 +150,21 @@ void StatePage::SaveStateInformationClick() {
                 messages().inform(question.join(u'\n'));
             }
         }
-        switch (SaveSelectedState(data(), stateID, shown)) {
+        // The rule and the move are saved together, or neither of them.
+        StateSaveOutcome outcome = StateSaveOutcome::Saved;
+        MovedSales moved;
+        if (move)
+            moved = SaveRuleMovingSales(data(), stateID, after, effect, [&] {
+                outcome = StageSelectedState(data(), stateID, shown);
+                return outcome == StateSaveOutcome::Saved;
+            });
+        else
+            outcome = SaveSelectedState(data(), stateID, shown);
+        switch (outcome) {
         case StateSaveOutcome::Saved:
             emit told(StateSavedNotice(data().cStates.text(u"STATENAME")));
             if (move)
-                messages().inform(
-                    MovedSalesLines(effect, MoveSalesToRule(data(), stateID, after, effect))
-                        .join(u'\n'));
+                messages().inform(MovedSalesLines(effect, moved).join(u'\n'));
             break;
         case StateSaveOutcome::NoLicense:
             messages().inform(StateWithoutLicenceNotice(stateID));

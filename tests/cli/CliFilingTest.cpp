@@ -490,4 +490,40 @@ TEST_F(CliFiling, ARuleChangeHidesNoSaleAndMovesOnlyWhatIsAsked) {
     EXPECT_EQ(cli(args({"state", "AL", "--move-sales"})).status, 2);
 }
 
+// A rule change whose move cannot be written changes nothing: the rule is taken back, whether
+// the change made the user folder's states file or changed the one there.
+TEST_F(CliFiling, ARuleChangeWhoseMoveFailsChangesNothing) {
+    const QString ownStates = userPath() + QStringLiteral("STATES.CDS");
+    for (const bool ownFileBefore : {false, true}) {
+        SCOPED_TRACE(ownFileBefore ? "the user folder's states file changed"
+                                   : "the user folder's states file made");
+        if (ownFileBefore) {
+            ASSERT_EQ(cli(args({"state", "AL", "--ton-fee", "0.5"})).status, 0);
+        }
+        ASSERT_EQ(QFileInfo::exists(ownStates), ownFileBefore);
+        const QStringList rule = cli(args({"state", "AL"})).out;
+        const QStringList sales = cli(args({"sales"})).out;
+        const QStringList listed = due();
+
+        const Run failed = cliOnFullDisk(
+            {QStringLiteral("UFTRS.CDS")},
+            args({"state", "AL", "--report-by", "quarterly", "--ton-tax", "1", "--move-sales"}));
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_TRUE(failed.out.isEmpty());
+        EXPECT_TRUE(failed.err.startsWith(QStringLiteral(
+            "The sales of AL were not moved, and its rule stays as it was: Cannot write")))
+            << failed.err.toStdString();
+        EXPECT_TRUE(failed.err.endsWith(QStringLiteral("disk is full. Nothing was saved.\n")))
+            << failed.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(ownStates), ownFileBefore);
+        EXPECT_EQ(cli(args({"state", "AL"})).out, rule);
+        EXPECT_EQ(cli(args({"sales"})).out, sales);
+        EXPECT_EQ(due(), listed);
+    }
+    const Run retried = cli(args({"state", "AL", "--report-by", "quarterly", "--move-sales"}));
+    ASSERT_EQ(retried.status, 0) << retried.err.toStdString();
+    EXPECT_TRUE(retried.out.join(u'\n').contains(QStringLiteral("Moved 4 sales")))
+        << retried.out.join(u'\n').toStdString();
+}
+
 } // namespace

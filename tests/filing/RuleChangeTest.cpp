@@ -2,6 +2,7 @@
 // only what can be placed anew, all or nothing.
 #include "filing/RuleChange.h"
 
+#include "data/StoreSetup.h"
 #include "data/TuData.h"
 #include "filing/DuePeriods.h"
 #include "ledger/Ledger.h"
@@ -14,6 +15,10 @@
 #include "tests/support/FaultyDisk.h"
 #include "tests/support/HillFarmSupply.h"
 #include "tests/support/SampleSale.h"
+
+#include <QFileInfo>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -114,6 +119,76 @@ TEST_F(RuleChange, AMoveThatCannotBeWrittenMovesNone) {
     EXPECT_FALSE(data->UFTRS.hasChanges());
     const std::unique_ptr<TuData> other = start();
     EXPECT_EQ(salesOf(*other, alabama("1516", "01")), 2);
+}
+
+// A rule change saved with a move that cannot be written is taken back whole: the states as
+// they were, in memory and stored, the user folder's states file made by it gone again, and
+// every sale where it was.
+class RuleChangeMoveFails : public RuleChange,
+                            public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RuleChangeMoveFails, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& param) {
+        return std::string(std::get<0>(param.param) ? "ASaleChangedElsewhere" : "AFullDisk") +
+               (std::get<1>(param.param) ? "WithItsOwnStatesFile" : "WithTheInstalledStates");
+    });
+
+TEST_P(RuleChangeMoveFails, LeavesTheRuleAndEverySaleAsTheyWere) {
+    const auto [conflict, ownFile] = GetParam();
+    const QString ownStates = userFile(QStringLiteral("STATES.CDS"));
+    if (ownFile) {
+        StateSettingsChange fee;
+        fee.tonFee = QStringLiteral("0.5");
+        ChangeStateSettings(*data, QStringLiteral("AL"), fee);
+        data->saveStates();
+    }
+    ASSERT_EQ(QFileInfo::exists(ownStates), ownFile);
+    data->UFTRS.readRows(); // as the window holds them
+    const RuleChangeEffect effect = EffectOfRuleChange(*data, QStringLiteral("AL"), quarterly);
+    ASSERT_EQ(effect.movable(), 2);
+    std::optional<testing_tables::FaultyDisk> disk;
+    if (conflict) {
+        const std::unique_ptr<TuData> other = start();
+        ASSERT_TRUE(other->UFTRS.locate(QStringLiteral("SALEDATE"), QStringLiteral("20150803")));
+        other->UFTRS.remove();
+        other->UFTRS.saveToFile();
+    } else {
+        disk.emplace();
+        disk->onlyFiles("UFTRS.CDS");
+        disk->failAfterWrites(0);
+    }
+    StateSettingsChange rule;
+    rule.reportBy = ReportingRules::Quarterly;
+    try {
+        SaveRuleMovingSales(*data, QStringLiteral("AL"), quarterly, effect, [&] {
+            ChangeStateSettings(*data, QStringLiteral("AL"), rule);
+            return true;
+        });
+        FAIL() << "the move was written";
+    } catch (const store::OutcomeUnknown& e) {
+        FAIL() << e.message().toStdString();
+    } catch (const store::ConflictError& e) {
+        EXPECT_TRUE(conflict) << e.message().toStdString();
+    } catch (const store::Error& e) {
+        EXPECT_FALSE(conflict) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("The sales of AL were not moved, and its rule stays as it was: ")))
+            << e.message().toStdString();
+        EXPECT_GT(disk->failures(), 0);
+    }
+    disk.reset();
+
+    EXPECT_EQ(QFileInfo::exists(ownStates), ownFile);
+    const std::unique_ptr<TuData> after = start();
+    for (TuData* of : {data.get(), after.get()}) {
+        const StateSettings al = SelectStateSettings(*of, QStringLiteral("AL"));
+        EXPECT_EQ(al.reportBy, ReportingRules::Monthly);
+        EXPECT_EQ(al.tonFee, ownFile ? 0.5 : 0.0);
+    }
+    EXPECT_EQ(salesOf(*after, alabama("1516", "01")), 2);
+    EXPECT_EQ(salesOf(*after, alabama("1516", "02")), conflict ? 0 : 1);
+    EXPECT_EQ(salesOf(*after, alabama("1516", "13")), 0);
 }
 
 // A stored period is listed and read back under the rule it was recorded under, also after the

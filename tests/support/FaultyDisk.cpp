@@ -1,6 +1,8 @@
 #include "tests/support/FaultyDisk.h"
 
+#include <cstring>
 #include <sqlite3.h>
+#include <string>
 
 namespace testing_tables {
 namespace {
@@ -11,20 +13,22 @@ struct State {
     sqlite3_io_methods methods{};
     int writesLeft = -1; // -1: never fail
     int failures = 0;
+    std::string only; // the start of the names of the files that fail; empty: all
 };
 State state;
 
 struct FaultyFile {
     sqlite3_file base;
     sqlite3_file* real;
+    bool faulty;
 };
 
 sqlite3_file* realFile(sqlite3_file* file) {
     return reinterpret_cast<FaultyFile*>(file)->real;
 }
 
-bool failNow() {
-    if (state.writesLeft < 0)
+bool failNow(sqlite3_file* f) {
+    if (state.writesLeft < 0 || !reinterpret_cast<FaultyFile*>(f)->faulty)
         return false;
     if (state.writesLeft == 0) {
         ++state.failures;
@@ -41,7 +45,7 @@ int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
     return realFile(f)->pMethods->xRead(realFile(f), buffer, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
-    if (failNow())
+    if (failNow(f))
         return SQLITE_FULL;
     return realFile(f)->pMethods->xWrite(realFile(f), buffer, amount, offset);
 }
@@ -49,7 +53,7 @@ int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return realFile(f)->pMethods->xTruncate(realFile(f), size);
 }
 int fileSync(sqlite3_file* f, int flags) {
-    if (state.writesLeft == 0) {
+    if (state.writesLeft == 0 && reinterpret_cast<FaultyFile*>(f)->faulty) {
         ++state.failures;
         return SQLITE_IOERR_FSYNC;
     }
@@ -81,6 +85,10 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
     auto* faulty = reinterpret_cast<FaultyFile*>(file);
     faulty->real = reinterpret_cast<sqlite3_file*>(faulty + 1);
     faulty->base.pMethods = nullptr;
+    const char* slash = name ? std::strrchr(name, '/') : nullptr;
+    const char* base = slash ? slash + 1 : (name ? name : "");
+    faulty->faulty =
+        state.only.empty() || std::strncmp(base, state.only.c_str(), state.only.size()) == 0;
     const int rc = state.real->xOpen(state.real, name, faulty->real, flags, outFlags);
     if (rc == SQLITE_OK)
         faulty->base.pMethods = &state.methods;
@@ -151,6 +159,10 @@ FaultyDisk::~FaultyDisk() {
 
 void FaultyDisk::failAfterWrites(int writes) {
     state.writesLeft = writes;
+}
+
+void FaultyDisk::onlyFiles(const char* name) {
+    state.only = name;
 }
 
 void FaultyDisk::heal() {

@@ -13,6 +13,9 @@ public:
 
     // Lets the next writes through, then fails every write and sync with SQLITE_FULL.
     void failAfterWrites(int writes);
+    // From now on only files opened whose name begins with `name` ("UFTRS.CDS", which names its
+    // journal too) fail; the others are written. Empty: every file, as at the start.
+    void onlyFiles(const char* name);
     void heal();
     int failures() const;
 };

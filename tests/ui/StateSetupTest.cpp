@@ -3,6 +3,7 @@
 #include "data/FirmRoutines.h"
 #include "ledger/Ledger.h"
 #include "rules/ReportSelection.h"
+#include "tests/support/FaultyDisk.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
 #include "ui/Navigator.h"
@@ -10,11 +11,13 @@
 #include "ui/Switch.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -98,6 +101,8 @@ private slots:
     void tabletPanelFollowsTheSwitch();
     void aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise_data();
     void aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise();
+    void aMoveThatFailsLeavesTheRuleAsItWas_data();
+    void aMoveThatFailsLeavesTheRuleAsItWas();
 };
 
 void StateSetupTest::stateListMovesTheSelectedState() {
@@ -396,6 +401,64 @@ void StateSetupTest::aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise() {
         QCOMPARE(salesOf(july), 1);
         QCOMPARE(salesOf(quarter), 0);
     }
+}
+
+void StateSetupTest::aMoveThatFailsLeavesTheRuleAsItWas_data() {
+    QTest::addColumn<bool>("conflict");
+    QTest::newRow("a full disk") << false;
+    QTest::newRow("a sale changed by another program") << true;
+}
+
+// Yes to the question, and the move cannot be written: the new rule is not kept either.
+void StateSetupTest::aMoveThatFailsLeavesTheRuleAsItWas() {
+    QFETCH(bool, conflict);
+    WindowFixture f;
+    addStoreWithLicence(*f.data, QStringLiteral("AL"));
+    SaleInput sale;
+    sale.storeId = f.data->firms.CurrentStoreID;
+    sale.date = QDate(2015, 7, 10);
+    sale.zip = QStringLiteral("35630");
+    sale.n = sale.p = sale.k = QStringLiteral("10");
+    sale.tons = QStringLiteral("2.5");
+    QVERIFY(Ledger(*f.data).recordSale(sale).sale);
+    f.openWindow(false);
+    f.data->UFTRS.readRows();
+    showStateSetup(*f.window);
+    StatePage* page = f.window->statePage();
+    chooseIn(child<QComboBox>(page, "AllStatesTax"), alabama);
+    f.messages.answer = true;
+    child<QComboBox>(page, "ReportBy")->setCurrentIndex(1); // quarterly
+
+    std::optional<testing_tables::FaultyDisk> disk;
+    if (conflict) {
+        TuData other(DataFolders::under(f.sharedParent(), f.userParent()));
+        QVERIFY(other.UFTRS.locate(QStringLiteral("SALEDATE"), QStringLiteral("20150710")));
+        other.UFTRS.edit();
+        other.UFTRS.field(u"QUANTITY").setText(QStringLiteral("000003000"));
+        other.UFTRS.post();
+        other.UFTRS.saveToFile();
+    } else {
+        disk.emplace();
+        disk->onlyFiles("UFTRS.CDS");
+        disk->failAfterWrites(0);
+    }
+    child<QPushButton>(page, "SaveStateInformation")->click();
+    disk.reset();
+
+    QCOMPARE(f.messages.shown.size(), 2); // the question, then why nothing was saved
+    QVERIFY2(f.messages.shown.last().startsWith(
+                 QStringLiteral("The sales of AL were not moved, and its rule stays as it was: ")),
+             qPrintable(f.messages.shown.last()));
+    QVERIFY(f.messages.shown.last().endsWith(QStringLiteral("Nothing was saved.")));
+    QCOMPARE(storedField(*f.data, "AL", QStringLiteral("ReportBy")), QStringLiteral("0"));
+    QCOMPARE(child<QComboBox>(page, "ReportBy")->currentIndex(), 0);
+    QVERIFY(!QFileInfo::exists(f.data->UsrPath + QStringLiteral("STATES.CDS")));
+    TuData after(DataFolders::under(f.sharedParent(), f.userParent()));
+    QCOMPARE(storedField(after, "AL", QStringLiteral("ReportBy")), QStringLiteral("0"));
+    const std::optional<Period> july =
+        PeriodOfText(after, QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"));
+    QVERIFY(july);
+    QCOMPARE(Ledger(after).sales(*july).table().recordCount(), 1);
 }
 
 #include "StateSetupTest.moc"
