@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -260,10 +261,18 @@ void SaveMapping(const QString& usrPath, const QString& name, const SalesMapping
     const QString path = MappingPath(usrPath, name);
     if (const QString problem = MappingProblem(mapping); !problem.isEmpty())
         throw store::Error(QStringLiteral("The mapping \"%1\": %2.").arg(name, problem));
-    if (!QDir().mkpath(MappingsFolder(usrPath)))
-        throw store::Error(
-            QStringLiteral("Cannot make the folder \"%1\"").arg(MappingsFolder(usrPath)));
-    store::files::replaceFile(path, MappingToJson(mapping));
+    const QString folder = MappingsFolder(usrPath);
+    const bool made = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder))
+        throw store::Error(QStringLiteral("Cannot make the folder \"%1\"").arg(folder));
+    try {
+        store::files::replaceFile(path, MappingToJson(mapping));
+    } catch (...) {
+        // A refused save leaves the user folder as it was: no folder made for it.
+        if (made)
+            QDir().rmdir(folder);
+        throw;
+    }
 }
 
 MappingProposal ProposeMapping(DelimitedText& text) {

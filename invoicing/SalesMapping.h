@@ -94,7 +94,8 @@ QStringList MappingNames(const QString& usrPath);
 // Throws store::Error when there is no such mapping or it cannot be read.
 SalesMapping LoadMapping(const QString& usrPath, const QString& name);
 // Writes it whole (the folder is made when missing); throws store::Error when it cannot, or
-// when MappingProblem() finds a setting an import cannot use.
+// when MappingProblem() finds a setting an import cannot use, and then leaves the folder as it
+// was (a folder it made goes again).
 void SaveMapping(const QString& usrPath, const QString& name, const SalesMapping& mapping);
 
 // A mapping proposed from the header line of an export: each column whose name is one of

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 #include <csignal>
@@ -32,11 +33,13 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Files in the user folder with their contents.
+// Files in the user folder with their contents, and its folders.
 QMap<QString, QByteArray> folderContents(const QString& folder) {
     QMap<QString, QByteArray> contents;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        contents.insert(name, fileBytes(folder + name));
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        contents.insert(entry.fileName(),
+                        entry.isDir() ? QByteArray("(folder)") : fileBytes(entry.filePath()));
     return contents;
 }
 
@@ -222,6 +225,11 @@ TEST_F(CliLedger, AWriteOnAFullDiskPrintsNothingAndChangesNothing) {
     ASSERT_EQ(cli(saleArguments(QStringLiteral("1"))).status, 0);
     const QString history = cli({QStringLiteral("history")}).out.value(0);
     const QString file = fileOfCopies(3);
+    const QString invoices = user.filePath(QStringLiteral("invoices.csv"));
+    QFile exported(invoices);
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+    exported.write("Invoice,Date,ZIP,Product,Tons\r\n10231,2016-03-02,35630,Urea,1\r\n");
+    exported.close();
     struct Case {
         QStringList command;
         QString full; // the file the disk is full for
@@ -235,6 +243,9 @@ TEST_F(CliLedger, AWriteOnAFullDiskPrintsNothingAndChangesNothing) {
         {{"report", history, "--format", "std"}, "Report.CDS"},
         {{"report", history, "--format", "csv"}, "AL0916009126.csv"},
         {{"report", history, "--format", "xml"}, "*"},
+        // The first product or mapping makes no table or folder it cannot fill.
+        {{"products", "set", "Urea", "--grade", "46-0-0"}, "ProductMap.CDS"},
+        {{"mapping", "new", "invoices", "--from", invoices}, "*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.join(u' ').toStdString() + " on a disk full for " +
