@@ -32,10 +32,6 @@ QString plainTons(QStringView quantity) {
     return tons;
 }
 
-QString quantityText(const QString& tons) {
-    return tons == u"1" ? QStringLiteral("1 ton") : tons + QStringLiteral(" tons");
-}
-
 // The columns of the mapping in the file: where each is, and its name for the dealer.
 class Columns {
 public:
@@ -125,7 +121,7 @@ QString ExportLineResult::text() const {
         // Made once for every line of an export: appended in place rather than through arg().
         QString text = head;
         text.reserve(head.size() + 80);
-        text += quantityText(tons);
+        text += QuantityWithUnit(tons, QuantityUnit::Tons);
         if (!given.isEmpty()) {
             text += QLatin1StringView(" (");
             text += given;
@@ -409,7 +405,7 @@ ExportImportSummary ImportSalesExport(TuData& data, DelimitedText& text,
             }
             input.tons = tons.tons;
             if (unit != QuantityUnit::Tons) {
-                result.given = quantity + u' ' + UnitName(unit);
+                result.given = QuantityWithUnit(quantity, unit);
                 result.rounded = tons.rounded;
             }
 

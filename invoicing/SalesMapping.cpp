@@ -90,6 +90,13 @@ QString UnitName(QuantityUnit unit) {
     return {};
 }
 
+QString QuantityWithUnit(const QString& quantity, QuantityUnit unit) {
+    QString name = UnitName(unit);
+    if (quantity == u"1" && name.endsWith(u's'))
+        name.chop(1);
+    return quantity + u' ' + name;
+}
+
 QString MappingProblem(const SalesMapping& mapping) {
     if (const QString problem = DateFormatProblem(mapping.dateFormat); !problem.isEmpty())
         return QStringLiteral("the date format \"%1\" %2").arg(mapping.dateFormat, problem);

@@ -48,6 +48,8 @@ const ExportColumnFacts& FactsOf(ExportColumn column);
 enum class QuantityUnit { Tons, Pounds, Hundredweight, Bags, Gallons };
 // "tons", "pounds", "hundredweight", "bags", "gallons"
 QString UnitName(QuantityUnit unit);
+// A quantity as written with its unit, in the singular for 1: "1 pound", "2.5 pounds".
+QString QuantityWithUnit(const QString& quantity, QuantityUnit unit);
 
 // A column of the file: by its name in the header line, or by its number counted from 1.
 struct ColumnChoice {

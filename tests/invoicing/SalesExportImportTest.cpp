@@ -85,6 +85,29 @@ TEST_F(ImportExport, TheSampleGivesTwoKentuckySalesInFayetteCounty) {
     EXPECT_TRUE(sales[0] == alone.sale->record || sales[1] == alone.sale->record);
 }
 
+// A quantity in another unit is shown as given, its unit in the singular for one.
+TEST_F(ImportExport, TheQuantityGivenNamesItsUnitInTheRightNumber) {
+    SalesMapping mapping = SampleMapping();
+    mapping[ExportColumn::N] = mapping[ExportColumn::P] = mapping[ExportColumn::K] = {};
+    mapping[ExportColumn::Container] = {};
+    mapping[ExportColumn::Quantity].heading = "Qty";
+    mapping[ExportColumn::Unit].heading = "UOM";
+    import("Invoice,Date,ZIP,Product,Qty,UOM\n"
+           "1,2016-03-02,40507,Urea 46-0-0,1,LB\n"
+           "2,2016-03-02,40507,Urea 46-0-0,2000,LB\n"
+           "3,2016-03-02,40507,Urea 46-0-0,1,CWT\n"
+           "4,2016-03-02,40507,Urea 46-0-0,1,BAG\n"
+           "5,2016-03-02,40507,Urea 46-0-0,1.5,BAG\n"
+           "6,2016-03-02,40507,Urea 46-0-0,1,TN\n",
+           mapping, false);
+    QStringList quantities;
+    for (const ExportLineResult& line : lines)
+        quantities.append(line.text().section(QStringLiteral(" of "), 0, 0).section(u':', 1));
+    EXPECT_EQ(quantities, (QStringList{" 0.001 tons (1 pound, rounded)", " 1 ton (2000 pounds)",
+                                       " 0.05 tons (1 hundredweight)", " 0.025 tons (1 bag)",
+                                       " 0.038 tons (1.5 bags, rounded)", " 1 ton"}));
+}
+
 // The same export again adds nothing; an overlapping one only its new lines.
 TEST_F(ImportExport, NoLineIsImportedTwice) {
     ASSERT_EQ(import(SampleExport(), SampleMapping(), true).stored, 2);
