@@ -1,5 +1,6 @@
 #include "ledger/FirstStore.h"
 
+#include "data/FirmRoutines.h"
 #include "data/TuData.h"
 #include "ledger/Ledger.h"
 #include "rules/NumberText.h"
@@ -49,11 +50,23 @@ QList<FirstStoreProblem> FirstStoreProblems(TuData& data, const FirstStore& stor
                               .arg(label, text, QString::number(width)));
     };
 
+    // The texts a made firm holds until the dealer enters its own, which a state office
+    // returns a report for.
+    const auto placeholder = [&](Part part, const QString& label, const char* what,
+                                 const QString& text) {
+        if (IsPlaceholderFirmText(text))
+            problem(part, QStringLiteral("%1: \"%2\" is the placeholder a new firm gets: enter "
+                                         "the store's real %3")
+                              .arg(label, text, QLatin1String(what)));
+    };
     const QString name = store.name.trimmed();
     if (name.isEmpty())
         problem(Part::Name, QStringLiteral("Store name: a store needs a name"));
+    placeholder(Part::Name, QStringLiteral("Store name"), "name", name);
     fits(Part::Name, QStringLiteral("Store name"), u"FirmName", name);
-    fits(Part::Address, QStringLiteral("Address"), u"FirmAddress", store.address.trimmed());
+    const QString address = store.address.trimmed();
+    placeholder(Part::Address, QStringLiteral("Address"), "address", address);
+    fits(Part::Address, QStringLiteral("Address"), u"FirmAddress", address);
 
     const QString zip = store.zip.trimmed();
     if (zip.size() != zipCodeLength || !AllDigits(zip)) {

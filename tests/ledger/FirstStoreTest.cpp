@@ -83,6 +83,13 @@ TEST_F(FirstStoreTest, RefusesWithEveryProblemAndStoresNothing) {
              return s.name = QStringLiteral("A name of more than thirty letters"), s;
          },
          Part::Name, "longer than 30 characters"},
+        {"placeholder name",
+         [](FirstStore s) { return s.name = QStringLiteral("Store 1001 Name"), s; }, Part::Name,
+         "Store name: \"Store 1001 Name\" is the placeholder a new firm gets: enter the "
+         "store's real name"},
+        {"placeholder address",
+         [](FirstStore s) { return s.address = QStringLiteral(" Store 1001 Address "), s; },
+         Part::Address, "Address: \"Store 1001 Address\" is the placeholder a new firm gets"},
         {"ZIP prefix", [](FirstStore s) { return s.zip = QStringLiteral("3563"), s; }, Part::Zip,
          "ZIP code 3563 is not a five-digit code"},
         {"no ZIP", [](FirstStore s) { return s.zip.clear(), s; }, Part::Zip,
