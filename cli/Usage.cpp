@@ -82,7 +82,7 @@ QString UsageText() {
         "      licence still named with the placeholder texts a new firm gets (\"Store\n"
         "      1001 Name\"), a period that has not ended, a county or material code\n"
         "      that is not known, a nutrient outside its material's range, a quantity\n"
-        "      of 0, sales dated after today, an AgXML file of the\n"
+        "      of 0, sales of a period that begins after today, an AgXML file of the\n"
         "      period that its schema refuses, a report written and changed since, a\n"
         "      zero-tonnage report the state wants and that is not written, an AgXML\n"
         "      file whose fees are below the state's rules, and fees at the State\n"

@@ -297,7 +297,7 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
             if (isZeroQuantity(sale.raw(at[SalesField::QUANTITY])))
                 found.append(QStringLiteral("its quantity is 0"));
             if (afterToday)
-                found.append(QStringLiteral("it is dated after today (the period begins on %1)")
+                found.append(QStringLiteral("its period begins after today, on %1")
                                  .arg(period.first.toString(QStringLiteral("yyyy-MM-dd"))));
             for (const QString& problem : found)
                 problems.append(saleName(place, sale) + QStringLiteral(": ") + problem + u'.');

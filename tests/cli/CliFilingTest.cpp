@@ -351,9 +351,13 @@ TEST_F(CliFiling, TheCheckQuestionsSalesOfAStateWithoutLicenceAndOfTheFuture) {
     EXPECT_EQ(run.out,
               (QStringList{QStringLiteral("The period ends on 2015-12-31: it is reported once it "
                                           "has ended."),
-                           QStringLiteral("Sale 1 (10-10-10, 4.75 tons, county 089): it is "
-                                          "dated after today (the period begins on "
-                                          "2015-10-01).")}));
+                           QStringLiteral("Sale 1 (10-10-10, 4.75 tons, county 089): its "
+                                          "period begins after today, on 2015-10-01.")}));
+    // What the help says of it.
+    EXPECT_TRUE(cli(args({"--help"}))
+                    .out.join(u' ')
+                    .simplified()
+                    .contains(QStringLiteral("sales of a period that begins after today")));
     // On its last day a period has not ended either.
     run = cli(args({"check", kGaFourthQuarter, "--today", "2015-12-31"}));
     EXPECT_EQ(run.out, QStringList{QStringLiteral("The period ends on 2015-12-31: it is reported "
