@@ -30,23 +30,23 @@ struct Options {
     }
 };
 
-// The server's text as one plain sentence or more: its lines joined, without the tabs and
-// runs of blanks that indent them ("FATAL:  ...\n\tIs the server running ...?").
-QString trimmedMessage(const char* message) {
+} // namespace
+
+QString plainMessage(QByteArrayView message) {
     QString plain;
     for (const QString& line : QString::fromUtf8(message).split(u'\n')) {
         const QString part = line.simplified();
         if (part.isEmpty())
             continue;
+        // A line that goes on with a small letter goes on with the sentence before it.
         if (!plain.isEmpty())
-            plain += QStringLiteral(".?!:").contains(plain.back()) ? QStringLiteral(" ")
-                                                                   : QStringLiteral(". ");
+            plain += part.front().isLower() || QStringLiteral(".?!:").contains(plain.back())
+                         ? QStringLiteral(" ")
+                         : QStringLiteral(". ");
         plain += part;
     }
     return plain;
 }
-
-} // namespace
 
 QString displayName(const QString& uri) {
     const Options options(uri);
@@ -95,7 +95,7 @@ Connection::Connection(const QString& uri) : m_uri(uri), m_name(displayName(uri)
         throw Error(QStringLiteral("The database setting is not a PostgreSQL connection URI"));
     m_conn = libPq().connectdb(uri.toUtf8().constData());
     if (!m_conn || libPq().status(m_conn) != CONNECTION_OK) {
-        const QString reason = m_conn ? trimmedMessage(libPq().errorMessage(m_conn)) : QString();
+        const QString reason = m_conn ? plainMessage(libPq().errorMessage(m_conn)) : QString();
         libPq().finish(m_conn);
         m_conn = nullptr;
         throw Error(QStringLiteral("Cannot connect to the database %1: %2").arg(m_name, reason));
@@ -133,7 +133,7 @@ Result Connection::check(pg_result* result, const QByteArray& /*sql*/) {
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return Result(result);
     const QString reason =
-        trimmedMessage(result ? libPq().resultErrorMessage(result) : libPq().errorMessage(m_conn));
+        plainMessage(result ? libPq().resultErrorMessage(result) : libPq().errorMessage(m_conn));
     const char* state = result ? libPq().resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray stateCode(state ? state : "");
     libPq().clear(result);
@@ -183,7 +183,7 @@ QByteArray Connection::identifier(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
     char* quoted = libPq().escapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()));
     if (!quoted)
-        fail(trimmedMessage(libPq().errorMessage(m_conn)), {});
+        fail(plainMessage(libPq().errorMessage(m_conn)), {});
     QByteArray result(quoted);
     libPq().freemem(quoted);
     return result;

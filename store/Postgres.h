@@ -23,6 +23,11 @@ QString displayName(const QString& uri);
 // PGPASSWORD).
 bool hasPassword(const QString& uri);
 
+// The text of the server or libpq as plain sentences: its lines joined without the tabs and
+// runs of blanks that indent them ("FATAL:  ...\n\tIs the server running ...?"), a line that
+// goes on with a small letter as the rest of the sentence before it.
+QString plainMessage(QByteArrayView message);
+
 // The connection went away (the server, or the network between) while a statement was under
 // way: the server may or may not have run it.
 class ConnectionLost : public Error {

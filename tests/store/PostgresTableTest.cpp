@@ -48,6 +48,24 @@ TEST(DatabasePassword, IsFoundWhereverTheUriCarriesIt) {
     EXPECT_FALSE(store::pg::hasPassword(QStringLiteral("postgresql://clerk@db/ledger")));
 }
 
+// libpq's texts as the messages quote them: one sentence where a line goes on with it.
+TEST(DatabaseMessage, JoinsTheLinesOfTheServersText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"server closed the connection unexpectedly\n\tThis probably means the server "
+         "terminated abnormally\n\tbefore or while processing the request.\n",
+         "server closed the connection unexpectedly. This probably means the server terminated "
+         "abnormally before or while processing the request."},
+        {"connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: No such file or "
+         "directory\n\tIs the server running locally and accepting connections on that "
+         "socket?\n",
+         "connection to server on socket \"/tmp/.s.PGSQL.5432\" failed: No such file or "
+         "directory. Is the server running locally and accepting connections on that socket?"},
+        {"FATAL:  role \"clerk\" does not exist\n", "FATAL: role \"clerk\" does not exist"},
+    };
+    for (const auto& [text, plain] : cases)
+        EXPECT_EQ(store::pg::plainMessage(text), QString::fromUtf8(plain));
+}
+
 class DatabaseTable : public ::testing::Test {
 protected:
     void SetUp() override {
