@@ -43,7 +43,7 @@ public:
 };
 
 // A write whose outcome cannot be told: it may have been saved or not (a database that went
-// away while it committed, and could not be asked again). Neither "saved" nor "nothing was
+// away while it committed, and could not tell afterwards). Neither "saved" nor "nothing was
 // saved" is true: the message says so.
 class OutcomeUnknown : public Error {
 public:

@@ -223,34 +223,55 @@ void Transaction::commit() {
     }
 }
 
-bool committed(const QString& uri, const QByteArray& transactionId, const QString& name) {
-    // A server that restarts takes some seconds to answer again; a commit the server was
-    // still finishing when the connection went is told a moment later.
-    constexpr qint64 settleMilliseconds = 15000;
+bool committed(const QString& uri, const QByteArray& transactionId, const QString& name,
+               std::chrono::milliseconds settle) {
+    // What the last attempt learned, which the answer tells when the server does not know.
+    enum class Learned { NotReached, InProgress, Forgotten };
+    Learned learned = Learned::NotReached;
     QElapsedTimer elapsed;
     elapsed.start();
     do {
         try {
             Connection asking(uri);
             const Result status = asking.exec("SELECT txid_status($1::bigint)", {transactionId});
-            if (status.isNull(0, 0))
-                break; // the server no longer knows
+            if (status.isNull(0, 0)) {
+                learned = Learned::Forgotten; // too old for the server to keep
+                break;
+            }
             if (status.value(0, 0) == "committed")
                 return true;
             if (status.value(0, 0) == "aborted")
                 return false;
             // in progress: the server has not finished the commit yet
+            learned = Learned::InProgress;
             QThread::msleep(50);
         } catch (const Error&) {
             QThread::msleep(250); // not reached yet
         }
-    } while (elapsed.elapsed() < settleMilliseconds);
-    throw OutcomeUnknown(
-        QStringLiteral(
-            "The connection to the database %1 was lost while a change was being saved, and the "
-            "database could not be asked whether it was saved. Look at what it holds before you "
-            "make the change again.")
-            .arg(name));
+    } while (elapsed.elapsed() < settle.count());
+    const qint64 wholeSeconds = (settle.count() + 999) / 1000;
+    const QString seconds = wholeSeconds == 1 ? QStringLiteral("1 second")
+                                              : QStringLiteral("%1 seconds").arg(wholeSeconds);
+    QString what;
+    switch (learned) {
+    case Learned::NotReached:
+        what = QStringLiteral("the database could not be reached again within %1 to ask "
+                              "whether it was saved")
+                   .arg(seconds);
+        break;
+    case Learned::InProgress:
+        what = QStringLiteral("for %1 the database still answered that the change was "
+                              "under way, neither saved nor given up")
+                   .arg(seconds);
+        break;
+    case Learned::Forgotten:
+        what = QStringLiteral("the database no longer knows whether it was saved");
+        break;
+    }
+    throw OutcomeUnknown(QStringLiteral("The connection to the database %1 was lost while a "
+                                        "change was being saved, and %2. Look at what it holds "
+                                        "before you make the change again.")
+                             .arg(name, what));
 }
 
 } // namespace store::pg

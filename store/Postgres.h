@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -102,7 +103,7 @@ public:
     // Commits. A write whose connection is lost during the COMMIT is settled before the answer:
     // the server is asked again, on a new connection, whether the transaction committed. It
     // returns when it did, throws ConnectionLost when it did not, and OutcomeUnknown when the
-    // server cannot be asked within a few seconds.
+    // server cannot tell (committed()).
     void commit();
 
 private:
@@ -112,8 +113,12 @@ private:
 };
 
 // Whether the transaction of that id, whose connection was lost as it committed, committed:
-// asked on new connections to uri until the server knows. Throws OutcomeUnknown when it cannot
-// be told within a few seconds.
-bool committed(const QString& uri, const QByteArray& transactionId, const QString& name);
+// asked on new connections to uri until the server knows. A server that restarts takes some
+// seconds to answer again, and a commit it was still finishing when the connection went is
+// told a moment later. Throws OutcomeUnknown when it cannot be told within `settle`, saying
+// what the server last answered: nothing (not reached), that the transaction is still under
+// way, or that it no longer knows it.
+bool committed(const QString& uri, const QByteArray& transactionId, const QString& name,
+               std::chrono::milliseconds settle = std::chrono::seconds(15));
 
 } // namespace store::pg

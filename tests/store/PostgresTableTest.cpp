@@ -5,6 +5,7 @@
 #include "tests/store/BackendFixture.h"
 #include "tests/store/TableFixture.h"
 #include "tests/support/CutProxy.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,6 +65,34 @@ TEST(DatabaseMessage, JoinsTheLinesOfTheServersText) {
     };
     for (const auto& [text, plain] : cases)
         EXPECT_EQ(store::pg::plainMessage(text), QString::fromUtf8(plain));
+}
+
+// A commit the server cannot settle says what the server last answered: it was not reached,
+// or it still holds the transaction under way.
+TEST(DatabaseCommitUnsettled, SaysWhatTheServerAnswered) {
+    TONVALE_NEED_TEST_DATABASE();
+    const QString uri = testsupport::testDatabaseUri();
+    store::pg::Connection holding(uri);
+    store::pg::Transaction open(holding);
+    const QByteArray id = holding.exec("SELECT txid_current()").value(0, 0).toByteArray();
+    const struct {
+        QString uri;
+        const char* says;
+    } cases[] = {
+        {uri, "for 1 second the database still answered that the change was under way"},
+        {QStringLiteral("postgresql:///none?host=/nonexistent&port=1"),
+         "the database could not be reached again within 1 second"},
+    };
+    for (const auto& c : cases) {
+        try {
+            store::pg::committed(c.uri, id, QStringLiteral("db"), std::chrono::milliseconds(400));
+            ADD_FAILURE() << "an open transaction was taken as settled";
+        } catch (const store::OutcomeUnknown& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says)))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("could not be asked")));
+        }
+    }
 }
 
 class DatabaseTable : public ::testing::Test {
