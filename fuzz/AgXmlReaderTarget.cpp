@@ -6,7 +6,9 @@
 
 TargetOutcome AgXmlReaderTarget::run(const uint8_t* bytes, size_t size) {
     const int before = m_sandbox.clearSales();
-    const QString path = m_sandbox.writeFile(QStringLiteral("AL0116123456.xml"), bytes, size);
+    // Under a name that is no report name, so that the document's own state and shipper ID
+    // are read (a report name they contradict refuses the file).
+    const QString path = m_sandbox.writeFile(QStringLiteral("report.xml"), bytes, size);
 
     TargetOutcome outcome;
     int imported = 0;

@@ -54,11 +54,35 @@ ReportParty resolveParty(TuData& data, const TAgXML& report, const QString& name
     const auto known = [&data](const QString& state) {
         return !state.isEmpty() && SelectState(data.cStates, state);
     };
-    std::optional<ReportParty> named = partyOfReportName(name);
-    if (!named || !known(named->state))
-        named = partyOfReportName(report.HeaderIdentifier);
-    if (named && !known(named->state))
-        named.reset();
+    std::optional<ReportParty> byName = partyOfReportName(name);
+    if (byName && !known(byName->state))
+        byName.reset();
+    std::optional<ReportParty> byIdentifier = partyOfReportName(report.HeaderIdentifier);
+    if (byIdentifier && !known(byIdentifier->state))
+        byIdentifier.reset();
+    // A file named as the report of one state or shipper that holds another's is refused: its
+    // name and its content cannot both be right.
+    if (byName) {
+        const QString documentState = known(report.ToState) ? report.ToState
+                                      : byIdentifier        ? byIdentifier->state
+                                                            : QString();
+        const QString documentShipper =
+            ShipperIdOfTyped(report.ShipperID.trimmed())
+                .value_or(byIdentifier ? byIdentifier->shipper : QString());
+        const auto refuse = [&](const char* what, const QString& ofName,
+                                const QString& ofDocument) {
+            throw store::Error(
+                QStringLiteral("The AgXML file \"%1\" is named as a report of the %2 %3, but the "
+                               "document names the %2 %4: rename the file as its report or "
+                               "import the right one.")
+                    .arg(filePath, QLatin1String(what), ofName, ofDocument));
+        };
+        if (!documentState.isEmpty() && documentState != byName->state)
+            refuse("state", byName->state, documentState);
+        if (!documentShipper.isEmpty() && documentShipper != byName->shipper)
+            refuse("shipper ID", byName->shipper, documentShipper);
+    }
+    const std::optional<ReportParty> named = byName ? byName : byIdentifier;
 
     ReportParty party;
     if (known(report.ToState))

@@ -32,7 +32,9 @@ std::optional<ReportFileKind> ReportFileKindOf(const QString& path);
 // the file's base name, or else the document's own identifier, is; a file that gives neither
 // is refused, naming what it looked at. Its shipper ID is the recipient's "Shipper ID", else
 // the report name's, else the document's sender's own identifier, and is refused when it is
-// not one to six digits.
+// not one to six digits. A file whose base name is a report name is refused when the document
+// names another state (its recipient's or its identifier's) or shipper ID (its recipient's or
+// its identifier's) than the name, saying both.
 // Quantities are read with "." as the decimal point, as every AgXML document writes them.
 //
 // All or nothing: every sale is built before the first is appended; a failure (unreadable

@@ -316,7 +316,7 @@ std::vector<BadInput> xmlCases() {
         bad("XmlNamingNoState", "march.xml", xmlReport({}),
             "names no state of the states table: its recipient gives none, and neither its name "
             "\"march\" nor its identifier \"\" is a report name"),
-        bad("XmlShipperNotDigits", "GA1416654321.xml",
+        bad("XmlShipperNotDigits", "AL0316123456.xml",
             xmlReport({}, "urn:cidx:names:specification:ces:schema:all:5:3",
                       QByteArray(kHeaderNamingItself)
                           .replace("Agency=\"Other\">123456</ns1:PartnerIdentifier>"

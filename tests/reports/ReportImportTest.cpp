@@ -177,6 +177,37 @@ TEST_F(AgXMLExchange, ADocumentSavedUnderAnotherNameReadsBackAsItself) {
     }
 }
 
+// A document saved under the report name of another state or shipper is refused, naming both:
+// the name and the document cannot both be right.
+TEST_F(AgXMLExchange, ADocumentNamedAsAnotherStatesOrShippersReportIsRefused) {
+    FirmRoutines& firms = data->firms;
+    firms.SelectState(QStringLiteral("GA"));
+    firms.AddStore();
+    firms.AddLicenseFirm(QStringLiteral("654321"));
+    AppendSalesRecord(data->UFTRS, sale("GA", "14", "1"));
+    exportedText();
+    ASSERT_EQ(result.baseName, QStringLiteral("GA1416654321"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"AL0116123456.xml", "named as a report of the state AL, but the document names the "
+                             "state GA"},
+        {"GA1416123456.xml", "named as a report of the shipper ID 123456, but the document "
+                             "names the shipper ID 654321"},
+    };
+    for (const auto& [name, says] : cases) {
+        const QString renamed = data->UsrPath + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::copy(result.filePath, renamed));
+        const int before = data->UFTRS.recordCount();
+        try {
+            ImportReportFile(*data, renamed, ReportFileKind::AgXml, {.again = true});
+            ADD_FAILURE() << name << " was imported";
+        } catch (const store::Error& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(says)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(data->UFTRS.recordCount(), before) << name;
+    }
+}
+
 TEST_F(AgXMLExchange, APeriodWithoutSalesIsItsZeroTonnageReport) {
     const Period march = *PeriodOf(*data, QStringLiteral("0S1001"), QStringLiteral("AL"),
                                    QStringLiteral("1516"), QStringLiteral("03"));
