@@ -112,8 +112,7 @@ std::vector<int> TableStorage::uniqueKeyOf(const std::vector<FieldDef>& fields) 
 
 void TableStorage::beginWrite() const {
     if (m_fileName.isEmpty())
-        throw Error(
-            QStringLiteral("\"%1\": a table without a file has no write to begin").arg(m_fileName));
+        throw Error(QStringLiteral("A table without a file has no write to begin."));
     backend(path()).beginWrite();
 }
 
