@@ -302,7 +302,7 @@ QString DueLine(const DuePeriod& period) {
 
 bool IsLicensedPeriod(const TuData& data, const QString& historyText, const QDate& today) {
     const QString store = data.firms.CurrentStoreID;
-    const std::optional<Period> named = ParsePeriod(data, historyText, store);
+    const std::optional<Period> named = ParseHistoryText(data, historyText);
     if (store.isEmpty() || !named || named->storeId != store ||
         !LicensedStates(data).contains(named->state))
         return false;

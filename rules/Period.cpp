@@ -1,6 +1,7 @@
 #include "rules/Period.h"
 
 #include "data/TuData.h"
+#include "rules/PeriodSales.h"
 #include "rules/ReportSelection.h"
 #include "rules/StateRules.h"
 #include "store/RowRef.h"
@@ -136,17 +137,43 @@ std::optional<Period> ParseHistoryText(const TuData& data, const QString& text) 
                                          m.captured(6).toInt()));
 }
 
-std::optional<Period> ParseStateMonth(const TuData& data, const QString& text,
-                                      const QString& storeId) {
+namespace {
+
+// The stored period of the party in the state that holds the month, under the rule its sales
+// were recorded under: `now`, the period of the state's rule, when it holds sales, else the
+// first stored period whose months hold it; nothing when none does.
+std::optional<Period> storedPeriodHolding(TuData& data, const Period& now, const QDate& month) {
+    if (StoredSales(data).table().holdsRow(QStringLiteral("StoreID;State;Period;FertYear"),
+                                           {now.storeId, now.state, now.period, now.fertYear}))
+        return now;
+    for (const StoredPeriodKey& key : StoredPeriodKeys(data)) {
+        if (key.storeId != now.storeId || key.state != now.state)
+            continue;
+        std::optional<Period> stored =
+            StoredPeriodOf(data, key.storeId, key.state, key.fertYear, key.period, key.saleDate);
+        if (stored && stored->first <= month && month <= stored->last)
+            return stored;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Period> ParseStateMonth(TuData& data, const QString& text, const QString& storeId) {
     static const QRegularExpression stateMonth(QStringLiteral(R"(^([A-Z]{2}) (\d{4})-(\d{2})$)"));
     const QRegularExpressionMatch m = stateMonth.match(text);
     if (!m.hasMatch() || storeId.isEmpty() || !inSaleYears(m.captured(2).toInt()))
         return std::nullopt;
-    return periodHolding(data, storeId, m.captured(1), m.captured(3).toInt(),
-                         m.captured(2).toInt() % 100);
+    const int year = m.captured(2).toInt();
+    const int month = m.captured(3).toInt();
+    const std::optional<Period> now =
+        periodHolding(data, storeId, m.captured(1), month, year % 100);
+    if (!now)
+        return std::nullopt;
+    return storedPeriodHolding(data, *now, QDate(year, month, 1)).value_or(*now);
 }
 
-std::optional<Period> ParsePeriod(const TuData& data, const QString& text, const QString& storeId) {
+std::optional<Period> ParsePeriod(TuData& data, const QString& text, const QString& storeId) {
     if (std::optional<Period> period = ParseHistoryText(data, text))
         return period;
     return ParseStateMonth(data, text, storeId);

@@ -65,10 +65,12 @@ std::optional<Period> StoredPeriodOf(const TuData& data, const QString& party, c
 // Reads the text of a period: a history text ("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"),
 // whose months give the period, in periods of the frequency they span (a month, a quarter, a
 // half or a year; else the state's) and the state's first month, or "AL 2015-07", the period
-// of storeId in that state that holds that month under the state's rules. Nothing for any other
-// text, an unknown state or a year outside 2000 to 2099.
-std::optional<Period> ParsePeriod(const TuData& data, const QString& text, const QString& storeId);
+// of storeId in that state that holds that month: the stored period that holds it, under the
+// rule its sales were recorded under (a change of the state's rule since hides none), else the
+// period of the state's rule now. Nothing for any other text, an unknown state or a year
+// outside 2000 to 2099. Stored periods are read through a view of their own: no table's view,
+// filter or cursor moves.
+std::optional<Period> ParsePeriod(TuData& data, const QString& text, const QString& storeId);
 // The same for each form alone.
 std::optional<Period> ParseHistoryText(const TuData& data, const QString& text);
-std::optional<Period> ParseStateMonth(const TuData& data, const QString& text,
-                                      const QString& storeId);
+std::optional<Period> ParseStateMonth(TuData& data, const QString& text, const QString& storeId);

@@ -470,6 +470,11 @@ TEST_F(CliFiling, ARuleChangeHidesNoSaleAndMovesOnlyWhatIsAsked) {
     EXPECT_TRUE(due().contains(july + QStringLiteral("\t2015-08-20\t2\t4.000\t0.00\tnot written")))
         << due().join(u'\n').toStdString();
     EXPECT_EQ(cli(args({"sales", july})).out.size(), 2);
+    // A month names the period its sales were recorded in; a month without them, the new rule's.
+    EXPECT_EQ(cli(args({"sales", "AL 2015-07"})).out.size(), 2);
+    const Run august = cli(args({"sales", "AL 2015-08"}));
+    EXPECT_EQ(august.status, 0) << august.err.toStdString();
+    EXPECT_TRUE(august.out.isEmpty());
     EXPECT_EQ(cli(args({"check", july, "--today", kToday})).status, 0);
 
     const Run moved = cli(args({"state", "AL", "--report-by", "quarterly", "--move-sales"}));

@@ -84,9 +84,10 @@ TEST_F(PeriodText, APeriodKnowsItsDaysWithTheLeapDay) {
                           QStringLiteral("1516"), QStringLiteral("20")));
 }
 
-// A period's own view of the sales leaves the sales table's view and cursor alone.
+// A period's own view of the sales leaves the sales table's view and cursor alone, and so does
+// finding the stored period of a month, recorded under another rule than the state's now.
 TEST_F(PeriodText, ThePeriodsSalesAreAViewOfTheirOwn) {
-    for (const char* period : {"01", "01", "02"}) {
+    for (const char* period : {"01", "01", "02", "16"}) {
         SalesRecord sale = SampleSale();
         sale.STATE = QStringLiteral("AL");
         sale.PERIOD = QString::fromLatin1(period);
@@ -104,6 +105,10 @@ TEST_F(PeriodText, ThePeriodsSalesAreAViewOfTheirOwn) {
         const PeriodSales julySales(*data, *july);
         EXPECT_EQ(julySales.table().recordCount(), 2);
     }
+    const std::optional<Period> may =
+        ParsePeriod(*data, QStringLiteral("AL 2016-05"), QStringLiteral("0S1001"));
+    ASSERT_TRUE(may);
+    EXPECT_EQ(may->historyText, QStringLiteral("0S1001 in AL  Apr 1, 2016 - Jun 30, 2016"));
     EXPECT_EQ(sales().recordCount(), 1);
     EXPECT_EQ(sales().filter(), QStringLiteral("Period='02'"));
     EXPECT_EQ(sales().text(u"PERIOD"), QStringLiteral("02"));
