@@ -102,12 +102,26 @@ std::map<PeriodKey, StoredPeriodState> salesFingerprints(TuData& data) {
     return prints;
 }
 
+// The states the list shows: those where the store holds a licence and those its sales were
+// made in, in order of their IDs.
+QStringList listedStates(const QStringList& licensed,
+                         const std::map<PeriodKey, StoredPeriodState>& stored) {
+    QStringList states = licensed;
+    for (const auto& [key, state] : stored) {
+        if (!states.contains(key.state))
+            states.append(key.state);
+    }
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
 // What the list depends on besides the sales: the store, the day, its licences and the rules
-// and rates of their states.
-QByteArray settingsOf(const TuData& data, const QDate& today) {
-    QByteArray key =
-        data.firms.CurrentStoreID.toUtf8() + '|' + today.toString(Qt::ISODate).toUtf8();
-    for (const QString& state : LicensedStates(data)) {
+// and rates of the states listed.
+QByteArray settingsOf(const TuData& data, const QDate& today, const QStringList& licensed,
+                      const QStringList& states) {
+    QByteArray key = data.firms.CurrentStoreID.toUtf8() + '|' +
+                     today.toString(Qt::ISODate).toUtf8() + '|' + licensed.join(u',').toUtf8();
+    for (const QString& state : states) {
         key += '|' + state.toUtf8();
         if (const std::optional<store::Record> row = StateRowOf(data, state))
             key += row->packed().toByteArray();
@@ -117,8 +131,9 @@ QByteArray settingsOf(const TuData& data, const QDate& today) {
 
 // A period due, with its sales, tons, fees and filing state, from what the walk over the
 // store's sales found of its periods (none there: a period without sales). Only a period with
-// a report file reads its sales again, to compare them with the file.
-DuePeriod dueOf(TuData& data, const Period& period, const QDate& today,
+// a report file reads its sales again, to compare them with the file. A period of a state where
+// the store holds no licence says so first among its notes.
+DuePeriod dueOf(TuData& data, const Period& period, const QDate& today, bool licensed,
                 const std::map<PeriodKey, StoredPeriodState>& stored) {
     DuePeriod due;
     due.historyText = period.historyText;
@@ -159,7 +174,9 @@ DuePeriod dueOf(TuData& data, const Period& period, const QDate& today,
     due.tonsDecimals = fees.tonsDecimals;
     due.fees = fees.fees();
     due.penalty = fees.penalty();
-    due.notes = fees.notes();
+    if (!licensed)
+        due.notes.append(NoLicenceNote(period.storeId, period.state));
+    due.notes += fees.notes();
     return due;
 }
 
@@ -175,6 +192,10 @@ QString FilingStateText(FilingState state) {
         return QStringLiteral("changed since written");
     }
     return QStringLiteral("not written");
+}
+
+QString NoLicenceNote(const QString& storeId, const QString& state) {
+    return QStringLiteral("no licence: store %1 holds no licence in %2").arg(storeId, state);
 }
 
 QStringList LicensedStates(const TuData& data) {
@@ -217,23 +238,30 @@ void DueList::invalidateAll() {
 
 const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) {
     Kept& kept = *m_kept;
-    const QByteArray settings = settingsOf(data, today);
+    std::map<PeriodKey, StoredPeriodState> fingerprints = salesFingerprints(data);
+    const QStringList licensed = LicensedStates(data);
+    const QStringList states = listedStates(licensed, fingerprints);
+    const QByteArray settings = settingsOf(data, today, licensed, states);
     if (settings != kept.settings) {
         kept.entries.clear();
         kept.settings = settings;
     }
-    std::map<PeriodKey, StoredPeriodState> fingerprints = salesFingerprints(data);
     std::vector<DuePeriod> due;
-    for (const QString& state : LicensedStates(data)) {
+    for (const QString& state : states) {
+        const bool isLicensed = licensed.contains(state);
         const std::optional<store::Record> stateRow = StateRowOf(data, state);
         if (!stateRow)
             continue;
         const store::RowRef row(&data.cStates, &*stateRow);
         const ReportingRules rules = ReportingRulesOf(row);
         const QString thisYear = FertYearOfDate(today, rules.begMonth);
+        // Without a licence in the state, only the periods of the store's sales there.
         std::set<PeriodKey> keys;
-        for (const int code : PeriodCodesOf(rules.reportBy))
-            keys.insert({state, thisYear, QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))});
+        if (isLicensed) {
+            for (const int code : PeriodCodesOf(rules.reportBy))
+                keys.insert(
+                    {state, thisYear, QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'))});
+        }
         for (auto it = fingerprints.lower_bound({state, {}, {}});
              it != fingerprints.end() && it->first.state == state; ++it)
             keys.insert(it->first);
@@ -272,7 +300,7 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
                 due.push_back(entry->second);
                 continue;
             }
-            due.push_back(dueOf(data, period, today, fingerprints));
+            due.push_back(dueOf(data, period, today, isLicensed, fingerprints));
             kept.entries[period.historyText] = due.back();
         }
     }

@@ -13,7 +13,8 @@ class TuData;
 
 // What the current store has to file: every period of every state where it holds a licence,
 // from the start of the state's current reporting year up to the last period that has ended,
-// and every earlier period that holds sales of the store.
+// and every earlier period that holds sales of the store; and every ended period that holds
+// sales of the store in a state where it holds no licence, which says so (NoLicenceNote).
 
 enum class FilingState {
     NotWritten,          // no report file of the period in the user folder
@@ -53,7 +54,7 @@ std::vector<DuePeriod> DuePeriods(TuData& data, const QDate& today);
 // The same list kept between calls, as the window shows it: made once, then brought up to
 // date where the ledger changed. update() walks the store's sales once to find the periods
 // whose sales were added, changed or deleted since the last call, and works out only those
-// anew (every period when the store, the day, the licences or their states' rules changed).
+// anew (every period when the store, the day, the licences or the listed states' rules changed).
 class DueList {
 public:
     DueList();
@@ -84,8 +85,13 @@ QString DueLine(const DuePeriod& period);
 
 // Whether the history text names a period of the current store in a state where it holds a
 // licence, in that state's frequency, that has ended before today: every period "due" lists,
-// in this reporting year or any earlier one.
+// in this reporting year or any earlier one, but those of sales in a state without a licence,
+// which the history holds.
 bool IsLicensedPeriod(const TuData& data, const QString& historyText, const QDate& today);
+
+// The note of a period listed due whose state the store holds no licence in:
+// "no licence: store 0S1001 holds no licence in FL".
+QString NoLicenceNote(const QString& storeId, const QString& state);
 
 // The states where the current store holds a licence, in order of their IDs.
 QStringList LicensedStates(const TuData& data);

@@ -64,4 +64,38 @@ TEST_F(DueListTest, KeptUpToDateItSaysWhatAListMadeAnewSays) {
     EXPECT_EQ(entries(kept.update(*data, QDate(2015, 10, 2))).size(), 3) << "September ended";
 }
 
+// A sale into a state where the store holds no licence is still owed there: its period is
+// listed, saying so, while the other states without a licence list nothing.
+TEST_F(DueListTest, APeriodOfSalesInAStateWithoutALicenceIsListedAndSaysSo) {
+    const QDate february{2016, 2, 10};
+    DueList kept;
+    const std::vector<DuePeriod> before = kept.update(*data, february);
+    ASSERT_FALSE(before.empty());
+    SalesRecord sale = SampleSale(); // Davidson County, Tennessee, which reports by the year
+    sale.STATE = QStringLiteral("TN");
+    sale.COUNTY = QStringLiteral("037");
+    sale.FERTYEAR = QStringLiteral("1515");
+    sale.PERIOD = QStringLiteral("19");
+    AppendSalesRecord(data->UFTRS, sale);
+
+    const std::vector<DuePeriod> after = kept.update(*data, february);
+    EXPECT_EQ(entries(after), entries(DuePeriods(*data, february)));
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const DuePeriod& tennessee = after.back();
+    EXPECT_EQ(entries({tennessee}), QStringList{"0S1001 in TN  Jan 1, 2015 - Dec 31, 2015|1|2.5"});
+    EXPECT_EQ(tennessee.notes.value(0),
+              QStringLiteral("no licence: store 0S1001 holds no licence in TN"));
+    EXPECT_TRUE(DueLine(tennessee).endsWith(
+        QStringLiteral("\tno licence: store 0S1001 holds no licence in TN")));
+    for (const DuePeriod& period : after) {
+        EXPECT_TRUE(period.state == u"AL" || period.state == u"TN") << period.state.toStdString();
+        EXPECT_EQ(period.state == u"TN", period.notes.join(u';').contains(u"no licence"))
+            << period.historyText.toStdString();
+    }
+    // Not yet ended, the period is not yet due.
+    const std::vector<DuePeriod>& september = kept.update(*data, today);
+    EXPECT_TRUE(std::none_of(september.begin(), september.end(),
+                             [](const DuePeriod& p) { return p.state == u"TN"; }));
+}
+
 } // namespace
