@@ -132,7 +132,7 @@ QByteArray settingsOf(const TuData& data, const QDate& today, const QStringList&
 // A period due, with its sales, tons, fees and filing state, from what the walk over the
 // store's sales found of its periods (none there: a period without sales). Only a period with
 // a report file reads its sales again, to compare them with the file. A period of a state where
-// the store holds no licence says so first among its notes.
+// the store holds no licence says so first among its notes, and one not ended next.
 DuePeriod dueOf(TuData& data, const Period& period, const QDate& today, bool licensed,
                 const std::map<PeriodKey, StoredPeriodState>& stored) {
     DuePeriod due;
@@ -176,6 +176,8 @@ DuePeriod dueOf(TuData& data, const Period& period, const QDate& today, bool lic
     due.penalty = fees.penalty();
     if (!licensed)
         due.notes.append(NoLicenceNote(period.storeId, period.state));
+    if (period.last >= today)
+        due.notes.append(NotEndedNote(period.last));
     due.notes += fees.notes();
     return due;
 }
@@ -196,6 +198,10 @@ QString FilingStateText(FilingState state) {
 
 QString NoLicenceNote(const QString& storeId, const QString& state) {
     return QStringLiteral("no licence: store %1 holds no licence in %2").arg(storeId, state);
+}
+
+QString NotEndedNote(const QDate& last) {
+    return QStringLiteral("not ended: the period runs to %1").arg(last.toString(Qt::ISODate));
 }
 
 QStringList LicensedStates(const TuData& data) {
@@ -270,8 +276,10 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
         // a change of the state's rule since does not hide; any other is the rule's now. Of
         // two with one text, the one with sales is listed.
         std::vector<Period> ofState;
-        const auto add = [&](std::optional<Period> period) {
-            if (period && period->last < today &&
+        // A period not ended yet is listed once it holds sales, so that the fees the store
+        // runs up there show before it is due.
+        const auto add = [&](std::optional<Period> period, bool holdsSales) {
+            if (period && (period->last < today || holdsSales) &&
                 std::none_of(ofState.begin(), ofState.end(),
                              [&](const Period& p) { return p.historyText == period->historyText; }))
                 ofState.push_back(std::move(*period));
@@ -279,11 +287,13 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
         for (const PeriodKey& key : keys) {
             if (const auto stored = fingerprints.find(key); stored != fingerprints.end())
                 add(StoredPeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear,
-                                   key.period, stored->second.saleDate));
+                                   key.period, stored->second.saleDate),
+                    true);
         }
         for (const PeriodKey& key : keys) {
             if (!fingerprints.contains(key))
-                add(PeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear, key.period));
+                add(PeriodOf(data, data.firms.CurrentStoreID, key.state, key.fertYear, key.period),
+                    false);
         }
         std::sort(ofState.begin(), ofState.end(),
                   [](const Period& a, const Period& b) { return a.first < b.first; });

@@ -14,7 +14,8 @@ class TuData;
 // What the current store has to file: every period of every state where it holds a licence,
 // from the start of the state's current reporting year up to the last period that has ended,
 // and every earlier period that holds sales of the store; and every ended period that holds
-// sales of the store in a state where it holds no licence, which says so (NoLicenceNote).
+// sales of the store in a state where it holds no licence, which says so (NoLicenceNote). A
+// period not ended yet is listed once it holds sales, and says so (NotEndedNote).
 
 enum class FilingState {
     NotWritten,          // no report file of the period in the user folder
@@ -92,6 +93,8 @@ bool IsLicensedPeriod(const TuData& data, const QString& historyText, const QDat
 // The note of a period listed due whose state the store holds no licence in:
 // "no licence: store 0S1001 holds no licence in FL".
 QString NoLicenceNote(const QString& storeId, const QString& state);
+// The note of a period listed before it has ended: "not ended: the period runs to 2016-06-30".
+QString NotEndedNote(const QDate& last);
 
 // The states where the current store holds a licence, in order of their IDs.
 QStringList LicensedStates(const TuData& data);

@@ -76,7 +76,7 @@ protected:
 const QString kAlJuly = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
 const QString kGaFirstQuarter = QStringLiteral("0S1001 in GA  Jul 1, 2015 - Sep 30, 2015");
 
-TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndEarlierSales) {
+TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndThoseOfSales) {
     EXPECT_EQ(due(), (QStringList{
                          "0S1001 in AL  Mar 1, 2015 - Mar 31, 2015\t2015-04-20\t1\t2.000\t0.00\t"
                          "not written",
@@ -94,13 +94,16 @@ TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndEarlierSales
                          "not written",
                          "0S1001 in AL  Jan 1, 2016 - Jan 31, 2016\t2016-02-20\t0\t0.000\t0.00\t"
                          "not written",
+                         // Not ended, listed for its sale (the text ends February on the 28th).
+                         "0S1001 in AL  Feb 1, 2016 - Feb 28, 2016\t2016-03-20\t1\t9.000\t0.00\t"
+                         "not written\tnot ended: the period runs to 2016-02-29",
                          // Georgia's form has whole tons; its report is late.
                          "0S1001 in GA  Jul 1, 2015 - Sep 30, 2015\t2015-10-30\t0\t0\t0.00\t"
                          "not written",
                          "0S1001 in GA  Oct 1, 2015 - Dec 31, 2015\t2016-01-30\t1\t5\t3.00\t"
                          "not written\tlate: a penalty of $10.00",
                      }));
-    // On the last day of January that month has not ended yet.
+    // On the last day of January that month, without sales, has not ended yet.
     const Run run = cli(args({"due", "--today", "2016-01-31"}));
     ASSERT_EQ(run.status, 0);
     EXPECT_FALSE(run.out.join('\n').contains(QStringLiteral("Jan 31, 2016")));

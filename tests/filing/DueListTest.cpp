@@ -92,10 +92,17 @@ TEST_F(DueListTest, APeriodOfSalesInAStateWithoutALicenceIsListedAndSaysSo) {
         EXPECT_EQ(period.state == u"TN", period.notes.join(u';').contains(u"no licence"))
             << period.historyText.toStdString();
     }
-    // Not yet ended, the period is not yet due.
+    // Not yet ended, the period is listed for its sales and says so; a period without sales
+    // is not listed before it has ended.
     const std::vector<DuePeriod>& september = kept.update(*data, today);
+    ASSERT_FALSE(september.empty());
+    EXPECT_EQ(entries({september.back()}),
+              QStringList{"0S1001 in TN  Jan 1, 2015 - Dec 31, 2015|1|2.5"});
+    EXPECT_EQ(september.back().notes,
+              (QStringList{NoLicenceNote("0S1001", "TN"), NotEndedNote(QDate(2015, 12, 31))}));
+    EXPECT_EQ(entries(september), entries(DuePeriods(*data, today)));
     EXPECT_TRUE(std::none_of(september.begin(), september.end(),
-                             [](const DuePeriod& p) { return p.state == u"TN"; }));
+                             [&](const DuePeriod& p) { return p.last >= today && p.sales == 0; }));
 }
 
 } // namespace
