@@ -6,6 +6,7 @@
 #include "cli/Session.h"
 #include "filing/DuePeriods.h"
 #include "filing/PrintedReport.h"
+#include "filing/ReplacedReport.h"
 #include "ledger/Ledger.h"
 #include "ledger/ReportNames.h"
 #include "reports/AgXMLExport.h"
@@ -77,6 +78,7 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     const Period period = periodNamed(data, args.positional().first());
     const QString baseName = ReportFileBaseName(data, period);
     if (format == u"xml") {
+        RequireReplaceableReport(data, period, ReportFileKind::AgXml);
         out << ExportAgXML(data, period).filePath << '\n';
         return;
     }
@@ -88,6 +90,7 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
     }
     const bool fixedWidth = format == u"std";
     const ReportFileKind kind = fixedWidth ? ReportFileKind::Std : ReportFileKind::Csv;
+    RequireReplaceableReport(data, period, kind);
     // The file is written as it is made, and named once its first sale is known.
     store::files::FileReplacement file(ReportFilePath(data, baseName, kind));
     const TonnageReportOutput report = MakePeriodReport(

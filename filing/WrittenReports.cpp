@@ -53,8 +53,19 @@ bool sameDetails(TuData& data, const store::Table& sales, const QString& path) {
     return same && report.EndOfDetail();
 }
 
-// Each line of the file against the line the writer makes now of the sale in the same place.
-bool sameLines(const store::Table& sales, const QString& path, ReportFileKind kind) {
+bool holdsSales(TuData& data, const store::Table& sales, const QString& path, ReportFileKind kind) {
+    try {
+        if (kind == ReportFileKind::AgXml)
+            return sameDetails(data, sales, path);
+        return ReportFileLinesAre(sales, path, kind);
+    } catch (const store::Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool ReportFileLinesAre(const store::Table& sales, const QString& path, ReportFileKind kind) {
     ReportFileLines file(path);
     QString line;
     bool more = file.next(line);
@@ -75,18 +86,6 @@ bool sameLines(const store::Table& sales, const QString& path, ReportFileKind ki
     });
     return same && !more;
 }
-
-bool holdsSales(TuData& data, const store::Table& sales, const QString& path, ReportFileKind kind) {
-    try {
-        if (kind == ReportFileKind::AgXml)
-            return sameDetails(data, sales, path);
-        return sameLines(sales, path, kind);
-    } catch (const store::Error&) {
-        return false;
-    }
-}
-
-} // namespace
 
 QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const store::Table& sales) {
     const int shipper = sales.requireField(u"SHIPPERID");

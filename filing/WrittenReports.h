@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/ReportSelection.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,6 +28,11 @@ struct WrittenReport {
 WrittenReport NewestReportOf(TuData& data, const Period& period, const store::Table& sales);
 // The same among the files of those base names (ReportBaseNamesOf).
 WrittenReport NewestReportOf(TuData& data, const store::Table& sales, const QStringList& baseNames);
+
+// Whether the fixed-width or comma-separated report file holds, line by line, the lines the writer
+// makes now of the sales `sales` shows, in its order. Throws store::Error when the file cannot be
+// read.
+bool ReportFileLinesAre(const store::Table& sales, const QString& path, ReportFileKind kind);
 
 // The base names a period's report files may have ("AL0116123456"), as above.
 QStringList ReportBaseNamesOf(const TuData& data, const Period& period, const store::Table& sales);

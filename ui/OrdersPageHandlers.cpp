@@ -2,6 +2,7 @@
 // sales, the report history, the three report files and sharing.
 #include "data/SalesColumns.h"
 #include "data/TuData.h"
+#include "filing/ReplacedReport.h"
 #include "ledger/ReportNames.h"
 #include "reports/AgXMLExport.h"
 #include "reports/PeriodReport.h"
@@ -415,6 +416,7 @@ void OrdersPage::TonnageReportClick() {
         TuData& data = this->data();
         TonnageReportOutput report;
         form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText), [&] {
+            RequireReplaceableReport(data, *m_selected, ReportFileKind::Std);
             report =
                 MakePeriodReport(data, *m_selected, RecordFileFormat::FixedWidth, state().Optional);
         });
@@ -439,6 +441,7 @@ void OrdersPage::btnCSVClick() {
         TuData& data = this->data();
         TonnageReportOutput report;
         form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText), [&] {
+            RequireReplaceableReport(data, *m_selected, ReportFileKind::Csv);
             report = MakePeriodReport(data, *m_selected, RecordFileFormat::CommaSeparated, false);
         });
         showReportText(report.reportLines);
@@ -462,8 +465,10 @@ void OrdersPage::SaveXMLClick() {
                 return;
             state().ReportFileKind = int(ReportFileKind::AgXml);
             // A selected period without sales is exported as its zero-tonnage report.
-            form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText),
-                                   [&] { result = ExportAgXML(data, *m_selected); });
+            form().runInBackground(ReportBeingWrittenNotice(m_selected->historyText), [&] {
+                RequireReplaceableReport(data, *m_selected, ReportFileKind::AgXml);
+                result = ExportAgXML(data, *m_selected);
+            });
         } else {
             // The tablet exports the period chosen in the history list (selecting it again),
             // else the state, period and year the Start page shows.
@@ -483,8 +488,10 @@ void OrdersPage::SaveXMLClick() {
                     return;
                 }
             }
-            form().runInBackground(ReportBeingWrittenNotice(period->historyText),
-                                   [&] { result = ExportAgXML(data, *period); });
+            form().runInBackground(ReportBeingWrittenNotice(period->historyText), [&] {
+                RequireReplaceableReport(data, *period, ReportFileKind::AgXml);
+                result = ExportAgXML(data, *period);
+            });
         }
         state().RptFileName = result.baseName;
         emit documentExported(fileText(result.filePath));

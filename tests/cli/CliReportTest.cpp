@@ -7,6 +7,11 @@
 
 namespace {
 
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 const QString kAlJuly = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
 const QString kAlAugust = QStringLiteral("0S1001 in AL  Aug 1, 2015 - Aug 31, 2015");
 const QString kGaFourthQuarter = QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015");
@@ -242,6 +247,69 @@ TEST_F(CliReports, AFileThatPartlyOverlapsTheLedgerIsRefusedWithItsCount) {
         QStringLiteral("1 of the 2 sales of the file is in the ledger already.")))
         << whole.err.toStdString();
     EXPECT_EQ(cliIn(other.path(), {QStringLiteral("sales")}).out.size(), 1);
+}
+
+// After Alabama's year moves to January, period 01 of the year ending in 16 is January 2016, but
+// the filed report of July 2015 has the same file names: writing the new period's report must not
+// replace the old one, while writing a period's own report again replaces its file.
+TEST_F(CliReports, AReportOfAnotherPeriodOfTheSameNameIsNotReplaced) {
+    const QStringList formats{QStringLiteral("std"), QStringLiteral("csv"), QStringLiteral("xml")};
+    QStringList files;
+    for (const QString& format : formats) {
+        for (int run = 0; run < 2; ++run) {
+            const Run report =
+                cli({QStringLiteral("report"), kAlJuly, QStringLiteral("--format"), format});
+            ASSERT_EQ(report.status, 0) << format.toStdString() << ": " << report.err.toStdString();
+        }
+        files.append(cli({QStringLiteral("report"), kAlJuly, QStringLiteral("--format"), format})
+                         .out.last());
+    }
+    ASSERT_EQ(cli({QStringLiteral("state"), QStringLiteral("AL"), QStringLiteral("--first-month"),
+                   QStringLiteral("1")})
+                  .status,
+              0);
+    const Run sale = cli({"sale", "--date", "2016-01-12", "--zip", "35630", "--shipper", "123456",
+                          "--n", "20", "--p", "0", "--k", "0", "--tons", "7"});
+    ASSERT_EQ(sale.status, 0) << sale.err.toStdString();
+    const QString reportTable = userPath() + QStringLiteral("Report.CDS");
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        const QByteArray filed = bytesOf(files[i]);
+        const QByteArray table = bytesOf(reportTable);
+        const Run refused = cli({QStringLiteral("report"), QStringLiteral("AL 2016-01"),
+                                 QStringLiteral("--format"), formats[i]});
+        EXPECT_EQ(refused.status, 1) << formats[i].toStdString();
+        EXPECT_EQ(refused.err,
+                  QStringLiteral("The report file \"%1\" holds the report of AL Jul 1, 2015 - Jul "
+                                 "31, 2015, another period of the same file name. Move or rename "
+                                 "it to write the report of 0S1001 in AL  Jan 1, 2016 - Jan 31, "
+                                 "2016. Nothing was saved.\n")
+                      .arg(files[i]));
+        EXPECT_EQ(bytesOf(files[i]), filed) << formats[i].toStdString();
+        EXPECT_EQ(bytesOf(reportTable), table) << formats[i].toStdString();
+    }
+}
+
+// A file of a report's name that is no report cannot say which period it holds: it is kept.
+TEST_F(CliReports, AFileOfAReportsNameThatIsNoReportIsNotReplaced) {
+    for (const char* format : {"std", "csv", "xml"}) {
+        const QString extension =
+            format == std::string("std") ? QStringLiteral(".txt") : QStringLiteral(".") + format;
+        const QString file = userPath() + QStringLiteral("AL0116123456") + extension;
+        {
+            QFile notes(file);
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+            notes.write("notes of the dealer\r\n");
+        }
+        const Run run = cli({"report", kAlJuly, "--format", format});
+        EXPECT_EQ(run.status, 1) << format;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("The report file \"%1\" is not replaced: "
+                                                      "which period's report it holds cannot be "
+                                                      "told.")
+                                           .arg(file)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith(QStringLiteral("Nothing was saved.\n")));
+        EXPECT_EQ(bytesOf(file), QByteArray("notes of the dealer\r\n")) << format;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

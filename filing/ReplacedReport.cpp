@@ -1,0 +1,155 @@
+#include "filing/ReplacedReport.h"
+
+#include "agxml/TAgXML.h"
+#include "data/TuData.h"
+#include "filing/WrittenReports.h"
+#include "ledger/Ledger.h"
+#include "ledger/ReportNames.h"
+#include "reports/CsvFormat.h"
+#include "reports/ReportFile.h"
+#include "reports/StdRecord.h"
+#include "rules/Period.h"
+#include "rules/PeriodSales.h"
+#include "store/Error.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <optional>
+
+namespace {
+
+// What a report file holds: nothing (no sale), the period it names, or a reason it cannot be
+// told.
+struct FileHolds {
+    bool sales = false;
+    bool samePeriod = false;
+    QString otherPeriod;   // the period the file holds when it is another, as a text
+    QString unreadableWhy; // why what the file holds cannot be told
+};
+
+QString monthsText(const QString& state, const QDate& first, const QDate& last) {
+    const QLocale c = QLocale::c();
+    return QStringLiteral("%1 %2 - %3")
+        .arg(state, c.toString(first, u"MMM d, yyyy"), c.toString(last, u"MMM d, yyyy"));
+}
+
+// The first record of a fixed-width file: its state, fertilizer year and period, which name the
+// stored period its sales are in.
+FileHolds stdFileHolds(TuData& data, const Period& period, const QString& path) {
+    ReportFileLines lines(path);
+    QString line;
+    while (lines.next(line)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        SalesRecord record;
+        try {
+            record = StdRecordOf(line, period.storeId);
+        } catch (const store::Error& e) {
+            return {
+                true, false, {}, QStringLiteral("Its first record is none: %1.").arg(e.message())};
+        }
+        if (record.STATE == period.state && record.FERTYEAR == period.fertYear &&
+            record.PERIOD == period.period)
+            return {true, true, {}, {}};
+        const std::optional<Period> held =
+            StoredPeriodOf(data, period.storeId, record.STATE, record.FERTYEAR, record.PERIOD);
+        if (!held)
+            return {true,
+                    false,
+                    {},
+                    QStringLiteral("Its first record's state, year and period %1 %2 %3 name no "
+                                   "period.")
+                        .arg(record.STATE, record.FERTYEAR, record.PERIOD)};
+        return {true, false, monthsText(held->state, held->first, held->last), {}};
+    }
+    return {};
+}
+
+// The months of an AgXML document.
+FileHolds xmlFileHolds(TuData& data, const Period& period, const QString& path) {
+    TAgXML report(data.UsrPath);
+    try {
+        report.LoadXML(path);
+    } catch (const store::Error& e) {
+        return {true, false, {}, e.message()};
+    }
+    const QString from = report.FromYearMonth;
+    const QString thru = report.ThruYearMonth;
+    const QString state = report.ToState.isEmpty() ? period.state : report.ToState;
+    if (state == period.state && from == period.first.toString(u"yyyy-MM") &&
+        thru == period.last.toString(u"yyyy-MM"))
+        return {true, true, {}, {}};
+    const QDate first = QDate::fromString(from, u"yyyy-MM");
+    const QDate thruMonth = QDate::fromString(thru, u"yyyy-MM");
+    if (!first.isValid() || !thruMonth.isValid())
+        return {true,
+                false,
+                {},
+                QStringLiteral("Its months \"%1\" to \"%2\" are no months.").arg(from, thru)};
+    return {
+        true, false, monthsText(state, first, thruMonth.addDays(thruMonth.daysInMonth() - 1)), {}};
+}
+
+// A comma-separated file holds its lines alone: it is told by the sales it holds. Only another
+// stored period of the same file name can be the one it holds.
+FileHolds csvFileHolds(TuData& data, const Period& period, const QString& path) {
+    ReportFileLines lines(path);
+    QString line;
+    if (!lines.next(line))
+        return {};
+    if (line != CsvHeaderLine(false))
+        return {
+            true,
+            false,
+            {},
+            QStringLiteral("Its first line is not the header \"%1\".").arg(CsvHeaderLine(false))};
+    if (!lines.next(line))
+        return {};
+    Ledger ledger(data);
+    if (ReportFileLinesAre(ledger.sales(period).table(), path, ReportFileKind::Csv))
+        return {true, true, {}, {}};
+    const QString name = ReportFileBaseName(data, period);
+    for (const Period& other : ledger.periods(period.storeId)) {
+        if (other.state != period.state || other.historyText == period.historyText ||
+            ReportFileBaseName(data, other) != name)
+            continue;
+        if (ReportFileLinesAre(ledger.sales(other).table(), path, ReportFileKind::Csv))
+            return {true, false, monthsText(other.state, other.first, other.last), {}};
+        return {true,
+                false,
+                {},
+                QStringLiteral("Its lines are the sales of neither this period nor %1, whose "
+                               "report has the same name.")
+                    .arg(monthsText(other.state, other.first, other.last))};
+    }
+    return {true, true, {}, {}};
+}
+
+} // namespace
+
+void RequireReplaceableReport(TuData& data, const Period& period, ReportFileKind kind) {
+    const QString path = ReportFilePath(data, ReportFileBaseName(data, period), kind);
+    if (!QFileInfo::exists(path))
+        return;
+    FileHolds holds;
+    try {
+        holds = kind == ReportFileKind::Std   ? stdFileHolds(data, period, path)
+                : kind == ReportFileKind::Csv ? csvFileHolds(data, period, path)
+                                              : xmlFileHolds(data, period, path);
+    } catch (const store::Error& e) {
+        holds = {true, false, {}, e.message()};
+    }
+    if (!holds.sales || holds.samePeriod)
+        return;
+    const QString keep =
+        QStringLiteral("Move or rename it to write the report of %1.").arg(period.historyText);
+    if (!holds.otherPeriod.isEmpty())
+        throw store::Error(store::WithNothingSaved(
+            QStringLiteral("The report file \"%1\" holds the report of %2, another period of the "
+                           "same file name. %3")
+                .arg(path, holds.otherPeriod, keep)));
+    throw store::Error(store::WithNothingSaved(
+        QStringLiteral("The report file \"%1\" is not replaced: which period's report it "
+                       "holds cannot be told. %2 %3")
+            .arg(path, holds.unreadableWhy, keep)));
+}
