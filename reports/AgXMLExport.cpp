@@ -89,14 +89,14 @@ AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString&
     if (!stateRow)
         throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(period.state));
     const store::RowRef state(&data.cStates, &*stateRow);
-    const ReportingRules rules = ReportingRulesOf(state);
-    const int code = period.period.toInt();
 
     TAgXML report(data.UsrPath);
     report.SubmissionDateTime = AgXMLNow();
-    report.ReportingYear = ReportYearOf(rules, period.fertYear, code);
-    report.FromYearMonth = FromMonthOf(rules, report.ReportingYear, code);
-    report.ThruYearMonth = ThruMonthOf(rules, report.ReportingYear, code);
+    // The period's own months, under the rule its sales were recorded under, which may not be
+    // the state's rule now.
+    report.ReportingYear = QString::number(period.first.year());
+    report.FromYearMonth = period.first.toString(QStringLiteral("yyyy-MM"));
+    report.ThruYearMonth = period.last.toString(QStringLiteral("yyyy-MM"));
     report.FromName = senderNameOf(data, period.storeId);
     const QString licenceName = licenceNameOf(data, period.storeId, period.state);
     report.ToName = licenceName.trimmed().isEmpty()

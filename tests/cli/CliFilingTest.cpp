@@ -502,6 +502,20 @@ TEST_F(CliFiling, ARuleChangeHidesNoSaleAndMovesOnlyWhatIsAsked) {
     EXPECT_EQ(cli(args({"state", "AL", "--move-sales"})).status, 2);
 }
 
+// A period recorded under an earlier rule is reported with its own months.
+TEST_F(CliFiling, APeriodOfAnEarlierRuleIsReportedWithItsOwnMonths) {
+    ASSERT_EQ(cli(args({"state", "AL", "--report-by", "quarterly"})).status, 0);
+    const Run xml = report(kAlJuly, "xml");
+    ASSERT_EQ(xml.status, 0) << xml.err.toStdString();
+    QFile file(xml.out.last());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:ReportingYear>2015<")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:FromYearMonth>2015-07<")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<ns1:ThruYearMonth>2015-07<")));
+    EXPECT_EQ(report(kAlJuly, "xml").status, 0) << "written again over its own file";
+}
+
 // A rule change whose move cannot be written changes nothing: the rule is taken back, whether
 // the change made the user folder's states file or changed the one there.
 TEST_F(CliFiling, ARuleChangeWhoseMoveFailsChangesNothing) {
