@@ -83,7 +83,8 @@ void ReportCommand(Session& session, const QStringList& arguments, QTextStream& 
         return;
     }
     if (format == u"pdf") {
-        const QString path = data.UsrPath + SafeReportBaseName(baseName) + QStringLiteral(".pdf");
+        RequireReplaceablePrintedReport(data, period);
+        const QString path = PrintedReportPath(data, period);
         WritePdf(path, MakePrintedReport(data, period, QDate::currentDate()));
         out << path << '\n';
         return;

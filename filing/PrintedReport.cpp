@@ -8,6 +8,7 @@
 #include "reports/PeriodReport.h"
 #include "rules/FeesOfPeriod.h"
 #include "rules/Period.h"
+#include "rules/ReportSelection.h"
 #include "rules/StateRules.h"
 #include "rules/Taxes.h"
 #include "rules/TonnageReport.h"
@@ -95,6 +96,7 @@ PrintedReport MakePrintedReport(TuData& data, const Period& period, const QDate&
     printed.dealer.append(
         QStringLiteral("Shipper ID: %1").arg(ShipperIDOf(data, period.storeId, period.state)));
     printed.period = QStringLiteral("Period: ") + period.rangeText;
+    printed.historyText = period.historyText;
 
     const PeriodSales sales = Ledger(data).sales(period);
     const PeriodFees fees = FeesOfPeriod(data, period, sales.table(), today);
@@ -134,4 +136,22 @@ PrintedReport MakePrintedReport(TuData& data, const Period& period, const QDate&
     summary << feeLines(fees,
                         TableRulesOf(data, period.state).dueAfter(period.last).value_or(QDate()));
     return printed;
+}
+
+QString PrintedReportPath(const TuData& data, const Period& period) {
+    return data.UsrPath + SafeReportBaseName(ReportFileBaseName(data, period)) +
+           QStringLiteral(".pdf");
+}
+
+namespace {
+const QString titleSeparator = QStringLiteral(": ");
+} // namespace
+
+QString PrintedReportDocumentTitle(const PrintedReport& report) {
+    return report.title + titleSeparator + report.historyText;
+}
+
+QString HistoryTextOfDocumentTitle(const QString& title) {
+    const qsizetype at = title.indexOf(titleSeparator);
+    return at < 0 ? QString() : title.mid(at + titleSeparator.size());
 }

@@ -2,6 +2,7 @@
 
 #include "agxml/TAgXML.h"
 #include "data/TuData.h"
+#include "filing/PrintedReport.h"
 #include "filing/WrittenReports.h"
 #include "ledger/Ledger.h"
 #include "ledger/ReportNames.h"
@@ -12,6 +13,7 @@
 #include "rules/PeriodSales.h"
 #include "store/Error.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <optional>
@@ -125,6 +127,67 @@ FileHolds csvFileHolds(TuData& data, const Period& period, const QString& path) 
     return {true, true, {}, {}};
 }
 
+// The title of a PDF document: the text string of its document information's /Title, a literal
+// string in PDFDocEncoding, or in UTF-16 with a byte order mark. Empty when there is none in the
+// file's first 64 KB, where the document information stands in the files the program writes.
+QString pdfTitleOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw store::Error(QStringLiteral("It cannot be read: %1.").arg(file.errorString()));
+    const QByteArray head = file.read(64 * 1024);
+    const QByteArray key("/Title (");
+    const qsizetype start = head.indexOf(key);
+    if (start < 0)
+        return {};
+    QByteArray text;
+    int depth = 0;
+    for (qsizetype i = start + key.size(); i < head.size(); ++i) {
+        const char c = head[i];
+        if (c == '\\' && i + 1 < head.size()) {
+            text.append(head[++i]);
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && depth-- == 0)
+            break;
+        text.append(c);
+    }
+    if (!text.startsWith("\xfe\xff"))
+        return QString::fromLatin1(text);
+    QString utf16;
+    for (qsizetype i = 2; i + 1 < text.size(); i += 2)
+        utf16.append(QChar(char16_t((uchar(text[i]) << 8) | uchar(text[i + 1]))));
+    return utf16;
+}
+
+// The period a printed report's PDF names in its title.
+FileHolds pdfFileHolds(TuData& data, const Period& period, const QString& path) {
+    const QString historyText = HistoryTextOfDocumentTitle(pdfTitleOf(path));
+    if (historyText == period.historyText)
+        return {true, true, {}, {}};
+    if (const std::optional<Period> held = ParseHistoryText(data, historyText))
+        return {true, false, monthsText(held->state, held->first, held->last), {}};
+    return {true, false, {}, QStringLiteral("Its title names no period.")};
+}
+
+// Refuses to replace the file when it holds another period's report, or one that cannot be told.
+void requireReplaceable(const Period& period, const QString& path, const FileHolds& holds) {
+    if (!holds.sales || holds.samePeriod)
+        return;
+    const QString keep =
+        QStringLiteral("Move or rename it to write the report of %1.").arg(period.historyText);
+    if (!holds.otherPeriod.isEmpty())
+        throw store::Error(store::WithNothingSaved(
+            QStringLiteral("The report file \"%1\" holds the report of %2, another period of the "
+                           "same file name. %3")
+                .arg(path, holds.otherPeriod, keep)));
+    throw store::Error(store::WithNothingSaved(
+        QStringLiteral("The report file \"%1\" is not replaced: which period's report it "
+                       "holds cannot be told. %2 %3")
+            .arg(path, holds.unreadableWhy, keep)));
+}
+
 } // namespace
 
 void RequireReplaceableReport(TuData& data, const Period& period, ReportFileKind kind) {
@@ -139,17 +202,18 @@ void RequireReplaceableReport(TuData& data, const Period& period, ReportFileKind
     } catch (const store::Error& e) {
         holds = {true, false, {}, e.message()};
     }
-    if (!holds.sales || holds.samePeriod)
+    requireReplaceable(period, path, holds);
+}
+
+void RequireReplaceablePrintedReport(TuData& data, const Period& period) {
+    const QString path = PrintedReportPath(data, period);
+    if (!QFileInfo::exists(path))
         return;
-    const QString keep =
-        QStringLiteral("Move or rename it to write the report of %1.").arg(period.historyText);
-    if (!holds.otherPeriod.isEmpty())
-        throw store::Error(store::WithNothingSaved(
-            QStringLiteral("The report file \"%1\" holds the report of %2, another period of the "
-                           "same file name. %3")
-                .arg(path, holds.otherPeriod, keep)));
-    throw store::Error(store::WithNothingSaved(
-        QStringLiteral("The report file \"%1\" is not replaced: which period's report it "
-                       "holds cannot be told. %2 %3")
-            .arg(path, holds.unreadableWhy, keep)));
+    FileHolds holds;
+    try {
+        holds = pdfFileHolds(data, period, path);
+    } catch (const store::Error& e) {
+        holds = {true, false, {}, e.message()};
+    }
+    requireReplaceable(period, path, holds);
 }

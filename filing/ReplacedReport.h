@@ -20,3 +20,8 @@ struct Period;
 // another stored period of the store has the same file name and the file is not exactly the
 // lines of the period's sales now. Reads the sales through views of their own: no view moves.
 void RequireReplaceableReport(TuData& data, const Period& period, ReportFileKind kind);
+
+// The same for the PDF of the period's printed report (PrintedReportPath), told by the period
+// its document's title names (PrintedReportDocumentTitle); a PDF whose title names none cannot
+// be told.
+void RequireReplaceablePrintedReport(TuData& data, const Period& period);

@@ -74,7 +74,7 @@ void WritePrintedReportPdf(const QString& path, const PrintedReport& report) {
         throw store::Error(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
-        writer.setTitle(report.title);
+        writer.setTitle(PrintedReportDocumentTitle(report));
         writer.setCreator(QStringLiteral("Tonvale"));
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,

@@ -4,6 +4,7 @@
 #include "filing/DuePeriods.h"
 #include "filing/PeriodCheck.h"
 #include "filing/PrintedReport.h"
+#include "filing/ReplacedReport.h"
 #include "ledger/ReportNames.h"
 #include "print/ReportDocument.h"
 #include "rules/Period.h"
@@ -203,7 +204,8 @@ void DuePanel::PdfReportClick() {
         return;
     try {
         const QString baseName = ReportFileBaseName(data(), *period);
-        const QString path = data().UsrPath + baseName + QStringLiteral(".pdf");
+        RequireReplaceablePrintedReport(data(), *period);
+        const QString path = PrintedReportPath(data(), *period);
         WritePrintedReportPdf(path, MakePrintedReport(data(), *period, today()));
         state().RptFileName = baseName;
         messages().inform(QStringLiteral("The printed report is in ") + path);

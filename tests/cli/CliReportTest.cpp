@@ -253,7 +253,8 @@ TEST_F(CliReports, AFileThatPartlyOverlapsTheLedgerIsRefusedWithItsCount) {
 // the filed report of July 2015 has the same file names: writing the new period's report must not
 // replace the old one, while writing a period's own report again replaces its file.
 TEST_F(CliReports, AReportOfAnotherPeriodOfTheSameNameIsNotReplaced) {
-    const QStringList formats{QStringLiteral("std"), QStringLiteral("csv"), QStringLiteral("xml")};
+    const QStringList formats{QStringLiteral("std"), QStringLiteral("csv"), QStringLiteral("xml"),
+                              QStringLiteral("pdf")};
     QStringList files;
     for (const QString& format : formats) {
         for (int run = 0; run < 2; ++run) {
@@ -278,12 +279,14 @@ TEST_F(CliReports, AReportOfAnotherPeriodOfTheSameNameIsNotReplaced) {
         const Run refused = cli({QStringLiteral("report"), QStringLiteral("AL 2016-01"),
                                  QStringLiteral("--format"), formats[i]});
         EXPECT_EQ(refused.status, 1) << formats[i].toStdString();
-        EXPECT_EQ(refused.err,
-                  QStringLiteral("The report file \"%1\" holds the report of AL Jul 1, 2015 - Jul "
-                                 "31, 2015, another period of the same file name. Move or rename "
-                                 "it to write the report of 0S1001 in AL  Jan 1, 2016 - Jan 31, "
-                                 "2016. Nothing was saved.\n")
-                      .arg(files[i]));
+        // The PDF printer may warn of the platform before.
+        EXPECT_TRUE(refused.err.endsWith(
+            QStringLiteral("The report file \"%1\" holds the report of AL Jul 1, 2015 - Jul "
+                           "31, 2015, another period of the same file name. Move or rename "
+                           "it to write the report of 0S1001 in AL  Jan 1, 2016 - Jan 31, "
+                           "2016. Nothing was saved.\n")
+                .arg(files[i])))
+            << refused.err.toStdString();
         EXPECT_EQ(bytesOf(files[i]), filed) << formats[i].toStdString();
         EXPECT_EQ(bytesOf(reportTable), table) << formats[i].toStdString();
     }
@@ -291,7 +294,7 @@ TEST_F(CliReports, AReportOfAnotherPeriodOfTheSameNameIsNotReplaced) {
 
 // A file of a report's name that is no report cannot say which period it holds: it is kept.
 TEST_F(CliReports, AFileOfAReportsNameThatIsNoReportIsNotReplaced) {
-    for (const char* format : {"std", "csv", "xml"}) {
+    for (const char* format : {"std", "csv", "xml", "pdf"}) {
         const QString extension =
             format == std::string("std") ? QStringLiteral(".txt") : QStringLiteral(".") + format;
         const QString file = userPath() + QStringLiteral("AL0116123456") + extension;
@@ -302,10 +305,10 @@ TEST_F(CliReports, AFileOfAReportsNameThatIsNoReportIsNotReplaced) {
         }
         const Run run = cli({"report", kAlJuly, "--format", format});
         EXPECT_EQ(run.status, 1) << format;
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("The report file \"%1\" is not replaced: "
-                                                      "which period's report it holds cannot be "
-                                                      "told.")
-                                           .arg(file)))
+        EXPECT_TRUE(run.err.contains(QStringLiteral("The report file \"%1\" is not replaced: "
+                                                    "which period's report it holds cannot be "
+                                                    "told.")
+                                         .arg(file)))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.endsWith(QStringLiteral("Nothing was saved.\n")));
         EXPECT_EQ(bytesOf(file), QByteArray("notes of the dealer\r\n")) << format;
