@@ -13,13 +13,28 @@ Session::Session(const QString& programDir, const QString& storeId)
     }
 }
 
+namespace {
+
+RefusedInput noStoreNamed(const QString& storeId) {
+    return RefusedInput(QStringLiteral("--store: there is no store \"%1\".").arg(storeId));
+}
+
+} // namespace
+
 void Session::chooseStore(const QString& storeId) {
     TuData& data = *m_data;
     FirmRoutines& firms = data.firms;
+    // A folder used for the first time holds no store, and its tables are not written until a
+    // command that is done closes them: one refused leaves nothing behind.
+    if (data.FirstTime) {
+        if (!storeId.isEmpty())
+            throw noStoreNamed(storeId);
+        return;
+    }
     firms.FilterFirms(StoreFirm);
     data.Firm.first();
     if (!storeId.isEmpty() && !data.Firm.locate(QStringLiteral("StoreID"), storeId))
-        throw RefusedInput(QStringLiteral("--store: there is no store \"%1\".").arg(storeId));
+        throw noStoreNamed(storeId);
     if (data.Firm.isEmpty()) {
         firms.ClearStoreFilters();
     } else {

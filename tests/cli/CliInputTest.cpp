@@ -330,6 +330,25 @@ TEST_F(CliFixture, SetupRefusesABlankNameAndNamesEveryProblem) {
     }
 }
 
+// In a folder used for the first time, a refused command leaves no table behind.
+TEST_F(CliFixture, ARefusedCommandInANewFolderLeavesItEmpty) {
+    const QStringList refused[] = {
+        {"sale", "--date", "2016-03-10", "--zip", "35630", "--n", "1", "--p", "1", "--k", "1",
+         "--tons", "1"},
+        {"setup", "--name", "Hill Farm Supply", "--zip", "3"},
+        {"licence", "GA", "77"},
+        {"stores", "--store", "0S1001"},
+    };
+    for (const QStringList& command : refused) {
+        const Run run = cli(command);
+        EXPECT_EQ(run.status, 1) << command.join(u' ').toStdString();
+        EXPECT_EQ(
+            QDir(userPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList())
+            << command.join(u' ').toStdString();
+    }
+}
+
 TEST_F(CliFixture, SaleWithATaxPayerCarriesTheFirm) {
     ASSERT_EQ(cli({QStringLiteral("setup"), QStringLiteral("--name"),
                    QStringLiteral("Hill Farm Supply"), QStringLiteral("--zip"),
