@@ -81,6 +81,17 @@ void addStoreWithLicence(TuData& data, const QString& licenceState) {
     data.Firm.post();
 }
 
+// A sale of 2.5 t in Florence, Alabama, on 10 July 2015, as the ledger records it.
+void recordJulySale(TuData& data) {
+    SaleInput sale;
+    sale.storeId = data.firms.CurrentStoreID;
+    sale.date = QDate(2015, 7, 10);
+    sale.zip = QStringLiteral("35630");
+    sale.n = sale.p = sale.k = QStringLiteral("10");
+    sale.tons = QStringLiteral("2.5");
+    QVERIFY(Ledger(data).recordSale(sale).sale);
+}
+
 } // namespace
 
 class StateSetupTest : public QObject {
@@ -360,13 +371,7 @@ void StateSetupTest::aNewFrequencyAsksToMoveTheSalesItPlacesOtherwise() {
     QFETCH(bool, move);
     WindowFixture f;
     addStoreWithLicence(*f.data, QStringLiteral("AL"));
-    SaleInput sale;
-    sale.storeId = f.data->firms.CurrentStoreID;
-    sale.date = QDate(2015, 7, 10);
-    sale.zip = QStringLiteral("35630");
-    sale.n = sale.p = sale.k = QStringLiteral("10");
-    sale.tons = QStringLiteral("2.5");
-    QVERIFY(Ledger(*f.data).recordSale(sale).sale);
+    recordJulySale(*f.data);
     f.openWindow(pad);
     showStateSetup(*f.window);
     StatePage* page = f.window->statePage();
@@ -414,13 +419,7 @@ void StateSetupTest::aMoveThatFailsLeavesTheRuleAsItWas() {
     QFETCH(bool, conflict);
     WindowFixture f;
     addStoreWithLicence(*f.data, QStringLiteral("AL"));
-    SaleInput sale;
-    sale.storeId = f.data->firms.CurrentStoreID;
-    sale.date = QDate(2015, 7, 10);
-    sale.zip = QStringLiteral("35630");
-    sale.n = sale.p = sale.k = QStringLiteral("10");
-    sale.tons = QStringLiteral("2.5");
-    QVERIFY(Ledger(*f.data).recordSale(sale).sale);
+    recordJulySale(*f.data);
     f.openWindow(false);
     f.data->UFTRS.readRows();
     showStateSetup(*f.window);
