@@ -47,10 +47,11 @@ void CheckCommand(Session& session, const QStringList& arguments, QTextStream& o
         throw UsageError(QStringLiteral("The check command needs a history text."));
     const QDate today = todayOption(args);
     TuData& data = session.data();
-    const QStringList problems =
-        CheckPeriod(data, PeriodArgument(data, args.positional().first()), today);
+    const Period period = PeriodArgument(data, args.positional().first());
+    const QStringList problems = CheckPeriod(data, period, today);
     for (const QString& problem : problems)
         out << problem << '\n';
     if (!problems.isEmpty())
         throw PeriodNotReady(problems.size());
+    out << ReadyToFileText(period.historyText) << '\n';
 }

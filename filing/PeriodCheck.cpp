@@ -321,3 +321,7 @@ QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today) 
                             .arg(QFileInfo(written.path).fileName()));
     return problems;
 }
+
+QString ReadyToFileText(const QString& historyText) {
+    return historyText + QStringLiteral(": ready to file.");
+}

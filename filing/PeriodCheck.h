@@ -23,3 +23,7 @@ struct Period;
 // rules' own. The period's sales are read through a view of their own: no table's view, filter or
 // cursor moves.
 QStringList CheckPeriod(TuData& data, const Period& period, const QDate& today);
+
+// What the check says of a period without problems: "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015:
+// ready to file."
+QString ReadyToFileText(const QString& historyText);

@@ -174,7 +174,7 @@ void DuePanel::CheckPeriodClick() {
     try {
         const QStringList problems = ::CheckPeriod(data(), *period, today());
         messages().inform(problems.isEmpty()
-                              ? text + QStringLiteral(": ready to file.")
+                              ? ReadyToFileText(text)
                               : text + QStringLiteral(":\n") + problems.join(QLatin1Char('\n')));
     } catch (const store::Error& e) {
         messages().error(e.message());

@@ -210,7 +210,7 @@ TEST_F(CliFiling, ACheckedPeriodWithoutProblemsIsReady) {
     for (const QString& period : {kAlJuly, kGaFourthQuarter, kGaFirstQuarter}) {
         const Run run = cli(args({"check", period, "--today", kToday}));
         EXPECT_EQ(run.status, 0) << period.toStdString() << run.err.toStdString();
-        EXPECT_EQ(run.out, QStringList()) << period.toStdString();
+        EXPECT_EQ(run.out, QStringList{period + QStringLiteral(": ready to file.")});
     }
 }
 
