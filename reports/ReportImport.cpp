@@ -8,6 +8,7 @@
 #include "reports/SaleCodes.h"
 #include "reports/StdRecord.h"
 #include "rules/NumberText.h"
+#include "rules/Period.h"
 #include "rules/Periods.h"
 #include "rules/ShipperId.h"
 #include "rules/StateRules.h"
@@ -232,14 +233,24 @@ int ImportAgXML(TuData& data, const QString& filePath, ReportImportOptions optio
     if (!monthRead || !yearRead || !firstDay.isValid())
         throw store::Error(QStringLiteral("The AgXML file \"%1\" gives no month: \"%2\".")
                                .arg(filePath, report.FromYearMonth));
-    // The period and fertilizer year follow the reporting year of the report's state.
-    const ReportingRules rules = ReportingRulesOf(data.cStates.current());
+    // The period and fertilizer year are those of the report's months, in periods of the
+    // frequency they span, under the reporting year of the report's state.
+    const std::optional<ReportingRules> rules = RulesOfState(data, party.state);
+    if (!rules)
+        throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(party.state));
     // A month read as a sale's date is: "1899-07" or "2115-07" would give another year's sales.
-    if (const QString problem = SaleDateProblem(firstDay, rules.begMonth); !problem.isEmpty())
+    if (const QString problem = SaleDateProblem(firstDay, rules->begMonth); !problem.isEmpty())
         throw store::Error(QStringLiteral("The AgXML file \"%1\" gives the month \"%2\": %3.")
                                .arg(filePath, report.FromYearMonth, problem));
-    const QString period = ZeroFill(PeriodOfMonth(rules, month), 2, 0);
-    report.FertYear = FertYearOfDate(firstDay, rules.begMonth);
+    const QDate lastMonth = QDate::fromString(report.ThruYearMonth, QStringLiteral("yyyy-MM"));
+    const std::optional<Period> held =
+        PeriodOfMonths(data, data.firms.CurrentStoreID, party.state, firstDay,
+                       lastMonth.isValid() ? std::optional(lastMonth) : std::nullopt);
+    if (!held)
+        throw store::Error(QStringLiteral("The AgXML file \"%1\" gives no period: \"%2\".")
+                               .arg(filePath, report.FromYearMonth));
+    const QString period = held->period;
+    report.FertYear = held->fertYear;
     try {
         report.CheckDetails();
     } catch (const store::Error& e) {

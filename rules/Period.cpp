@@ -121,6 +121,19 @@ std::optional<Period> StoredPeriodOf(const TuData& data, const QString& party, c
                        fertYear, period);
 }
 
+std::optional<Period> PeriodOfMonths(const TuData& data, const QString& party, const QString& state,
+                                     const QDate& firstMonth,
+                                     const std::optional<QDate>& lastMonth) {
+    if (!firstMonth.isValid() || !inSaleYears(firstMonth.year()))
+        return std::nullopt;
+    const std::optional<int> frequency =
+        lastMonth ? frequencyOfSpan(firstMonth.month(), firstMonth.year(), lastMonth->month(),
+                                    lastMonth->year())
+                  : std::nullopt;
+    return periodHolding(data, party, state, firstMonth.month(), firstMonth.year() % 100,
+                         frequency);
+}
+
 std::optional<Period> ParseHistoryText(const TuData& data, const QString& text) {
     // "0S1001 in AL  Jul 1, 2015 - Jul 31, 2015": the party, the state, the first and the last
     // month, which tell the frequency.
@@ -128,13 +141,11 @@ std::optional<Period> ParseHistoryText(const TuData& data, const QString& text) 
         QStringLiteral(R"(^\s*(\S{1,6}) in ([A-Z]{2})  ([A-Z][a-z]{2}) \d{1,2}, (\d{4}) - )"
                        R"(([A-Z][a-z]{2}) \d{1,2}, (\d{4})$)"));
     const QRegularExpressionMatch m = history.match(text);
-    if (!m.hasMatch() || !inSaleYears(m.captured(4).toInt()))
+    if (!m.hasMatch())
         return std::nullopt;
-    const int firstMonth = MonthOfAbbrev(m.captured(3));
-    const int firstYear = m.captured(4).toInt();
-    return periodHolding(data, m.captured(1), m.captured(2), firstMonth, firstYear % 100,
-                         frequencyOfSpan(firstMonth, firstYear, MonthOfAbbrev(m.captured(5)),
-                                         m.captured(6).toInt()));
+    return PeriodOfMonths(data, m.captured(1), m.captured(2),
+                          QDate(m.captured(4).toInt(), MonthOfAbbrev(m.captured(3)), 1),
+                          QDate(m.captured(6).toInt(), MonthOfAbbrev(m.captured(5)), 1));
 }
 
 namespace {

@@ -62,6 +62,14 @@ std::optional<Period> StoredPeriodOf(const TuData& data, const QString& party, c
                                      const QString& fertYear, const QString& period,
                                      const QDate& saleDate = {});
 
+// The period of a party in a state whose months run from the first month's to the last's, in
+// periods of the frequency they span (a month, a quarter, a half or a year; else, and without a
+// last month, the state's) and the state's first month. Nothing for a state the table lacks or
+// a year outside 2000 to 2099.
+std::optional<Period> PeriodOfMonths(const TuData& data, const QString& party, const QString& state,
+                                     const QDate& firstMonth,
+                                     const std::optional<QDate>& lastMonth);
+
 // Reads the text of a period: a history text ("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015"),
 // whose months give the period, in periods of the frequency they span (a month, a quarter, a
 // half or a year; else the state's) and the state's first month, or "AL 2015-07", the period

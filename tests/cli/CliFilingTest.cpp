@@ -516,6 +516,28 @@ TEST_F(CliFiling, APeriodOfAnEarlierRuleIsReportedWithItsOwnMonths) {
     EXPECT_EQ(report(kAlJuly, "xml").status, 0) << "written again over its own file";
 }
 
+// An AgXML report is read back into the period its months span, whatever the frequency of its
+// state in the folder that imports it.
+TEST_F(CliFiling, AnAgXmlReportIsImportedIntoThePeriodItsMonthsSpan) {
+    const Run xml = report(kGaFourthQuarter, "xml");
+    ASSERT_EQ(xml.status, 0) << xml.err.toStdString();
+    QTemporaryDir other;
+    ASSERT_TRUE(QDir().mkpath(other.path() + QStringLiteral("/Marrowby/TonvaleMobile")));
+    const auto otherCli = [&](const QStringList& arguments) {
+        return cliIn(other.path(), arguments, shared.path());
+    };
+    ASSERT_EQ(otherCli(args({"setup", "--name", "Hill Farm Supply", "--zip", "35630", "--shipper",
+                             "123456"}))
+                  .status,
+              0);
+    ASSERT_EQ(otherCli(args({"state", "GA", "--report-by", "monthly"})).status, 0);
+    const Run imported = otherCli({QStringLiteral("import"), xml.out.last()});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    const QStringList sales = otherCli({QStringLiteral("sales")}).out;
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales.first().mid(6, 8), QStringLiteral("GA151614")) << "the fourth quarter";
+}
+
 // A rule change whose move cannot be written changes nothing: the rule is taken back, whether
 // the change made the user folder's states file or changed the one there.
 TEST_F(CliFiling, ARuleChangeWhoseMoveFailsChangesNothing) {
