@@ -13,6 +13,7 @@
 #include "rules/ReportSelection.h"
 #include "tests/support/Children.h"
 #include "ui/BackupPage.h"
+#include "ui/BottomTabs.h"
 #include "ui/FileDialogs.h"
 #include "ui/FirmsPage.h"
 #include "ui/ImportSalesDialog.h"
@@ -85,7 +86,7 @@ public:
     void showTab(const QString& caption) {
         QTabWidget* tabs = m_window.tabs();
         for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == caption)
+            if (tabCaption(tabs, i) == caption)
                 tabs->setCurrentIndex(i);
     }
     bool isPad() const { return m_window.arrangement() == TMainForm::Arrangement::Pad; }
@@ -118,7 +119,7 @@ void shootMaximised(TMainForm& window, Shooter& shooter) {
     QTabWidget* tabs = window.tabs();
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        shooter.shoot(tabs->tabText(i).toLower() + QStringLiteral("-maximised"));
+        shooter.shoot(tabCaption(tabs, i).toLower() + QStringLiteral("-maximised"));
     }
     window.resize(before);
 }

@@ -19,7 +19,7 @@ BottomTabBar::BottomTabBar(QWidget* parent) : QTabBar(parent) {
 }
 
 QSize BottomTabBar::tabSizeHint(int index) const {
-    const int text = fontMetrics().horizontalAdvance(tabText(index));
+    const int text = fontMetrics().size(Qt::TextShowMnemonic, tabText(index)).width();
     return {qMax(iconSide, text) + padding, tabHeight};
 }
 
@@ -32,6 +32,9 @@ void BottomTabBar::paintEvent(QPaintEvent*) {
     for (int i = 0; i < count(); ++i) {
         QStyleOptionTab option;
         initStyleOption(&option, i);
+        const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)
+                                 ? Qt::TextShowMnemonic
+                                 : Qt::TextHideMnemonic;
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         const QRect box = option.rect.adjusted(2, 4, -2, -4);
         const QRect iconBox(box.center().x() - iconSide / 2, box.top(), iconSide, iconSide);
@@ -40,14 +43,18 @@ void BottomTabBar::paintEvent(QPaintEvent*) {
         const QRect textBox(box.left(), iconBox.bottom() + 2, box.width(),
                             box.bottom() - iconBox.bottom() - 2);
         const QString caption =
-            fontMetrics().elidedText(tabText(i), Qt::ElideRight, textBox.width());
+            fontMetrics().elidedText(tabText(i), Qt::ElideRight, textBox.width(), mnemonic);
         painter.setPen(
             palette().color(i == currentIndex() ? QPalette::Highlight : QPalette::WindowText));
-        painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop, caption);
+        painter.drawText(textBox, Qt::AlignHCenter | Qt::AlignTop | mnemonic, caption);
     }
 }
 
 BottomTabWidget::BottomTabWidget(QWidget* parent) : QTabWidget(parent) {
     setTabBar(new BottomTabBar(this));
     setTabPosition(QTabWidget::South);
+}
+
+QString tabCaption(const QTabWidget* tabs, int index) {
+    return tabs->tabText(index).remove(u'&');
 }

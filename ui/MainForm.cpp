@@ -59,6 +59,16 @@ QWidget* scrolled(QWidget* page) {
     return area;
 }
 
+// The page tabs' captions, the same in both layouts. Each has a mnemonic of its own that is
+// none of the menu bar's (File, Edit, View, Help) nor of the setup form's fields on the Start
+// page (name, Address, ZIP code, Phone, E-mail, sHipper ID, Licence, Set Up Store).
+const QString startCaption = QStringLiteral("Sta&rt");
+const QString productCaption = QStringLiteral("Pro&duct");
+const QString ordersCaption = QStringLiteral("&Orders");
+const QString backupCaption = QStringLiteral("&Backup");
+const QString firmsCaption = QStringLiteral("F&irms");
+const QString stateCaption = QStringLiteral("S&tate");
+
 // Push buttons no wider than their captions need, so that a row of them fits the phone's
 // narrow window (the style's minimum width is meant for dialog buttons).
 void compactButtons(QWidget* page) {
@@ -118,19 +128,21 @@ void TMainForm::arrangePhone() {
     const struct {
         QWidget* page;
         const char* name;
-        const char* caption;
+        const QString& caption;
         QStyle::StandardPixmap icon;
     } tabs[] = {
-        {scrolled(m_start), "StartTab", "Start", QStyle::SP_DirHomeIcon},
-        {scrolled(m_product), "ProduceTab", "Product", QStyle::SP_FileDialogDetailedView},
-        {m_ordersTab = scrolledPage(m_orders), "TabItem4", "Orders", QStyle::SP_FileDialogListView},
-        {m_backupTab = scrolledPage(m_backup), "TabItem5", "Backup", QStyle::SP_DialogSaveButton},
-        {scrolled(m_firms), "TabItem3", "Firms", QStyle::SP_DirIcon},
-        {scrolled(m_statePage), "TabItem6", "State", QStyle::SP_ComputerIcon},
+        {scrolled(m_start), "StartTab", startCaption, QStyle::SP_DirHomeIcon},
+        {scrolled(m_product), "ProduceTab", productCaption, QStyle::SP_FileDialogDetailedView},
+        {m_ordersTab = scrolledPage(m_orders), "TabItem4", ordersCaption,
+         QStyle::SP_FileDialogListView},
+        {m_backupTab = scrolledPage(m_backup), "TabItem5", backupCaption,
+         QStyle::SP_DialogSaveButton},
+        {scrolled(m_firms), "TabItem3", firmsCaption, QStyle::SP_DirIcon},
+        {scrolled(m_statePage), "TabItem6", stateCaption, QStyle::SP_ComputerIcon},
     };
     for (const auto& t : tabs) {
         t.page->setObjectName(QString::fromLatin1(t.name));
-        m_tabs->addTab(t.page, style()->standardIcon(t.icon), QString::fromLatin1(t.caption));
+        m_tabs->addTab(t.page, style()->standardIcon(t.icon), t.caption);
     }
     resize(342, 600);
 }
@@ -157,14 +169,11 @@ void TMainForm::arrangePad() {
     m_ordersTab->setObjectName(QStringLiteral("TabItem2"));
     m_backupTab = scrolledPage(m_backup);
     m_backupTab->setObjectName(QStringLiteral("TabItem4"));
-    m_tabs->addTab(m_startStack, style()->standardIcon(QStyle::SP_DirHomeIcon),
-                   QStringLiteral("Start"));
+    m_tabs->addTab(m_startStack, style()->standardIcon(QStyle::SP_DirHomeIcon), startCaption);
     m_tabs->addTab(m_ordersTab, style()->standardIcon(QStyle::SP_FileDialogListView),
-                   QStringLiteral("Orders"));
-    m_tabs->addTab(m_backupTab, style()->standardIcon(QStyle::SP_DialogSaveButton),
-                   QStringLiteral("Backup"));
-    m_tabs->addTab(m_firmsSplitter, style()->standardIcon(QStyle::SP_DirIcon),
-                   QStringLiteral("Firms"));
+                   ordersCaption);
+    m_tabs->addTab(m_backupTab, style()->standardIcon(QStyle::SP_DialogSaveButton), backupCaption);
+    m_tabs->addTab(m_firmsSplitter, style()->standardIcon(QStyle::SP_DirIcon), firmsCaption);
     resize(1024, 680);
 }
 

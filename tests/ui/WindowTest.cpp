@@ -4,6 +4,7 @@
 #include "store/Error.h"
 #include "tests/support/SampleSale.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/BottomTabs.h"
 #include "ui/FirmsPage.h"
 #include "ui/Notices.h"
 #include "ui/OrdersPage.h"
@@ -43,6 +44,8 @@ private slots:
     void theGradeIsShownAsTheReportPrintsIt();
     void oneNameForEachPageButtonAndFee_data() { addLayoutRows(); }
     void oneNameForEachPageButtonAndFee();
+    void altAndAPageTabsLetterShowsThePage_data() { addLayoutRows(); }
+    void altAndAPageTabsLetterShowsThePage();
     void aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip_data() { addLayoutRows(); }
     void aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip();
     void theMenusOfferTheCommandsWithStandardKeys_data() { addLayoutRows(); }
@@ -164,7 +167,7 @@ void WindowTest::everyPageFitsTheWindow() {
         tabs->setCurrentIndex(i);
         QApplication::processEvents();
         QVERIFY2(f.window->minimumSizeHint().width() <= size.width(),
-                 qPrintable(tabs->tabText(i) + ": " +
+                 qPrintable(tabCaption(tabs, i) + ": " +
                             QString::number(f.window->minimumSizeHint().width())));
         QCOMPARE(f.window->size(), size);
         // A page scrolls down at most: nothing of it lies beyond the right edge of a window
@@ -178,7 +181,7 @@ void WindowTest::everyPageFitsTheWindow() {
             const int needed = area->widget()->minimumSizeHint().width() + f.window->width() -
                                area->viewport()->width();
             QVERIFY2(needed <= designed.width(),
-                     qPrintable(tabs->tabText(i) + ": " + area->widget()->objectName() +
+                     qPrintable(tabCaption(tabs, i) + ": " + area->widget()->objectName() +
                                 " needs a window " + QString::number(needed) + " wide"));
         }
     }
@@ -410,7 +413,7 @@ void WindowTest::theWindowFitsTheScreen() {
         QApplication::processEvents();
         QVERIFY(screen.contains(f.window->frameGeometry()));
         const QRect tabBar(tabs->tabBar()->mapTo(f.window.get(), QPoint()), tabs->tabBar()->size());
-        QVERIFY2(f.window->rect().contains(tabBar), qPrintable(tabs->tabText(i)));
+        QVERIFY2(f.window->rect().contains(tabBar), qPrintable(tabCaption(tabs, i)));
     }
 }
 
@@ -505,7 +508,7 @@ void WindowTest::oneNameForEachPageButtonAndFee() {
     f.openWindow(pad);
     QStringList tabs;
     for (int i = 0; i < f.window->tabs()->count(); ++i)
-        tabs << f.window->tabs()->tabText(i);
+        tabs << tabCaption(f.window->tabs(), i);
     const QStringList pages =
         pad ? QStringList{"Start", "Orders", "Backup", "Firms"}
             : QStringList{"Start", "Product", "Orders", "Backup", "Firms", "State"};
@@ -520,6 +523,42 @@ void WindowTest::oneNameForEachPageButtonAndFee() {
         QVERIFY2(captions.contains(QString::fromLatin1(caption)), caption);
     QCOMPARE(child<QPushButton>(f.window->firms(), "CreateExampleData")->text(),
              QStringLiteral("Create Example Data"));
+}
+
+// Each page tab has a mnemonic that no menu title, label or button of the window has (the
+// setup form's fields among them, as a folder without a store shows it), and Alt with it
+// shows that page from any other.
+void WindowTest::altAndAPageTabsLetterShowsThePage() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QVERIFY(child<QWidget>(f.window->start(), "FirstStoreForm")->isVisible());
+    QStringList others;
+    for (const QAction* menu : f.window->menuBar()->actions())
+        others << menu->text();
+    for (const QLabel* label : f.window->findChildren<QLabel*>())
+        if (label->buddy())
+            others << label->text();
+    for (const QAbstractButton* button : f.window->findChildren<QAbstractButton*>())
+        others << button->text();
+    QList<QKeySequence> taken;
+    for (const QString& text : others)
+        if (const QKeySequence key = QKeySequence::mnemonic(text); !key.isEmpty())
+            taken << key;
+    QTabWidget* tabs = f.window->tabs();
+    QList<QKeySequence> mnemonics;
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QKeySequence key = QKeySequence::mnemonic(tabs->tabText(i));
+        QVERIFY2(!key.isEmpty(), qPrintable(tabCaption(tabs, i)));
+        QVERIFY2(!taken.contains(key) && !mnemonics.contains(key), qPrintable(tabs->tabText(i)));
+        mnemonics << key;
+    }
+    for (int i = tabs->count() - 1; i >= 0; --i) {
+        tabs->setCurrentIndex((i + 1) % tabs->count());
+        QTest::keySequence(f.window.get(), mnemonics.at(i));
+        QCOMPARE(tabs->currentIndex(), i);
+    }
 }
 
 void WindowTest::aLongNoticeIsElidedInTheMiddleWithTheWholeInItsTooltip() {
