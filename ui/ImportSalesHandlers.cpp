@@ -305,6 +305,8 @@ bool ImportSalesDialog::runImport(bool store) {
                                       : failure);
         return false;
     }
+    // The counts say what the lines hold; after "Import N Sales" their last line says what
+    // was stored, and only there: the dialog stays open in front of the window.
     QStringList counts{summary->counts()};
     counts += summary->unmappedLines();
     if (store)
@@ -316,8 +318,6 @@ bool ImportSalesDialog::runImport(bool store) {
         Products->edit(summary->unmapped.front().first);
     if (store) {
         withholdStore(NoStore::Stored);
-        emit told(summary->storedText());
-        m_form.messages().inform(summary->storedText());
     } else if (summary->sales > 0) {
         offerStore(summary->sales);
     } else {

@@ -131,8 +131,14 @@ void ImportSalesDialogTest::theSampleIsPreviewedStoredAndNotStoredTwice() {
     QCOMPARE(store->text(), QStringLiteral("Import 2 Sales"));
 
     const int before = w.f.data->UFTRS.recordCount();
+    const QString notice = w.f.window->notice();
     store->click();
-    QCOMPARE(w.f.messages.shown, QStringList{QStringLiteral("Stored 2 sales.")});
+    // Said once, under the counts in front of the dealer: no message box, no other notice.
+    QCOMPARE(w.counts(),
+             QStringLiteral("2 sales, 0 not fertilizer, 0 already imported, 0 refused.\n"
+                            "Stored 2 sales."));
+    QCOMPARE(w.f.messages.shown, QStringList());
+    QCOMPARE(w.f.window->notice(), notice);
     QCOMPARE(w.f.data->UFTRS.recordCount(), before + 2);
     QCOMPARE(w.storedSales(), 2);
     QVERIFY(!store->isEnabled());
@@ -285,9 +291,11 @@ void ImportSalesDialogTest::salesAnotherProgramStoredSinceThePreviewAreNotStored
              QStringLiteral("2 sales, 0 not fertilizer, 0 already imported, 0 refused."));
     QCOMPARE(storeInOther(SampleExport()), 2);
     child<QPushButton>(dialog, "btnStoreSales")->click();
-    QCOMPARE(w.f.messages.shown,
-             QStringList{QStringLiteral(
-                 "Nothing was stored: the 2 sales of the file are imported already.")});
+    QCOMPARE(w.counts(),
+             QStringLiteral("0 sales, 0 not fertilizer, 2 already imported, 0 refused.\n"
+                            "Nothing was stored: the 2 sales of the file are imported "
+                            "already."));
+    QCOMPARE(w.f.messages.shown, QStringList());
     QCOMPARE(w.gridColumn(1), (QStringList{"Already imported", "Already imported"}));
     QCOMPARE(w.storedSales(), 3);
 }
