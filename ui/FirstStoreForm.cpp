@@ -90,6 +90,8 @@ FirstStoreForm::FirstStoreForm(TMainForm& form) : Page(form, QStringLiteral("Fir
         QLineEdit* next = order.at(i + 1);
         connect(order.at(i), &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
     }
+    for (QLineEdit* edit : order)
+        connect(edit, &QLineEdit::textChanged, this, &FirstStoreForm::followProblems);
     connect(StoreLicence, &QLineEdit::returnPressed, this, &FirstStoreForm::setUpWanted);
     showPlace();
 }
@@ -138,13 +140,32 @@ QLineEdit* FirstStoreForm::editOf(FirstStorePart part) const {
 }
 
 void FirstStoreForm::showProblems(const QList<FirstStoreProblem>& problems) {
+    m_shownParts.clear();
+    for (const FirstStoreProblem& p : problems)
+        m_shownParts.append(p.part);
+    display(problems);
+    if (!problems.isEmpty())
+        editOf(problems.first().part)->setFocus();
+}
+
+// The same check as the press, shown for the parts the press found wrong only: a field the
+// dealer has not reached yet is not reproached while another is typed.
+void FirstStoreForm::followProblems() {
+    if (m_shownParts.isEmpty())
+        return;
+    QList<FirstStoreProblem> still;
+    for (const FirstStoreProblem& p : FirstStoreProblems(data(), typed()))
+        if (m_shownParts.contains(p.part))
+            still.append(p);
+    display(still);
+}
+
+void FirstStoreForm::display(const QList<FirstStoreProblem>& problems) {
     QStringList lines;
     for (const FirstStoreProblem& p : problems)
         lines.append(p.message);
     Problems->setText(lines.join(u'\n'));
     Problems->setVisible(!problems.isEmpty());
-    if (!problems.isEmpty())
-        editOf(problems.first().part)->setFocus();
 }
 
 void FirstStoreForm::focusFirstField() {

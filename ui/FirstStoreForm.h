@@ -15,7 +15,8 @@ public:
     // The store as typed.
     FirstStore typed() const;
     // Shows each problem beside the form and puts the focus on the first one's field; an
-    // empty list clears them.
+    // empty list clears them. Until then the list follows the fields as the dealer types:
+    // a problem mended goes, one still there keeps its line (in its new words).
     void showProblems(const QList<FirstStoreProblem>& problems);
     void focusFirstField();
 
@@ -36,6 +37,10 @@ private:
     QLabel* Problems;
     QPushButton* btnFirstTime; // "Set Up Store"
 
+    QList<FirstStorePart> m_shownParts; // the parts of the problems the last press found
+
     void showPlace();
+    void followProblems();
+    void display(const QList<FirstStoreProblem>& problems);
     QLineEdit* editOf(FirstStorePart part) const;
 };

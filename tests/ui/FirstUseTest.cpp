@@ -2,6 +2,7 @@
 // Start page's banner, across restarts of the program.
 #include "data/ExampleData.h"
 #include "data/FirmRoutines.h"
+#include "rules/ZipSearch.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FirmsPage.h"
 #include "ui/Notices.h"
@@ -74,6 +75,8 @@ private slots:
     void firstTimeSetupMakesTheFirstStore();
     void setupRefusesABlankNameAndStoresNothing_data() { addLayoutRows(); }
     void setupRefusesABlankNameAndStoresNothing();
+    void theProblemsFollowTheFieldsAsTheyAreMended_data() { addLayoutRows(); }
+    void theProblemsFollowTheFieldsAsTheyAreMended();
     void theSetupFormIsOfferedWhileThereIsNoStore_data() { addLayoutRows(); }
     void theSetupFormIsOfferedWhileThereIsNoStore();
     void exampleDataComesAndGoesAcrossRestarts_data() { addLayoutRows(); }
@@ -209,6 +212,41 @@ void FirstUseTest::setupRefusesABlankNameAndStoresNothing() {
     setUpFirstStore(*f.window, QStringLiteral("35630"), QStringLiteral("9126"));
     QVERIFY(child<QLabel>(start, "FirstStoreProblems")->isHidden());
     QCOMPARE(f.data->firms.CurrentStoreID, QStringLiteral("0S1001"));
+}
+
+// After a refused press the list of problems follows the fields as they are typed: a mended
+// problem goes at once, a field still wrong keeps its line in its current words, and the
+// focus stays where the dealer types. A field the press found right is not reproached
+// before the next press.
+void FirstUseTest::theProblemsFollowTheFieldsAsTheyAreMended() {
+    QFETCH(bool, pad);
+    WindowFixture f;
+    f.openWindow(pad);
+    StartPage* start = f.window->start();
+    auto* problems = child<QLabel>(start, "FirstStoreProblems");
+    setUpFirstStore(*f.window, QStringLiteral("0000"), QStringLiteral("9126"), QString());
+    QCOMPARE(problems->text(), QStringLiteral("Store name: a store needs a name\n"
+                                              "ZIP code 0000 is not a five-digit code"));
+    auto* name = child<QLineEdit>(start, "StoreName");
+    QTest::keyClicks(name, QStringLiteral("Hill"));
+    QCOMPARE(problems->text(), QStringLiteral("ZIP code 0000 is not a five-digit code"));
+    QCOMPARE(QApplication::focusWidget(), name);
+    auto* zip = child<QLineEdit>(start, "StoreZip");
+    zip->setFocus();
+    QTest::keyClick(zip, Qt::Key_0);
+    QCOMPARE(problems->text(), ZipCodeNotFound(QStringLiteral("00000")));
+    QCOMPARE(QApplication::focusWidget(), zip);
+    child<QLineEdit>(start, "StoreShipperID")->setText(QStringLiteral("12345678"));
+    QCOMPARE(problems->text(), ZipCodeNotFound(QStringLiteral("00000")));
+    zip->setText(QStringLiteral("35630"));
+    QVERIFY(problems->isHidden());
+    name->clear();
+    QCOMPARE(problems->text(), QStringLiteral("Store name: a store needs a name"));
+    QVERIFY(f.data->firms.CurrentStoreID.isEmpty());
+    // The next press checks every field again.
+    child<QPushButton>(start, "btnFirstTime")->click();
+    QCOMPARE(problems->text(), QStringLiteral("Store name: a store needs a name\n"
+                                              "Shipper ID: \"12345678\" is not 1 to 6 digits"));
 }
 
 // Example data brings two stores, so the setup form goes while it is in place and comes back
