@@ -2,6 +2,7 @@
 
 #include "data/SalesLayout.h"
 #include "ui/EventHooks.h"
+#include "ui/FlowLayout.h"
 #include "ui/Switch.h"
 
 #include <QComboBox>
@@ -161,9 +162,13 @@ ProductPage::ProductPage(TMainForm& form) : Page(form, QStringLiteral("ProductPa
     Taxable->setChecked(true);
     SecMicro = named(new Switch(QStringLiteral("Sec/Micro"), ScaledLayout2), "SecMicro");
     Pesticide = named(new Switch(QStringLiteral("Pest"), ScaledLayout2), "Pesticide");
-    grid->addWidget(Taxable, row, 0);
-    grid->addWidget(SecMicro, row, 1);
-    grid->addWidget(Pesticide, row++, 2, 1, 2);
+    // The three switches take one line where there is room and wrap in a narrow panel (the
+    // tablet's half of a screen of a large scale), which keeps the panel from scrolling
+    // sideways.
+    auto* switches = new FlowLayout(grid->horizontalSpacing() * 3, grid->verticalSpacing());
+    for (Switch* s : {Taxable, SecMicro, Pesticide})
+        switches->addWidget(s);
+    grid->addLayout(switches, row++, 0, 1, 4);
 
     lblTaxPayer = named(new QLabel(QStringLiteral("Tax Payer"), ScaledLayout2), "lblTaxPayer");
     TaxPayerName =

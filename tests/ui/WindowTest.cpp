@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,6 +61,7 @@ private slots:
     void withoutStoreTheStartPageHasDefaults();
     void firstStoreBecomesCurrent_data() { addLayoutRows(); }
     void firstStoreBecomesCurrent();
+    void theTabletsStartPanelsFitAScaledScreensWidth();
     void everyPageFitsTheWindow_data();
     void everyPageFitsTheWindow();
     void tabletPanelsShareTheWidth();
@@ -184,6 +186,44 @@ void WindowTest::everyPageFitsTheWindow() {
                      qPrintable(tabCaption(tabs, i) + ": " + area->widget()->objectName() +
                                 " needs a window " + QString::number(needed) + " wide"));
         }
+    }
+}
+
+// At scale 2 a screen 1280 pixels wide gives the tablet's window 640: each panel of its Start
+// page fits its half without scrolling sideways (the product panel's switches wrap), and the
+// product panel's controls lie within it, none over another.
+void WindowTest::theTabletsStartPanelsFitAScaledScreensWidth() {
+    WindowFixture f;
+    f.addStore();
+    f.openWindow(true);
+    f.window->resize(640, 500);
+    f.window->showStartTab();
+    QApplication::processEvents();
+    QCOMPARE(f.window->width(), 640);
+    int panels = 0;
+    for (const QScrollArea* area :
+         f.window->tabs()->currentWidget()->findChildren<QScrollArea*>()) {
+        if (!area->isVisible())
+            continue;
+        ++panels;
+        QVERIFY2(area->widget()->minimumSizeHint().width() <= area->viewport()->width(),
+                 qPrintable(area->widget()->objectName() + QStringLiteral(" needs ") +
+                            QString::number(area->widget()->minimumSizeHint().width())));
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+    }
+    QCOMPARE(panels, 2);
+    ProductPage* product = f.window->product();
+    QList<QRect> placed;
+    for (const char* name : {"cbFavorites", "btnGrades", "sbDeleteItem", "Mixed", "btnFavorite",
+                             "N", "P", "K", "BagBlkLiq", "Use", "Quantity", "Amount", "Taxable",
+                             "SecMicro", "Pesticide", "Submit", "Button3"}) {
+        const auto* control = child<QWidget>(product, name);
+        QVERIFY2(control->isVisible(), name);
+        const QRect box(control->mapTo(product, QPoint()), control->size());
+        QVERIFY2(product->rect().contains(box), name);
+        for (const QRect& other : placed)
+            QVERIFY2(!box.intersects(other), name);
+        placed << box;
     }
 }
 
