@@ -246,4 +246,30 @@ bool isBlank(const QString& path) {
     }
 }
 
+Peek peek(const QString& path, bool withRows) {
+    if (!QFileInfo(path).isFile())
+        return {true, std::nullopt};
+    try {
+        sql::Database db(path, sql::Database::Mode::Read);
+        sql::Transaction read(db, false); // also rolls back a write cut short
+        Peek peeked;
+        peeked.blank = schemaObjects(db) == 0;
+        if (!peeked.blank && pragmaValue(db, "application_id") == applicationId) {
+            requireKnownFormat(db, path);
+            Loaded loaded;
+            loaded.fields = readFields(db);
+            loaded.generation = readGeneration(db);
+            if (withRows)
+                readRows(db, loaded);
+            peeked.loaded = std::move(loaded);
+        }
+        read.commit();
+        return peeked;
+    } catch (const LockedError&) {
+        throw; // the wait is over: waiting again would double it
+    } catch (const Error&) {
+        return {}; // unreadable: opening it reports why
+    }
+}
+
 } // namespace store::tablefile

@@ -83,6 +83,16 @@ quint64 generation(const QString& path);
 // Throws LockedError like generation().
 bool isBlank(const QString& path);
 
+// What isBlank() tells of the file and, for a table file, what loadHeader() reads of it, with
+// its rows as load() reads them when withRows is set: read at once, in one transaction. Nothing
+// is loaded when the file is blank or cannot be read as a table file (opening it reports why).
+// Throws LockedError like isBlank().
+struct Peek {
+    bool blank = false;
+    std::optional<Loaded> loaded;
+};
+Peek peek(const QString& path, bool withRows);
+
 // What a table changed since it read or wrote the file at baseGeneration.
 struct Changes {
     quint64 baseGeneration = 0;

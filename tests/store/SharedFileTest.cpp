@@ -131,6 +131,23 @@ TEST_P(SharedFile, RowsAddedBeforeTheFileIsReadJoinItsRowsOnce) {
     EXPECT_EQ(unread.text(u"FirmName"), QStringLiteral("A"));
 }
 
+// A table opened before another program wrote the file reads, when it first needs its rows,
+// those the file holds then, and so does a cursor cloned from it, whatever was read at the open.
+TEST_P(SharedFile, RowsFirstNeededAfterAnotherProgramsWriteAreTheFilesRowsThen) {
+    store::Table early(QStringLiteral("Early"));
+    open(early);
+    store::Table clone(QStringLiteral("Clone"));
+    clone.cloneCursor(early);
+    rename(theirs, 1, QStringLiteral("A"));
+    theirs.setRecNo(3);
+    theirs.remove();
+    theirs.saveToFile();
+    const QStringList expected{"A", "b"};
+    EXPECT_EQ(column(clone, QStringLiteral("FirmName")), expected);
+    EXPECT_EQ(column(early, QStringLiteral("FirmName")), expected);
+    EXPECT_EQ(stored(), expected);
+}
+
 // A cursor told that its table opened the file again, after another program wrote it, reads
 // the file's rows when it looks at them then, rather than an empty view.
 TEST_P(SharedFile, ACursorToldOfAReopenSeesTheFilesRows) {
