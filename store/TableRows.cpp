@@ -95,7 +95,16 @@ void Table::ensureRows() const {
 // Reading the rows changes no cursor's place as its users see it: a cursor on a row added
 // here stays on it, any other stands on the first row of its view, as after open.
 void Table::readDeferredRows() {
-    m_storage.readDeferredRows(*m_data);
+    // Through the cursor whose storage reached the file already (the table a clone was made
+    // of): it may hold the rows, read with the file's header.
+    const TableStorage* storage = &m_storage;
+    for (const Table* cursor : m_data->cursors) {
+        if (cursor->m_storage.reaches(m_data->baselinePath)) {
+            storage = &cursor->m_storage;
+            break;
+        }
+    }
+    storage->readDeferredRows(*m_data);
     const std::vector<Table*> cursors = m_data->cursors;
     for (Table* cursor : cursors) {
         cursor->m_fields.rebuild();

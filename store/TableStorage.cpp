@@ -33,6 +33,10 @@ TableBackend& TableStorage::backend(const QString& path) const {
     return *m_backend;
 }
 
+bool TableStorage::reaches(const QString& path) const {
+    return m_backend && m_backend->path() == path;
+}
+
 void TableStorage::forget() {
     m_backend.reset();
 }

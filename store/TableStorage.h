@@ -34,6 +34,8 @@ public:
 
     // The backend of the table named by path, kept for its connection to a database.
     TableBackend& backend(const QString& path) const;
+    // True when the backend kept is that of the table named by path.
+    bool reaches(const QString& path) const;
     // Drops the backend, so that the next one follows the database setting as it is then.
     void forget();
     bool blank() const;
