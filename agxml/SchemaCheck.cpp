@@ -1,5 +1,6 @@
 #include "agxml/SchemaCheck.h"
 
+#include "agxml/LibXml2.h"
 #include "agxml/XmlFile.h"
 #include "store/Error.h"
 
@@ -8,9 +9,6 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <libxml/parser.h>
-#include <libxml/xmlreader.h>
-#include <libxml/xmlschemas.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,14 +17,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using agxml::libXml2;
+
 template <auto Free> struct Freeing {
-    template <typename T> void operator()(T* pointer) const { Free(pointer); }
+    template <typename T> void operator()(T* pointer) const { (libXml2().*Free)(pointer); }
 };
 
-using SchemaParser = std::unique_ptr<xmlSchemaParserCtxt, Freeing<xmlSchemaFreeParserCtxt>>;
-using Schema = std::unique_ptr<xmlSchema, Freeing<xmlSchemaFree>>;
-using Validator = std::unique_ptr<xmlSchemaValidCtxt, Freeing<xmlSchemaFreeValidCtxt>>;
-using Reader = std::unique_ptr<xmlTextReader, Freeing<xmlFreeTextReader>>;
+using SchemaParser =
+    std::unique_ptr<xmlSchemaParserCtxt, Freeing<&agxml::LibXml2::schemaFreeParserCtxt>>;
+using Schema = std::unique_ptr<xmlSchema, Freeing<&agxml::LibXml2::schemaFree>>;
+using Validator =
+    std::unique_ptr<xmlSchemaValidCtxt, Freeing<&agxml::LibXml2::schemaFreeValidCtxt>>;
+using Reader = std::unique_ptr<xmlTextReader, Freeing<&agxml::LibXml2::freeTextReader>>;
 
 // The element names of libxml2's messages carry their namespace: "{urn:...}ReportingYear".
 QString withoutNamespaces(QString message) {
@@ -75,20 +77,20 @@ void collect(void* into, xmlErrorPtr error) {
 class ThreadErrorHandler {
 public:
     explicit ThreadErrorHandler(Problems* problems) {
-        xmlSetStructuredErrorFunc(problems, collect);
+        libXml2().setStructuredErrorFunc(problems, collect);
     }
-    ~ThreadErrorHandler() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
+    ~ThreadErrorHandler() { libXml2().setStructuredErrorFunc(nullptr, nullptr); }
     ThreadErrorHandler(const ThreadErrorHandler&) = delete;
     ThreadErrorHandler& operator=(const ThreadErrorHandler&) = delete;
 };
 
 Schema parsedSchema(const QByteArray& text) {
-    SchemaParser parser(xmlSchemaNewMemParserCtxt(text.constData(), int(text.size())));
+    SchemaParser parser(libXml2().schemaNewMemParserCtxt(text.constData(), int(text.size())));
     if (!parser)
         throw store::Error(u"The AgXML schema cannot be read."_s);
     Problems problems{{}, 1};
-    xmlSchemaSetParserStructuredErrors(parser.get(), collect, &problems);
-    Schema schema(xmlSchemaParse(parser.get()));
+    libXml2().schemaSetParserStructuredErrors(parser.get(), collect, &problems);
+    Schema schema(libXml2().schemaParse(parser.get()));
     if (!schema)
         throw store::Error(u"The AgXML schema is not a valid XSD: %1"_s.arg(
             problems.found.empty() ? QString() : problems.found.front().text()));
@@ -99,35 +101,35 @@ Schema parsedSchema(const QByteArray& text) {
 template <typename Open>
 std::vector<SchemaProblem> validate(Open open, const QByteArray& schemaText,
                                     std::size_t maxProblems) {
-    xmlInitParser();
+    libXml2().initParser();
     const Schema schema = parsedSchema(schemaText.isEmpty() ? TonnageReportSchema() : schemaText);
-    const Validator validator(xmlSchemaNewValidCtxt(schema.get()));
+    const Validator validator(libXml2().schemaNewValidCtxt(schema.get()));
     // Freed first: the reader unplugs itself from the validator.
     const Reader reader(open());
     if (!reader)
         throw store::Error(u"The AgXML document cannot be read."_s);
     Problems problems{{}, std::max<std::size_t>(maxProblems, 1)};
-    if (!validator || xmlTextReaderSchemaValidateCtxt(reader.get(), validator.get(), 0) != 0)
+    if (!validator || libXml2().textReaderSchemaValidateCtxt(reader.get(), validator.get(), 0) != 0)
         throw store::Error(u"The AgXML schema cannot be used."_s);
-    xmlSchemaSetValidStructuredErrors(validator.get(), collect, &problems);
+    libXml2().schemaSetValidStructuredErrors(validator.get(), collect, &problems);
     // The parser's own errors go to the thread's handler (the reader's handler crashes
     // libxml2 2.9 while a schema is plugged in).
     const ThreadErrorHandler parserErrors(&problems);
 
     int status = 0;
-    while (!problems.full() && (status = xmlTextReaderRead(reader.get())) == 1) {
+    while (!problems.full() && (status = libXml2().textReaderRead(reader.get())) == 1) {
         // A document type may declare entities; a report has none.
-        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_DOCUMENT_TYPE) {
-            problems.add(xmlTextReaderGetParserLineNumber(reader.get()), QString(),
+        if (libXml2().textReaderNodeType(reader.get()) == XML_READER_TYPE_DOCUMENT_TYPE) {
+            problems.add(libXml2().textReaderGetParserLineNumber(reader.get()), QString(),
                          u"The document declares a document type, which a tonnage report "
                          "does not."_s);
             break;
         }
     }
     if (status < 0 && problems.found.empty())
-        problems.add(xmlTextReaderGetParserLineNumber(reader.get()), QString(),
+        problems.add(libXml2().textReaderGetParserLineNumber(reader.get()), QString(),
                      u"The document is not well-formed XML."_s);
-    if (status == 0 && problems.found.empty() && xmlTextReaderIsValid(reader.get()) != 1)
+    if (status == 0 && problems.found.empty() && libXml2().textReaderIsValid(reader.get()) != 1)
         problems.add(0, QString(), u"The document is not a valid tonnage report."_s);
     return std::move(problems.found);
 }
@@ -160,8 +162,8 @@ std::vector<SchemaProblem> SchemaProblemsOf(const QByteArray& document, const QB
                                             std::size_t maxProblems) {
     return validate(
         [&] {
-            return xmlReaderForMemory(document.constData(), int(document.size()), nullptr, nullptr,
-                                      kReaderOptions);
+            return libXml2().readerForMemory(document.constData(), int(document.size()), nullptr,
+                                             nullptr, kReaderOptions);
         },
         schema, maxProblems);
 }
@@ -171,7 +173,10 @@ std::vector<SchemaProblem> SchemaProblemsOfFile(const QString& path, const QByte
     QFile file(path);
     openXmlFile(file);
     return validate(
-        [&] { return xmlReaderForIO(readFile, nullptr, &file, nullptr, nullptr, kReaderOptions); },
+        [&] {
+            return libXml2().readerForIO(readFile, nullptr, &file, nullptr, nullptr,
+                                         kReaderOptions);
+        },
         schema, maxProblems);
 }
 
@@ -217,13 +222,13 @@ struct SchemaStreamCheck::Pieces {
 
 SchemaStreamCheck::SchemaStreamCheck(std::size_t maxProblems)
     : m_pieces(std::make_unique<Pieces>()) {
-    xmlInitParser(); // on the thread that uses the library first
+    libXml2().initParser(); // on the thread that uses the library first
     Pieces* pieces = m_pieces.get();
     pieces->thread = std::thread([pieces, maxProblems] {
         try {
             pieces->found = validate(
                 [pieces] {
-                    return xmlReaderForIO(
+                    return libXml2().readerForIO(
                         [](void* context, char* buffer, int length) {
                             return static_cast<Pieces*>(context)->read(buffer, length);
                         },
