@@ -61,7 +61,10 @@ void removeStaleTemporaries(const QString& folder, std::chrono::seconds age) {
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& file : files) {
-        if (temporary.match(file.fileName()).hasMatch() && file.lastModified() < before)
+        // Every such name begins with a dot: the others need not wait for the expression to be
+        // compiled, at every start of the program.
+        if (file.fileName().startsWith(u'.') && temporary.match(file.fileName()).hasMatch() &&
+            file.lastModified() < before)
             QFile::remove(file.filePath());
     }
 }
