@@ -4,7 +4,8 @@
 #include "store/Error.h"
 
 Session::Session(const QString& programDir, const QString& storeId)
-    : m_data(std::make_unique<TuData>(DataFolders::fromEnvironment(programDir))) {
+    : m_data(std::make_unique<TuData>(DataFolders::fromEnvironment(programDir),
+                                      ReferenceOpening::AtFirstUse)) {
     try {
         chooseStore(storeId);
     } catch (...) {

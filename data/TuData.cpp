@@ -10,8 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
-TuData::TuData(const DataFolders& folders) {
+TuData::TuData(const DataFolders& folders, ReferenceOpening opening) : m_opening(opening) {
     declareSalesTable();
     Grades.addIndex(tables::gradesIndexName, tables::gradesIndexFields);
     Grades.setIndexName(tables::gradesIndexName);
@@ -75,9 +76,13 @@ void TuData::DataModuleCreate(const DataFolders& folders) {
     States.setMasterSource(&ZipCodes, QStringLiteral("ST"), QStringLiteral("STATEID"));
     Counties.setIndexFieldNames(QStringLiteral("COUNTYKEY"));
     Counties.setMasterSource(&ZipCodes, QStringLiteral("CountyKey"), QStringLiteral("COUNTYKEY"));
-    openReference(FertDef, tables::fertDefFile);
-    openReference(AgProduct, tables::agProductFile);
-    openReference(Rules, tables::rulesFile);
+    for (auto [table, file] : {std::pair{&m_fertDef, &tables::fertDefFile},
+                               std::pair{&m_agProduct, &tables::agProductFile},
+                               std::pair{&m_rules, &tables::rulesFile}}) {
+        table->setFileName(AppPath + *file);
+        if (m_opening == ReferenceOpening::AtStart)
+            table->open();
+    }
 
     openDealerTables();
     ExampleData = store::files::exists(UsrPath + tables::parkedSalesFile);
@@ -125,6 +130,12 @@ void TuData::reopenDealerTables() {
     openDealerTables();
 }
 
+store::Table& TuData::opened(store::Table& table) const {
+    if (m_opening == ReferenceOpening::AtFirstUse && !table.active())
+        table.open();
+    return table;
+}
+
 void TuData::openReference(store::Table& table, const QString& file) {
     table.setFileName(AppPath + file);
     table.open();
@@ -166,8 +177,8 @@ std::array<store::Table*, 3> TuData::dealerTables() {
 }
 
 std::array<store::Table*, 12> TuData::tablesInClosingOrder() {
-    return {&UFTRS,     &Grades,   &Firm,     &Report,  &cStates,   &States,
-            &cCounties, &Counties, &ZipCodes, &FertDef, &AgProduct, &Rules};
+    return {&UFTRS,     &Grades,   &Firm,     &Report,    &cStates,     &States,
+            &cCounties, &Counties, &ZipCodes, &m_fertDef, &m_agProduct, &m_rules};
 }
 
 void TuData::closeWithoutSaving() {

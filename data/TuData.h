@@ -8,12 +8,18 @@
 #include <QStringList>
 #include <array>
 
+// When the material lists and the states' rules are opened: the window shows them from the
+// start; a command of the command line that never uses them does not read them at all.
+enum class ReferenceOpening { AtStart, AtFirstUse };
+
 // The data module: owns every table of the program for the whole run.
 class TuData {
 public:
     // Runs the start-up sequence (DataModuleCreate). Throws store::Error naming the file when
-    // a reference table cannot be opened, or the user folder cannot be made.
-    explicit TuData(const DataFolders& folders);
+    // a reference table cannot be opened, or the user folder cannot be made; with AtFirstUse,
+    // the material lists and the rules throw so at their first use instead.
+    explicit TuData(const DataFolders& folders,
+                    ReferenceOpening opening = ReferenceOpening::AtStart);
     // Closes every table, writing each one that changed; failures are lost here, so the
     // program calls closeAll() first to report them.
     ~TuData();
@@ -30,10 +36,14 @@ public:
     store::Table Counties{QStringLiteral("Counties")};
     store::Table cCounties{QStringLiteral("cCounties")};
     store::Table ZipCodes{QStringLiteral("ZipCodes")};
-    store::Table FertDef{QStringLiteral("FertDef")};
-    store::Table AgProduct{QStringLiteral("AgProduct")};
-    // The states' reporting rules with their sources (rules/StateRule.h).
-    store::Table Rules{QStringLiteral("Rules")};
+    // The material lists and the states' reporting rules with their sources
+    // (rules/StateRule.h), each open once it is reached here.
+    store::Table& FertDef() { return opened(m_fertDef); }
+    const store::Table& FertDef() const { return opened(m_fertDef); }
+    store::Table& AgProduct() { return opened(m_agProduct); }
+    const store::Table& AgProduct() const { return opened(m_agProduct); }
+    store::Table& Rules() { return opened(m_rules); }
+    const store::Table& Rules() const { return opened(m_rules); }
     store::Table UFTRS{QStringLiteral("UFTRS")};
     store::Table Grades{QStringLiteral("Grades")};
     store::Table Firm{QStringLiteral("Firm")};
@@ -84,6 +94,14 @@ public:
     QString UFTRSNonFarmGetText(const store::RowRef& row) const;
 
 private:
+    // Opened at the first use when the opening is AtFirstUse: a use through a const data
+    // module opens them too, as a table reads its rows at their first need.
+    mutable store::Table m_fertDef{QStringLiteral("FertDef")};
+    mutable store::Table m_agProduct{QStringLiteral("AgProduct")};
+    mutable store::Table m_rules{QStringLiteral("Rules")};
+    ReferenceOpening m_opening = ReferenceOpening::AtStart;
+
+    store::Table& opened(store::Table& table) const;
     void DataModuleCreate(const DataFolders& folders);
     void openDealerTables();
     void declareSalesTable();

@@ -107,8 +107,8 @@ public:
     SaleProblems(TuData& data, const QString& stateName) : m_data(data), m_stateName(stateName) {
         if (!data.cCounties.active())
             data.cCounties.open();
-        if (!data.FertDef.active())
-            data.FertDef.open();
+        if (!data.FertDef().active())
+            data.FertDef().open();
     }
 
     QStringList of(const store::RowRef& sale, const SalesFieldIndexes& at) {
@@ -154,7 +154,7 @@ private:
         return *known;
     }
     QStringList materialProblemsOf(const store::RowRef& sale, const SalesFieldIndexes& at) const {
-        const store::Table& materials = m_data.FertDef;
+        const store::Table& materials = m_data.FertDef();
         const QString fertCode = sale.text(at[SalesField::FERTCODE]);
         bool isCode = false;
         const int code = fertCode.toInt(&isCode);

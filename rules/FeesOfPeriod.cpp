@@ -64,7 +64,7 @@ ProductClass FeeSaleReader::classOf(const QString& storedCode, double n, double 
         const int number = code.toInt(&isNumber);
         QString found;
         if (isNumber) {
-            const store::Table& materials = m_data.FertDef;
+            const store::Table& materials = m_data.FertDef();
             const std::vector<store::Record> rows =
                 materials.rowsHolding(QStringLiteral("FERTCODE"), {QString::number(number)});
             if (!rows.empty())

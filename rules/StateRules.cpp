@@ -28,7 +28,7 @@ RuleTexts RuleTextsOf(const store::RowRef& row) {
 StateFeeRules TableRulesOf(const TuData& data, const QString& state) {
     StateFeeRules rules;
     rules.state = state;
-    const store::Table& table = data.Rules;
+    const store::Table& table = data.Rules();
     for (const store::Record& record : table.rowsHolding(QStringLiteral("STATEID"), {state}))
         rules.rules.push_back(ParseStateRule(RuleTextsOf(store::RowRef(&table, &record))));
     return rules;
@@ -44,7 +44,7 @@ StateFeeRules FeeRulesOf(const TuData& data, const QString& state) {
 
 QStringList RuledStates(const TuData& data) {
     QStringList states;
-    const store::Table& table = data.Rules;
+    const store::Table& table = data.Rules();
     for (int i = 0; i < table.recordCount(); ++i) {
         const QString state = table.rowAt(i).text(u"STATEID").trimmed();
         if (!states.contains(state))

@@ -46,7 +46,7 @@ void CataloguePanel::connectHandlers() {
 }
 
 store::Table& CataloguePanel::chosenCatalogue() const {
-    return SwAgGateway->isChecked() ? data().AgProduct : data().FertDef;
+    return SwAgGateway->isChecked() ? data().AgProduct() : data().FertDef();
 }
 
 void CataloguePanel::fillFrom(store::Table& catalogue) {
@@ -68,11 +68,11 @@ void CataloguePanel::fillFrom(store::Table& catalogue) {
 }
 
 void CataloguePanel::FillFertDefList() {
-    fillFrom(data().FertDef);
+    fillFrom(data().FertDef());
 }
 
 void CataloguePanel::FillAgProductList() {
-    fillFrom(data().AgProduct);
+    fillFrom(data().AgProduct());
 }
 
 void CataloguePanel::fillList() {
@@ -89,7 +89,7 @@ void CataloguePanel::setCatalogueFilter(const QString& expression) {
 }
 
 void CataloguePanel::ResetCatalogueFilters() {
-    for (store::Table* catalogue : {&data().FertDef, &data().AgProduct}) {
+    for (store::Table* catalogue : {&data().FertDef(), &data().AgProduct()}) {
         catalogue->setFilter({});
         catalogue->setFiltered(false);
     }
@@ -210,7 +210,7 @@ void CataloguePanel::FindCodeKeyUp() {
     const QString code = FindCode->text();
     if (code.isEmpty())
         return;
-    store::Table& materials = data().FertDef;
+    store::Table& materials = data().FertDef();
     if (materials.locate(QStringLiteral("FERTCODE"), code)) {
         copyMaterial(materials.current());
         FertDefCombo->setCurrentIndex(
@@ -228,10 +228,10 @@ void CataloguePanel::SearchEditButton2Click() {
     ALLFilter->setChecked(true);
     const QString code = FindCode->text();
     // A numeric code matches with or without its leading zeros: "005" finds code 5.
-    if (code.isEmpty() ||
-        !data()
-             .FertDef.lookup(QStringLiteral("FERTCODE"), code, QStringLiteral("FERTCODE"))
-             .isEmpty())
+    if (code.isEmpty() || !data()
+                               .FertDef()
+                               .lookup(QStringLiteral("FERTCODE"), code, QStringLiteral("FERTCODE"))
+                               .isEmpty())
         return;
     messages().inform(QStringLiteral("Material not found for Code = ") + code);
     FindCode->clear();
@@ -248,7 +248,7 @@ void CataloguePanel::DoneCodeButtonClick() {
         product->setCustomMix(true);
         product->showProductName(QStringLiteral("Mixed Fertilizer"));
     }
-    store::Table& materials = data().FertDef;
+    store::Table& materials = data().FertDef();
     if (materials.locate(QStringLiteral("FERTCODE"), FertCode->text())) {
         product->setContainer(materials.field(u"FORM").toInt() - 1);
     } else {

@@ -100,7 +100,7 @@ void ProductPage::checkGradeRange(QLineEdit* edit, const char* low, const char* 
         locale.setNumberOptions(QLocale::RejectGroupSeparator);
         bool ok = false;
         const double value = locale.toDouble(edit->text().trimmed(), &ok);
-        store::Table& materials = data().FertDef;
+        store::Table& materials = data().FertDef();
         if (!ok) {
             messages().error(MustBeANumberNotice(QString::fromLatin1(name), QStringLiteral("10")));
         } else if (materials.locate(QStringLiteral("FERTCODE"), lblTheCode->text())) {

@@ -283,7 +283,7 @@ TEST_F(CliFiling, TheCheckNamesEveryProblemAndTheSaleThatHasIt) {
     {
         TuData data(folders());
         // Material 245 with N between 20 and 30 percent.
-        store::Table& materials = data.FertDef;
+        store::Table& materials = data.FertDef();
         materials.append();
         materials.field(u"FERTCODE").setInt(245);
         materials.field(u"FERTNAME").setText(QStringLiteral("AMMONIUM NITRATE BLEND"));

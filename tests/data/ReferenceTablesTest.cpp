@@ -15,9 +15,9 @@ TEST_F(ReferenceTables, HoldTheFullPublicData) {
     EXPECT_EQ(data->cStates.recordCount(), 57);
     EXPECT_EQ(data->cCounties.recordCount(), 3233);
     EXPECT_EQ(data->ZipCodes.recordCount(), 42745);
-    ASSERT_EQ(data->FertDef.recordCount(), 1);
-    EXPECT_EQ(data->FertDef.text(u"FERTNAME"), QStringLiteral("MIXED FERTILIZER"));
-    EXPECT_EQ(data->FertDef.field(u"FERTCODE").toInt(), 0);
+    ASSERT_EQ(data->FertDef().recordCount(), 1);
+    EXPECT_EQ(data->FertDef().text(u"FERTNAME"), QStringLiteral("MIXED FERTILIZER"));
+    EXPECT_EQ(data->FertDef().field(u"FERTCODE").toInt(), 0);
 }
 
 TEST_F(ReferenceTables, FlorenceAlabamaNarrowsStatesAndCountiesButNotTheFreeCursors) {

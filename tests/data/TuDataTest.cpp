@@ -115,6 +115,58 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenReference{"ZIPCODES.CDS", true}, BrokenReference{"FertDEf.CDS", false},
                       BrokenReference{"AgProduct.CDS", true}, BrokenReference{"RULES.CDS", false}));
 
+// The command line opens the material lists and the rules at their first use: a command that
+// never uses one does not read its file, and the first use of a broken one names it.
+struct LateReference {
+    const char* file;
+    bool garbage;
+    const char* keyField;
+    store::Table& (*use)(TuData&);
+    friend void PrintTo(const LateReference& c, std::ostream* out) { *out << c.file; }
+};
+
+class ReferenceAtFirstUse : public DataFixture,
+                            public ::testing::WithParamInterface<LateReference> {};
+
+const LateReference lateReferences[] = {
+    {"FertDEf.CDS", false, "FERTCODE", [](TuData& d) -> store::Table& { return d.FertDef(); }},
+    {"AgProduct.CDS", true, "FERTCODE", [](TuData& d) -> store::Table& { return d.AgProduct(); }},
+    {"RULES.CDS", true, "STATEID", [](TuData& d) -> store::Table& { return d.Rules(); }},
+};
+
+TEST_P(ReferenceAtFirstUse, IsReadWhenFirstUsedAndABrokenOneIsNamedThen) {
+    QTemporaryDir shared;
+    const QString file = QString::fromLatin1(GetParam().file);
+    const QString broken = copyReferenceTables(shared.path(), file) + file;
+    if (GetParam().garbage) {
+        QFile junk(broken);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("garbage that is not a table");
+    }
+    TuData data(DataFolders::under(shared.path(), userParent.path()), ReferenceOpening::AtFirstUse);
+    EXPECT_GT(data.ZipCodes.recordCount(), 0);
+    const std::unique_ptr<TuData> atStart = start();
+    for (const LateReference& other : lateReferences) {
+        if (QString::fromLatin1(other.file) == file)
+            continue;
+        const store::Table& table = other.use(data);
+        EXPECT_TRUE(table.active()) << other.file;
+        EXPECT_GE(table.fieldIndex(QString::fromLatin1(other.keyField)), 0) << other.file;
+        EXPECT_EQ(table.fields().size(), other.use(*atStart).fields().size()) << other.file;
+        EXPECT_EQ(table.recordCount(), other.use(*atStart).recordCount()) << other.file;
+    }
+    try {
+        GetParam().use(data);
+        FAIL() << "used " << GetParam().file;
+    } catch (const store::Error& e) {
+        EXPECT_TRUE(e.message().contains(broken)) << e.message().toStdString();
+    }
+    EXPECT_EQ(data.closeAll(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLateReferenceFile, ReferenceAtFirstUse,
+                         ::testing::ValuesIn(lateReferences));
+
 TEST(DataFoldersTest, EnvironmentChoosesTheParentFolders) {
     qputenv("TONVALE_SHARED_DOCUMENTS", "/opt/shared");
     qputenv("TONVALE_USER_DOCUMENTS", "/home/dealer/Docs");

@@ -310,7 +310,7 @@ protected:
 };
 
 TEST_F(StoredPeriodFees, TheMaterialListNamesTheClassOfASale) {
-    store::Table& materials = data->FertDef;
+    store::Table& materials = data->FertDef();
     materials.append();
     materials.field(u"FERTCODE").setText(QStringLiteral("7"));
     materials.field(u"FERTNAME").setText(QStringLiteral("ANHYDROUS AMMONIA"));

@@ -50,27 +50,27 @@ const Material materials[] = {
 
 void addMaterials(TuData& data) {
     for (const Material& m : materials) {
-        data.FertDef.append();
-        data.FertDef.field(u"FERTCODE").setInt(m.code);
-        data.FertDef.field(u"FERTNAME").setText(QString::fromLatin1(m.name));
-        data.FertDef.field(u"FERT_N").setDouble(m.n);
-        data.FertDef.field(u"FERT_P").setDouble(m.p);
-        data.FertDef.field(u"FERT_K").setDouble(m.k);
-        data.FertDef.field(u"FORM").setInt(m.form);
-        data.FertDef.field(u"LowN").setDouble(m.lowN);
-        data.FertDef.field(u"HighN").setDouble(m.highN);
+        data.FertDef().append();
+        data.FertDef().field(u"FERTCODE").setInt(m.code);
+        data.FertDef().field(u"FERTNAME").setText(QString::fromLatin1(m.name));
+        data.FertDef().field(u"FERT_N").setDouble(m.n);
+        data.FertDef().field(u"FERT_P").setDouble(m.p);
+        data.FertDef().field(u"FERT_K").setDouble(m.k);
+        data.FertDef().field(u"FORM").setInt(m.form);
+        data.FertDef().field(u"LowN").setDouble(m.lowN);
+        data.FertDef().field(u"HighN").setDouble(m.highN);
         for (const char16_t* f : {u"LowP", u"LowK"})
-            data.FertDef.field(f).setDouble(0);
+            data.FertDef().field(f).setDouble(0);
         for (const char16_t* f : {u"HighP", u"HighK"})
-            data.FertDef.field(f).setDouble(100);
-        data.FertDef.post();
+            data.FertDef().field(f).setDouble(100);
+        data.FertDef().post();
     }
-    data.AgProduct.append();
-    data.AgProduct.field(u"FERTCODE").setInt(5);
-    data.AgProduct.field(u"FERTNAME").setText(QStringLiteral("Brand Urea 46"));
-    data.AgProduct.field(u"FERT_N").setDouble(46);
-    data.AgProduct.field(u"FORM").setInt(2);
-    data.AgProduct.post();
+    data.AgProduct().append();
+    data.AgProduct().field(u"FERTCODE").setInt(5);
+    data.AgProduct().field(u"FERTNAME").setText(QStringLiteral("Brand Urea 46"));
+    data.AgProduct().field(u"FERT_N").setDouble(46);
+    data.AgProduct().field(u"FORM").setInt(2);
+    data.AgProduct().post();
 }
 
 QStringList listed(const QComboBox* combo) {
@@ -131,7 +131,7 @@ void CatalogueTest::filtersFollowTheRadioButtons() {
     CatalogueWindow w;
     for (const QString& name : clicked)
         w.catalogue->findChild<QRadioButton*>(name)->setChecked(true);
-    QCOMPARE(w.data->FertDef.filter(), filter);
+    QCOMPARE(w.data->FertDef().filter(), filter);
     QCOMPARE(listed(child<QComboBox>(w.catalogue, "FertDefCombo")), names);
     QCOMPARE(child<QComboBox>(w.catalogue, "FertDefCombo")->currentIndex(), 0);
     QVERIFY(w.messages.shown.isEmpty());
@@ -148,7 +148,7 @@ void CatalogueTest::agGatewaySwitchResetsTheFilters() {
     QVERIFY(child<QRadioButton>(w.catalogue, "AllFormFilter")->isChecked());
     QCOMPARE(child<QLineEdit>(w.catalogue, "FindCode")->text(), QString());
     QCOMPARE(child<QLineEdit>(w.catalogue, "FertCode")->text(), QString());
-    QCOMPARE(w.data->FertDef.filter(), QString());
+    QCOMPARE(w.data->FertDef().filter(), QString());
     QCOMPARE(listed(child<QComboBox>(w.catalogue, "FertDefCombo")), QStringList{"Brand Urea 46"});
 
     // Find by code searches the materials and leaves the product list without a choice.
