@@ -260,7 +260,13 @@ const std::vector<DuePeriod>& DueList::update(TuData& data, const QDate& today) 
             continue;
         const store::RowRef row(&data.cStates, &*stateRow);
         const ReportingRules rules = ReportingRulesOf(row);
-        const QString thisYear = FertYearOfDate(today, rules.begMonth);
+        // The reporting year of the last period that has ended: after the year turns, the
+        // periods of the year before stay listed until the first period of the new one ends.
+        const std::optional<Period> current =
+            PeriodOfMonths(data, data.firms.CurrentStoreID, state,
+                           QDate(today.year(), today.month(), 1), std::nullopt);
+        const QString thisYear =
+            FertYearOfDate(current ? current->first.addDays(-1) : today, rules.begMonth);
         // Without a licence in the state, only the periods of the store's sales there.
         std::set<PeriodKey> keys;
         if (isLicensed) {

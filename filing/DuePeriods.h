@@ -12,10 +12,10 @@
 class TuData;
 
 // What the current store has to file: every period of every state where it holds a licence,
-// from the start of the state's current reporting year up to the last period that has ended,
-// and every earlier period that holds sales of the store; and every ended period that holds
-// sales of the store in a state where it holds no licence, which says so (NoLicenceNote). A
-// period not ended yet is listed once it holds sales, and says so (NotEndedNote).
+// from the start of the reporting year of the state's last period that has ended up to that
+// period, and every earlier period that holds sales of the store; and every ended period that
+// holds sales of the store in a state where it holds no licence, which says so (NoLicenceNote).
+// A period not ended yet is listed once it holds sales, and says so (NotEndedNote).
 
 enum class FilingState {
     NotWritten,          // no report file of the period in the user folder

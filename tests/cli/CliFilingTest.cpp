@@ -114,6 +114,27 @@ TEST_F(CliFiling, DueListsTheYearsEndedPeriodsOfEachLicensedStateAndThoseOfSales
               QStringLiteral("--today: Date: 2115-01-31 is outside the years 2000 to 2099."));
 }
 
+// Just after the reporting year turns, the period that has just ended is still listed, sales
+// or none, until the first period of the new year ends.
+TEST_F(CliFiling, ThePeriodJustEndedStaysListedAfterTheYearTurns) {
+    const auto dueOn = [&](const char* day) {
+        const Run run = cli(args({"due", "--today", day}));
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return run.out.join(u'\n');
+    };
+    const QString june = QStringLiteral("0S1001 in AL  Jun 1, 2016 - Jun 30, 2016\t2016-07-20");
+    const QString secondQuarter =
+        QStringLiteral("0S1001 in GA  Apr 1, 2016 - Jun 30, 2016\t2016-07-30");
+    const QString july = dueOn("2016-07-05");
+    EXPECT_TRUE(july.contains(june)) << july.toStdString();
+    EXPECT_TRUE(july.contains(secondQuarter)) << july.toStdString();
+    EXPECT_FALSE(july.contains(QStringLiteral("Jul 1, 2016"))) << "not ended";
+    const QString august = dueOn("2016-08-02");
+    EXPECT_FALSE(august.contains(june)) << "July has ended";
+    EXPECT_TRUE(august.contains(QStringLiteral("0S1001 in AL  Jul 1, 2016 - Jul 31, 2016")));
+    EXPECT_TRUE(august.contains(secondQuarter)) << "Georgia's quarter has not";
+}
+
 TEST_F(CliFiling, FilingStateFollowsTheNewestReportFile) {
     EXPECT_EQ(filingOf(kAlJuly), QStringLiteral("not written"));
     ASSERT_EQ(report(kAlJuly, QStringLiteral("std")).status, 0);
