@@ -85,10 +85,8 @@ void setDetail(TAgXML& report, const store::RowRef& sale, const DetailFields& fi
 AgXMLExportResult ExportAgXML(TuData& data, const Period& period, const QString& baseName) {
     const PeriodSales ofPeriod = Ledger(data).sales(period);
     const store::Table& sales = ofPeriod.table();
-    const std::optional<store::Record> stateRow = StateRowOf(data, period.state);
-    if (!stateRow)
+    if (!StateRowOf(data, period.state))
         throw store::Error(QStringLiteral("\"%1\" is not a state.").arg(period.state));
-    const store::RowRef state(&data.cStates, &*stateRow);
 
     TAgXML report(data.UsrPath);
     report.SubmissionDateTime = AgXMLNow();
