@@ -89,18 +89,30 @@ struct BrokenReference {
     friend void PrintTo(const BrokenReference& c, std::ostream* out) { *out << c.file; }
 };
 
-class MissingReference : public DataFixture,
+// Reference tables of which one is broken.
+class BrokenReferenceFixture : public DataFixture {
+protected:
+    // Copies the reference tables under sharedParent but the file, which is left missing or,
+    // with garbage, not a table; returns the file's path.
+    static QString breakReferenceTable(const QString& sharedParent, const QString& file,
+                                       bool garbage) {
+        const QString broken = copyReferenceTables(sharedParent, file) + file;
+        if (garbage) {
+            QFile junk(broken);
+            EXPECT_TRUE(junk.open(QIODevice::WriteOnly));
+            junk.write("garbage that is not a table");
+        }
+        return broken;
+    }
+};
+
+class MissingReference : public BrokenReferenceFixture,
                          public ::testing::WithParamInterface<BrokenReference> {};
 
 TEST_P(MissingReference, StopsStartUpWithTheFileNamed) {
     QTemporaryDir shared;
     const QString file = QString::fromLatin1(GetParam().file);
-    const QString broken = copyReferenceTables(shared.path(), file) + file;
-    if (GetParam().garbage) {
-        QFile junk(broken);
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-        junk.write("garbage that is not a table");
-    }
+    const QString broken = breakReferenceTable(shared.path(), file, GetParam().garbage);
     try {
         TuData data(DataFolders::under(shared.path(), userParent.path()));
         FAIL() << "started without " << GetParam().file;
@@ -125,7 +137,7 @@ struct LateReference {
     friend void PrintTo(const LateReference& c, std::ostream* out) { *out << c.file; }
 };
 
-class ReferenceAtFirstUse : public DataFixture,
+class ReferenceAtFirstUse : public BrokenReferenceFixture,
                             public ::testing::WithParamInterface<LateReference> {};
 
 const LateReference lateReferences[] = {
@@ -137,12 +149,7 @@ const LateReference lateReferences[] = {
 TEST_P(ReferenceAtFirstUse, IsReadWhenFirstUsedAndABrokenOneIsNamedThen) {
     QTemporaryDir shared;
     const QString file = QString::fromLatin1(GetParam().file);
-    const QString broken = copyReferenceTables(shared.path(), file) + file;
-    if (GetParam().garbage) {
-        QFile junk(broken);
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-        junk.write("garbage that is not a table");
-    }
+    const QString broken = breakReferenceTable(shared.path(), file, GetParam().garbage);
     TuData data(DataFolders::under(shared.path(), userParent.path()), ReferenceOpening::AtFirstUse);
     EXPECT_GT(data.ZipCodes.recordCount(), 0);
     const std::unique_ptr<TuData> atStart = start();
