@@ -414,6 +414,15 @@ QList<int> acknowledged(QProcess& program) {
 
 class SharedFileProcesses : public ::testing::TestWithParam<Backend> {
 protected:
+    // Makes the table of the shared writers at path, holding one row, and closes it.
+    static void createSharedFile(store::Table& table, const QString& path) {
+        defineSharedWriterTable(table);
+        OnBackend::bind(table, path);
+        table.createDataSet();
+        addRow(table, {{"PAD", "first row"}});
+        table.close();
+    }
+
     void SetUp() override { TONVALE_USE_BACKEND(backend, GetParam()); }
     OnBackend backend;
 };
@@ -427,11 +436,7 @@ TEST_P(SharedFileProcesses, ProgramsAppendingAndEditingAtOnceKeepEveryAcknowledg
     const QString path = dir.filePath(QStringLiteral("Shared.CDS"));
     {
         store::Table table(QStringLiteral("Shared"));
-        defineSharedWriterTable(table);
-        OnBackend::bind(table, path);
-        table.createDataSet();
-        addRow(table, {{"PAD", "first row"}});
-        table.close();
+        createSharedFile(table, path);
     }
     const QString writer = QStringLiteral(TONVALE_TEST_BIN_DIR "/store_shared_writer");
     constexpr int rowsEach = 150;
@@ -476,11 +481,7 @@ TEST_P(SharedFileProcesses, AWriteBegunKeepsOtherProgramsWritesOutUntilItEnds) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Shared.CDS"));
     store::Table table(QStringLiteral("Shared"));
-    defineSharedWriterTable(table);
-    OnBackend::bind(table, path);
-    table.createDataSet();
-    addRow(table, {{"PAD", "first row"}});
-    table.close();
+    createSharedFile(table, path);
     table.open();
 
     table.beginWrite();
