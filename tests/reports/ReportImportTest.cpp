@@ -60,10 +60,14 @@ protected:
     }
 
     // The export of the period of the sales appended, all of one period.
+    // The AgXML document of the first sale's period, or of the period given.
     QString exportedText() {
         const SalesRecord first = SalesRecordOf(data->UFTRS.rowAt(0));
-        result = ExportAgXML(
-            *data, *PeriodOf(*data, first.StoreID, first.STATE, first.FERTYEAR, first.PERIOD));
+        return exportedText(
+            *PeriodOf(*data, first.StoreID, first.STATE, first.FERTYEAR, first.PERIOD));
+    }
+    QString exportedText(const Period& period) {
+        result = ExportAgXML(*data, period);
         QFile file(result.filePath);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll());
@@ -144,12 +148,9 @@ TEST_F(AgXMLExchange, TheLicenceOfTheStateNamesTheDocumentAndItsPartners) {
     // A Georgia zero-tonnage report.
     const Period quarter = *PeriodOf(*data, QStringLiteral("0S1001"), QStringLiteral("GA"),
                                      QStringLiteral("1516"), QStringLiteral("14"));
-    result = ExportAgXML(*data, quarter);
+    const QString text = exportedText(quarter);
     EXPECT_EQ(result.baseName, QStringLiteral("GA1416654321"));
     EXPECT_EQ(result.filePath, data->UsrPath + QStringLiteral("GA1416654321.xml"));
-    QFile file(result.filePath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
     EXPECT_EQ(text.count(QStringLiteral(">654321</ns1:PartnerIdentifier>")), 3);
     EXPECT_FALSE(text.contains(QStringLiteral("123456")));
 }
