@@ -7,6 +7,7 @@
 #include "store/Error.h"
 #include "store/Table.h"
 #include "tests/cli/CliFixture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -28,18 +29,13 @@ QStringList saleArguments(const QString& tons) {
             "10",   "--p",    "10",         "--k",   "10",    "--tons",    tons};
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Files in the user folder with their contents, and its folders.
 QMap<QString, QByteArray> folderContents(const QString& folder) {
     QMap<QString, QByteArray> contents;
     for (const QFileInfo& entry :
          QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         contents.insert(entry.fileName(),
-                        entry.isDir() ? QByteArray("(folder)") : fileBytes(entry.filePath()));
+                        entry.isDir() ? QByteArray("(folder)") : FileBytes(entry.filePath()));
     return contents;
 }
 
@@ -298,7 +294,7 @@ TEST_F(CliLedger, AReportThatCannotBeWrittenLeavesTheEarlierFile) {
     const Run first = cli(report);
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     const QString path = first.out.last();
-    const QByteArray earlier = fileBytes(path);
+    const QByteArray earlier = FileBytes(path);
     ASSERT_FALSE(earlier.isEmpty());
 
     QProcess full;
@@ -307,7 +303,7 @@ TEST_F(CliLedger, AReportThatCannotBeWrittenLeavesTheEarlierFile) {
     const Run refused = finished(full);
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();
-    EXPECT_EQ(fileBytes(path), earlier);
+    EXPECT_EQ(FileBytes(path), earlier);
     EXPECT_EQ(QDir(userPath()).entryList({QStringLiteral(".*.xml.*")}, QDir::Files | QDir::Hidden),
               QStringList())
         << "a temporary file was left behind";
@@ -372,7 +368,7 @@ TEST_F(CliLedger, AReportKilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
     const Run whole = cli(report);
     ASSERT_EQ(whole.status, 0);
     const QString path = whole.out.last();
-    const QByteArray complete = fileBytes(path);
+    const QByteArray complete = FileBytes(path);
     const QByteArray old = "an earlier report\r\n";
     const QString reportTable = userPath() + QStringLiteral("Report.CDS");
     const auto reportRows = [&reportTable] {
@@ -387,7 +383,7 @@ TEST_F(CliLedger, AReportKilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
         user.path(), report, 12,
         [&](const QStringList&, int round) {
             SCOPED_TRACE(round);
-            const QByteArray now = fileBytes(path);
+            const QByteArray now = FileBytes(path);
             EXPECT_TRUE(now == old || now == complete) << now.size() << " bytes";
             EXPECT_EQ(reportRows(), rows);
             TuData data(folders());

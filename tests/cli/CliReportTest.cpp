@@ -7,11 +7,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 const QString kAlJuly = QStringLiteral("0S1001 in AL  Jul 1, 2015 - Jul 31, 2015");
 const QString kAlAugust = QStringLiteral("0S1001 in AL  Aug 1, 2015 - Aug 31, 2015");
 const QString kGaFourthQuarter = QStringLiteral("0S1002 in GA  Oct 1, 2015 - Dec 31, 2015");
@@ -274,8 +269,8 @@ TEST_F(CliReports, AReportOfAnotherPeriodOfTheSameNameIsNotReplaced) {
     ASSERT_EQ(sale.status, 0) << sale.err.toStdString();
     const QString reportTable = userPath() + QStringLiteral("Report.CDS");
     for (qsizetype i = 0; i < formats.size(); ++i) {
-        const QByteArray filed = bytesOf(files[i]);
-        const QByteArray table = bytesOf(reportTable);
+        const QByteArray filed = FileBytes(files[i]);
+        const QByteArray table = FileBytes(reportTable);
         const Run refused = cli({QStringLiteral("report"), QStringLiteral("AL 2016-01"),
                                  QStringLiteral("--format"), formats[i]});
         EXPECT_EQ(refused.status, 1) << formats[i].toStdString();
@@ -287,8 +282,8 @@ TEST_F(CliReports, AReportOfAnotherPeriodOfTheSameNameIsNotReplaced) {
                            "2016. Nothing was saved.\n")
                 .arg(files[i])))
             << refused.err.toStdString();
-        EXPECT_EQ(bytesOf(files[i]), filed) << formats[i].toStdString();
-        EXPECT_EQ(bytesOf(reportTable), table) << formats[i].toStdString();
+        EXPECT_EQ(FileBytes(files[i]), filed) << formats[i].toStdString();
+        EXPECT_EQ(FileBytes(reportTable), table) << formats[i].toStdString();
     }
 }
 
@@ -311,7 +306,7 @@ TEST_F(CliReports, AFileOfAReportsNameThatIsNoReportIsNotReplaced) {
                                          .arg(file)))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.endsWith(QStringLiteral("Nothing was saved.\n")));
-        EXPECT_EQ(bytesOf(file), QByteArray("notes of the dealer\r\n")) << format;
+        EXPECT_EQ(FileBytes(file), QByteArray("notes of the dealer\r\n")) << format;
     }
 }
 

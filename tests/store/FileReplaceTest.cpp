@@ -2,6 +2,7 @@
 
 #include "store/Error.h"
 #include "tests/QtPrinters.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,11 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 ssize_t fullDisk(int, const void*, size_t) {
     errno = ENOSPC;
@@ -65,7 +61,7 @@ TEST_P(FileReplaceFailure, NamesTheFileAndReasonAndLeavesTheEarlierFile) {
         EXPECT_TRUE(e.message().contains(QString::fromLatin1(GetParam().reason)))
             << e.message().toStdString();
     }
-    EXPECT_EQ(fileBytes(path), QByteArray("the earlier report\r\n"));
+    EXPECT_EQ(FileBytes(path), QByteArray("the earlier report\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("AL0116009126.txt")})
         << "a temporary file was left behind";
@@ -89,7 +85,7 @@ TEST(FileReplace, WritesTheBytesAndKeepsTheReplacedFilesPermissions) {
     store::files::replaceFile(path, "first");
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     store::files::replaceFile(path, "second");
-    EXPECT_EQ(fileBytes(path), QByteArray("second"));
+    EXPECT_EQ(FileBytes(path), QByteArray("second"));
     const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     const QFile::Permissions others =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
@@ -110,12 +106,12 @@ TEST(FileReplace, PiecesTakeTheNameGivenAtTheCommitAndNothingWhenDropped) {
         file.write("second");
         file.commit(named);
     }
-    EXPECT_EQ(fileBytes(named), QByteArray("first second"));
+    EXPECT_EQ(FileBytes(named), QByteArray("first second"));
     {
         store::files::FileReplacement file(named);
         file.write("dropped");
     }
-    EXPECT_EQ(fileBytes(named), QByteArray("first second"));
+    EXPECT_EQ(FileBytes(named), QByteArray("first second"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("AL0116009126.txt")});
 }
@@ -173,7 +169,7 @@ TEST(FileReplace, ATableFileReplacesTheFileOnlyWhenItIsWrittenWhole) {
         EXPECT_EQ(e.message(), QStringLiteral("Cannot write \"%1\": disk full").arg(path));
     }
     EXPECT_TRUE(QFileInfo(written).fileName().startsWith(QStringLiteral(".Report.CDS.")));
-    EXPECT_EQ(fileBytes(path), QByteArray("the earlier table"));
+    EXPECT_EQ(FileBytes(path), QByteArray("the earlier table"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Report.CDS")});
 
@@ -182,7 +178,7 @@ TEST(FileReplace, ATableFileReplacesTheFileOnlyWhenItIsWrittenWhole) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("the new table");
     });
-    EXPECT_EQ(fileBytes(path), QByteArray("the new table"));
+    EXPECT_EQ(FileBytes(path), QByteArray("the new table"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Report.CDS")});
 }

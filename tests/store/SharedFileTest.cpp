@@ -7,6 +7,7 @@
 #include "tests/store/SharedWriterTable.h"
 #include "tests/store/TableFixture.h"
 #include "tests/support/FaultyDisk.h"
+#include "tests/support/TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,11 +20,6 @@
 using namespace testing_tables;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Two tables, mine and theirs, that have read the same three rows; the table is kept on the
 // backend the test names.
@@ -228,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SharedFileOnDisk, AFailedWriteTakesEveryUnsavedChangeBackAndARetryStoresOnce) {
     const QStringList original{"a", "b", "c"};
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = FileBytes(path);
     FaultyDisk disk;
     for (int writes : {0, 1, 3}) {
         disk.failAfterWrites(writes);
@@ -246,7 +242,7 @@ TEST_F(SharedFileOnDisk, AFailedWriteTakesEveryUnsavedChangeBackAndARetryStoresO
     }
     EXPECT_GT(disk.failures(), 0);
     mine.close();
-    EXPECT_EQ(fileBytes(path), before) << "a close after the failures wrote something";
+    EXPECT_EQ(FileBytes(path), before) << "a close after the failures wrote something";
 
     mine.open();
     addRow(mine, {{"FirmName", "added"}});

@@ -13,3 +13,8 @@ QStringList ReadTestFileLines(const QString& path) {
         text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(u'\n');
 }
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

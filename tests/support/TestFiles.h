@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -8,3 +9,6 @@
 // std::runtime_error naming the file when it cannot be read, so that a missing file fails the
 // test instead of comparing with nothing.
 QStringList ReadTestFileLines(const QString& path);
+
+// The bytes of a file as they are on disk; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
