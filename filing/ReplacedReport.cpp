@@ -171,8 +171,18 @@ FileHolds pdfFileHolds(TuData& data, const Period& period, const QString& path) 
     return {true, false, {}, QStringLiteral("Its title names no period.")};
 }
 
-// Refuses to replace the file when it holds another period's report, or one that cannot be told.
-void requireReplaceable(const Period& period, const QString& path, const FileHolds& holds) {
+// Refuses to replace the file at path when it holds another period's report, or one that
+// cannot be told, as read tells what it holds.
+void requireReplaceable(TuData& data, const Period& period, const QString& path,
+                        FileHolds (*read)(TuData&, const Period&, const QString&)) {
+    if (!QFileInfo::exists(path))
+        return;
+    FileHolds holds;
+    try {
+        holds = read(data, period, path);
+    } catch (const store::Error& e) {
+        holds = {true, false, {}, e.message()};
+    }
     if (!holds.sales || holds.samePeriod)
         return;
     const QString keep =
@@ -191,29 +201,12 @@ void requireReplaceable(const Period& period, const QString& path, const FileHol
 } // namespace
 
 void RequireReplaceableReport(TuData& data, const Period& period, ReportFileKind kind) {
-    const QString path = ReportFilePath(data, ReportFileBaseName(data, period), kind);
-    if (!QFileInfo::exists(path))
-        return;
-    FileHolds holds;
-    try {
-        holds = kind == ReportFileKind::Std   ? stdFileHolds(data, period, path)
-                : kind == ReportFileKind::Csv ? csvFileHolds(data, period, path)
-                                              : xmlFileHolds(data, period, path);
-    } catch (const store::Error& e) {
-        holds = {true, false, {}, e.message()};
-    }
-    requireReplaceable(period, path, holds);
+    requireReplaceable(data, period, ReportFilePath(data, ReportFileBaseName(data, period), kind),
+                       kind == ReportFileKind::Std   ? stdFileHolds
+                       : kind == ReportFileKind::Csv ? csvFileHolds
+                                                     : xmlFileHolds);
 }
 
 void RequireReplaceablePrintedReport(TuData& data, const Period& period) {
-    const QString path = PrintedReportPath(data, period);
-    if (!QFileInfo::exists(path))
-        return;
-    FileHolds holds;
-    try {
-        holds = pdfFileHolds(data, period, path);
-    } catch (const store::Error& e) {
-        holds = {true, false, {}, e.message()};
-    }
-    requireReplaceable(period, path, holds);
+    requireReplaceable(data, period, PrintedReportPath(data, period), pdfFileHolds);
 }
